@@ -1,0 +1,180 @@
+#include "file_io.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t kBlockSize = 64 * 1024;
+
+// The directory part of a path, for making a rename durable.
+std::string DirectoryOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos)
+    return ".";
+  if (slash == 0)
+    return "/";
+  return path.substr(0, slash);
+}
+
+}  // namespace
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+  if (this != &other) {
+    Reset();
+    fd_ = other.Release();
+  }
+  return *this;
+}
+
+int UniqueFd::Release() {
+  int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+void UniqueFd::Reset() {
+  if (fd_ >= 0) {
+    int saved = errno;
+    close(fd_);
+    errno = saved;
+    fd_ = -1;
+  }
+}
+
+bool UniqueFd::Close() {
+  int fd = Release();
+  return fd < 0 || close(fd) == 0;
+}
+
+UniqueFd OpenForReading(const std::string& path) {
+  return UniqueFd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+}
+
+LineReader::LineReader(int fd) : fd_(fd) {}
+
+bool LineReader::Fill() {
+  if (begin_ > 0) {
+    buffer_.erase(0, begin_);
+    end_ -= begin_;
+    begin_ = 0;
+  }
+  buffer_.resize(end_ + kBlockSize);
+  for (;;) {
+    ssize_t got = read(fd_, &buffer_[end_], kBlockSize);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got < 0)
+      return false;
+    if (got == 0)
+      eof_ = true;
+    end_ += static_cast<std::size_t>(got);
+    return true;
+  }
+}
+
+long LineReader::Next(std::string& line, std::size_t maxBytes) {
+  line.clear();
+  for (;;) {
+    std::size_t available = end_ - begin_;
+    std::size_t window = available < maxBytes ? available : maxBytes;
+    const char* start = buffer_.data() + begin_;
+    const void* newline = window > 0 ? memchr(start, '\n', window) : nullptr;
+    std::size_t take = 0;
+    if (newline != nullptr)
+      take = static_cast<std::size_t>(static_cast<const char*>(newline) - start) + 1;
+    else if (window == maxBytes || (eof_ && window > 0))
+      take = window;
+    if (take > 0) {
+      line.assign(start, take);
+      begin_ += take;
+      return static_cast<long>(take);
+    }
+    if (eof_)
+      return 0;
+    if (!Fill())
+      return -1;
+  }
+}
+
+FileReplacer::~FileReplacer() {
+  Discard();
+}
+
+void FileReplacer::Discard() {
+  if (tempPath_.empty())
+    return;
+  int saved = errno;
+  fd_.Reset();
+  unlink(tempPath_.c_str());
+  tempPath_.clear();
+  errno = saved;
+}
+
+bool FileReplacer::Open(const std::string& path) {
+  Discard();
+  path_ = path;
+  pending_.clear();
+  std::string temp = path + std::string(kTempSuffix);
+  // A temporary file left by an interrupted run is removed rather than opened, so that whatever
+  // stands under that name (a link included) is never written through.
+  if (unlink(temp.c_str()) != 0 && errno != ENOENT)
+    return false;
+  fd_ = UniqueFd(open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  if (!fd_.valid())
+    return false;
+  tempPath_ = temp;
+  return true;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t written = write(fd, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR)
+      continue;
+    if (written < 0)
+      return false;
+    if (written == 0) {
+      errno = EIO;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+bool FileReplacer::Flush() {
+  bool ok = WriteAll(fd_.get(), pending_);
+  pending_.clear();
+  return ok;
+}
+
+bool FileReplacer::Write(std::string_view bytes) {
+  if (!fd_.valid()) {
+    errno = EBADF;
+    return false;
+  }
+  if (pending_.size() + bytes.size() > kBlockSize && !Flush())
+    return false;
+  if (bytes.size() >= kBlockSize)
+    return WriteAll(fd_.get(), bytes);
+  pending_.append(bytes);
+  return true;
+}
+
+bool FileReplacer::Commit() {
+  if (!fd_.valid()) {
+    errno = EBADF;
+    return false;
+  }
+  if (!Flush() || fchmod(fd_.get(), 0666) != 0 || fsync(fd_.get()) != 0 || !fd_.Close())
+    return false;
+  if (rename(tempPath_.c_str(), path_.c_str()) != 0)
+    return false;
+  tempPath_.clear();
+  UniqueFd dir(open(DirectoryOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return dir.valid() && fsync(dir.get()) == 0 && dir.Close();
+}

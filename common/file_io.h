@@ -1,0 +1,91 @@
+// Driver files are read and replaced through plain descriptors, so that every step is one
+// system call whose failure is seen. A driver file is never edited in place: its new content
+// goes to "<path>.$$$" beside it, is made durable, and is renamed over the old file, so that
+// the file is always either wholly old or wholly new.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+class UniqueFd {
+ public:
+  UniqueFd() = default;
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  UniqueFd(UniqueFd&& other) noexcept : fd_(other.Release()) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept;
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  ~UniqueFd() { Reset(); }
+
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  int Release();
+  void Reset();
+  // Closes the descriptor and reports whether the close succeeded (errno set when not).
+  bool Close();
+
+ private:
+  int fd_ = -1;
+};
+
+// Opens a file for reading; an invalid descriptor (errno set) when it cannot be opened.
+UniqueFd OpenForReading(const std::string& path);
+
+// Hands out a file line by line, reading it in large blocks.
+class LineReader {
+ public:
+  explicit LineReader(int fd);
+
+  // Puts the next line into `line`: its bytes up to and including the newline, but at most
+  // maxBytes of them, so that a longer line comes in several pieces. NUL bytes are kept.
+  // Returns the number of bytes, 0 at the end of the file, -1 on a read error (errno set).
+  long Next(std::string& line, std::size_t maxBytes);
+
+ private:
+  bool Fill();
+
+  int fd_;
+  std::string buffer_;
+  std::size_t begin_ = 0;
+  std::size_t end_ = 0;
+  bool eof_ = false;
+};
+
+inline constexpr std::string_view kTempSuffix = ".$$$";
+
+// Writes the new content of a file. Until Commit succeeds the old file is untouched; a
+// replacer that goes away without a successful Commit removes its temporary file.
+class FileReplacer {
+ public:
+  FileReplacer() = default;
+  FileReplacer(const FileReplacer&) = delete;
+  FileReplacer& operator=(const FileReplacer&) = delete;
+  ~FileReplacer();
+
+  // Creates the temporary file afresh (a stale one from an interrupted run is removed first).
+  // False with errno set when it cannot be created.
+  bool Open(const std::string& path);
+  // Buffered; false with errno set when the file cannot take the bytes.
+  bool Write(std::string_view bytes);
+  // Writes out what is buffered, gives the file mode 0666 whatever the umask, makes it durable,
+  // renames it over the old file and makes the rename durable. False with errno set on failure;
+  // the old file is then untouched unless the rename itself went through.
+  bool Commit();
+
+  const std::string& path() const { return path_; }
+  const std::string& tempPath() const { return tempPath_; }
+
+ private:
+  bool Flush();
+  void Discard();
+
+  std::string path_;
+  std::string tempPath_;
+  UniqueFd fd_;
+  std::string pending_;
+};
+
+// Writes all of bytes to fd, resuming after short writes. False with errno set on failure.
+bool WriteAll(int fd, std::string_view bytes);

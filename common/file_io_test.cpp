@@ -1,0 +1,125 @@
+#include "file_io.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class FileIoTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/fileio.XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(tmpl));
+    dir_ = tmpl;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Write(const std::string& name, const std::string& content) {
+    std::string path = dir_ + "/" + name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+  }
+  static std::string Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+  std::string dir_;
+};
+
+std::vector<std::string> Lines(const std::string& path, std::size_t maxBytes) {
+  UniqueFd fd = OpenForReading(path);
+  LineReader reader(fd.get());
+  std::vector<std::string> lines;
+  std::string line;
+  while (reader.Next(line, maxBytes) > 0)
+    lines.push_back(line);
+  return lines;
+}
+
+TEST_F(FileIoTest, LineReaderKeepsEveryByteAndSplitsLongLines) {
+  std::string path = Write("f", std::string("ab\n\ncd\0e\nlast", 13));
+  EXPECT_EQ((std::vector<std::string>{"ab\n", "\n", std::string("cd\0e\n", 5), "last"}),
+            Lines(path, 100));
+  EXPECT_EQ((std::vector<std::string>{"ab", "\n", "\n", "cd", std::string("\0e", 2), "\n", "la",
+                                      "st"}),
+            Lines(path, 2));
+}
+
+TEST_F(FileIoTest, LineReaderCrossesBlockBoundaries) {
+  std::string content;
+  for (int i = 0; i < 20000; ++i)
+    content += "line " + std::to_string(i) + "\n";
+  std::string path = Write("big", content);
+  std::string joined;
+  for (const std::string& line : Lines(path, 1023))
+    joined += line;
+  EXPECT_EQ(content, joined);
+}
+
+TEST_F(FileIoTest, LineReaderReportsReadErrors) {
+  UniqueFd fd(open(dir_.c_str(), O_RDONLY | O_DIRECTORY));
+  LineReader reader(fd.get());
+  std::string line;
+  EXPECT_EQ(-1, reader.Next(line, 10));
+  EXPECT_EQ(EISDIR, errno);
+}
+
+TEST_F(FileIoTest, CommitReplacesTheFileWithMode0666) {
+  std::string path = Write("settings", "old\n");
+  chmod(path.c_str(), 0600);
+  mode_t old = umask(022);
+  FileReplacer out;
+  ASSERT_TRUE(out.Open(path));
+  ASSERT_TRUE(out.Write("new "));
+  ASSERT_TRUE(out.Write(std::string(200000, 'x')));
+  EXPECT_EQ("old\n", Read(path));
+  ASSERT_TRUE(out.Commit());
+  umask(old);
+  EXPECT_EQ("new " + std::string(200000, 'x'), Read(path));
+  struct stat st {};
+  ASSERT_EQ(0, stat(path.c_str(), &st));
+  EXPECT_EQ(0666u, st.st_mode & 07777);
+  EXPECT_FALSE(fs::exists(path + ".$$$"));
+}
+
+TEST_F(FileIoTest, AbandonedReplacementLeavesTheOldFileAndNoTemporary) {
+  std::string path = Write("settings", "old\n");
+  {
+    FileReplacer out;
+    ASSERT_TRUE(out.Open(path));
+    ASSERT_TRUE(out.Write("half"));
+  }
+  EXPECT_EQ("old\n", Read(path));
+  EXPECT_FALSE(fs::exists(path + ".$$$"));
+}
+
+TEST_F(FileIoTest, StaleTemporaryLinkIsNeverWrittenThrough) {
+  std::string path = Write("settings", "old\n");
+  std::string victim = Write("victim", "keep\n");
+  fs::create_symlink(victim, path + ".$$$");
+  FileReplacer out;
+  ASSERT_TRUE(out.Open(path));
+  ASSERT_TRUE(out.Write("new\n"));
+  ASSERT_TRUE(out.Commit());
+  EXPECT_EQ("new\n", Read(path));
+  EXPECT_EQ("keep\n", Read(victim));
+}
+
+TEST_F(FileIoTest, OpenFailsInAMissingDirectory) {
+  FileReplacer out;
+  EXPECT_FALSE(out.Open(dir_ + "/missing/file"));
+  EXPECT_EQ(ENOENT, errno);
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+#include "label_id.h"
+
+#include <cstdio>
+#include <sys/time.h>
+
+LabelTime LabelClockNow() {
+  timeval now{};
+  gettimeofday(&now, nullptr);
+  return {static_cast<long>(now.tv_sec), static_cast<long>(now.tv_usec)};
+}
+
+std::string MakeLabelId(std::size_t nameLength, int widthMm, int lengthMm, LabelTime when) {
+  char id[kLabelIdLength + 1];
+  snprintf(id, sizeof id, "%s%02X%02X%03X%01X%04X", "VnL",
+           static_cast<unsigned>(nameLength & 0xFF), static_cast<unsigned>(widthMm) & 0xFFu,
+           static_cast<unsigned>(lengthMm) & 0xFFFu, static_cast<unsigned>(when.seconds) & 0xFu,
+           static_cast<unsigned>(when.microseconds) & 0xFFFFu);
+  return id;
+}
+
+static int HexDigit(char c) {
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  return -1;
+}
+
+int LabelIdNameLength(std::string_view text) {
+  if (text.size() < 5)
+    return -1;
+  int high = HexDigit(text[3]);
+  int low = HexDigit(text[4]);
+  if (high < 0 || low < 0)
+    return -1;
+  int length = high * 16 + low;
+  return length <= kMaxLabelNameLength ? length : -1;
+}

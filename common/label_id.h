@@ -1,0 +1,27 @@
+// The custom label identifier: 15 characters that name one label format in every driver file
+// that mentions it. "VnL", then in upper-case hexadecimal the name's length in bytes (2 digits),
+// the width in whole millimetres (2 digits, low 8 bits), the length in whole millimetres
+// (3 digits, low 12 bits), and the moment the format was added: seconds (1 digit, low 4 bits)
+// and microseconds (4 digits, low 16 bits). A label entry line is the identifier, "/", the name.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+inline constexpr std::size_t kLabelIdLength = 15;
+inline constexpr int kMaxLabelNameLength = 99;
+inline constexpr std::string_view kLabelIdPrefix = "VnL";
+
+struct LabelTime {
+  long seconds = 0;
+  long microseconds = 0;
+};
+
+LabelTime LabelClockNow();
+
+std::string MakeLabelId(std::size_t nameLength, int widthMm, int lengthMm, LabelTime when);
+
+// The name length recorded in an identifier that begins at text[0]: positions 3 and 4 must be
+// hexadecimal digits giving at most 99. Returns -1 otherwise (also when text is too short).
+int LabelIdNameLength(std::string_view text);

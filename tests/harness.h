@@ -1,0 +1,46 @@
+// Runs the built programs the way an administrator does: under a per-model invocation name,
+// on a scratch copy of the sample model tree named by SORVANE_ROOT.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct RunResult {
+  int status = -1;  // exit status, or 128 + signal number
+  std::string out;
+  std::string err;
+};
+
+// Directory of the built programs (build/bin).
+std::string BinDir();
+// The sample model tree in the source tree.
+std::string SampleDir();
+
+// Starts program with argv (argv[0] is the invocation name the program sees), the current
+// environment plus `env` ("NAME=value" entries replace same-named variables), and no input.
+RunResult Run(const std::string& program, const std::vector<std::string>& argv,
+              const std::vector<std::string>& env = {});
+
+std::string ReadFile(const std::string& path);
+void WriteFile(const std::string& path, const std::string& content);
+bool FileExists(const std::string& path);
+// Names of the entries of a directory, sorted.
+std::vector<std::string> ListDir(const std::string& path);
+
+// A temporary directory holding a copy of the sample tree; removed with the object.
+class ScratchRoot {
+ public:
+  ScratchRoot();
+  ~ScratchRoot();
+  ScratchRoot(const ScratchRoot&) = delete;
+  ScratchRoot& operator=(const ScratchRoot&) = delete;
+
+  const std::string& path() const { return path_; }
+  // "<root>/<model>/inf/<name>"
+  std::string Inf(const std::string& model, const std::string& name) const;
+  // "SORVANE_ROOT=<root>", for Run's env.
+  std::string Env() const;
+
+ private:
+  std::string path_;
+};
