@@ -1,0 +1,121 @@
+#include "func_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "diagnostics.h"
+#include "file_io.h"
+#include "line_parse.h"
+#include "param_catalog.h"
+
+namespace {
+
+constexpr char kSelectionSection[] = "[SelectionItem]";
+
+int ReportUnreadable(const char* pszPath) {
+  return VnError(kErrOpenFile, pszPath);
+}
+
+}  // namespace
+
+void EntrySelectItems(int index, const char* pszValue) {
+  if (pszValue[0] != '{')
+    return;
+  ParamItem& row = g_rcInfo.pParams[index];
+  const char* element = pszValue + 1;
+  for (;;) {
+    const char* comma = strchr(element, ',');
+    const char* end = comma;
+    if (end == nullptr) {
+      end = strchr(element, '}');
+      // A list that lacks its closing brace still enables every element that a "," ended.
+      if (end == nullptr)
+        return;
+    }
+    std::size_t length = static_cast<std::size_t>(end - element);
+    for (int i = 0; i < row.nItemCount && i < kMaxItems; ++i) {
+      const char* item = row.ppszCmdItem[i];
+      if (strlen(item) == length && strncmp(item, element, length) == 0) {
+        row.nEnable[i] = 1;
+        break;
+      }
+    }
+    if (comma == nullptr)
+      return;
+    element = comma + 1;
+  }
+}
+
+void EntrySelectRange(int index, const char* pszValue) {
+  VN_DEBUG("EntrySelectRange: index(%d) param(%s)\n", index, pszValue);
+  if (pszValue[0] != '{')
+    return;
+  const char* tilde = strchr(pszValue + 1, '~');
+  const char* close = tilde != nullptr ? strchr(tilde + 1, '"') : nullptr;
+  if (tilde == nullptr || pszValue[1] != '"' || close == nullptr) {
+    VN_DEBUG("EntrySelectRange error: ([0]=%c) (~=%d) (\"=%d)\n", pszValue[1],
+             tilde != nullptr ? static_cast<int>(tilde - pszValue) : 0,
+             close != nullptr ? static_cast<int>(close - pszValue) : 0);
+    return;
+  }
+  std::string first(pszValue + 2, tilde);
+  std::string second(tilde + 1, close);
+  std::int32_t a = ParseDecimal32(first.c_str());
+  std::int32_t b = ParseDecimal32(second.c_str());
+  ParamItem& row = g_rcInfo.pParams[index];
+  row.nMin = static_cast<std::int16_t>(static_cast<std::uint16_t>(a < b ? a : b));
+  row.nMax = static_cast<std::int16_t>(static_cast<std::uint16_t>(a < b ? b : a));
+  VN_DEBUG("EntrySelectRange: Min(%s) Max(%s)\n", first.c_str(), second.c_str());
+}
+
+int LoadFuncFile(const char* pszPath) {
+  if (strlen(pszPath) > kMaxPathLength)
+    return ReportUnreadable(pszPath);
+  UniqueFd fd = OpenForReading(pszPath);
+  if (!fd.valid())
+    return ReportUnreadable(pszPath);
+  VN_DEBUG("LoadFuncFile: file(%s)\n", pszPath);
+  LineReader reader(fd.get());
+  char line[kLineBufferSize];
+  char value[kLineBufferSize];
+  bool inSelection = false;
+  for (;;) {
+    long got = ReadLine(line, sizeof line, reader);
+    if (got == 0)
+      return 0;
+    if (got < 0)
+      return ReportUnreadable(pszPath);
+    // Label entries count wherever they stand, comments included, and keep their blanks.
+    if (const char* entry = strstr(line, "VnL"); entry != nullptr) {
+      char name[kLabelNameBufferSize];
+      char id[kLabelIdBufferSize];
+      if (GetLabel_name_id(entry, name, id) == 1)
+        add_tape(&g_tapelist, name, id);
+    }
+    EraseSpace(line);
+    if (line[0] == '\0' || line[0] == '#')
+      continue;
+    if (line[0] == '[') {
+      inSelection = strcmp(line, kSelectionSection) == 0;
+      if (inSelection)
+        VN_DEBUG("Section OK :%s\n", line);
+      continue;
+    }
+    if (!inSelection)
+      continue;
+    int index = ParamSearch(line, value, sizeof value);
+    if (index < 0)
+      continue;
+    switch (GetParamType(index, &g_rcInfo)) {
+      case PARAM_TYPE_SELECT:
+        EntrySelectItems(index, value);
+        break;
+      case PARAM_TYPE_NUMERIC:
+        EntrySelectRange(index, value);
+        break;
+      default:
+        break;
+    }
+  }
+}

@@ -1,0 +1,15 @@
+// Reader of a model's function-definition file: inside the "[SelectionItem]" section it enables
+// the list values a model allows and takes the ranges of its numeric parameters; anywhere in the
+// file it collects the label entries of the custom label formats into g_tapelist.
+#pragma once
+
+// Enables the list values of a "{A,B,...}" value on row `index` of g_rcInfo.
+void EntrySelectItems(int index, const char* pszValue);
+
+// Takes a "{"lo~hi"}" value as the range of numeric row `index` of g_rcInfo; anything else
+// leaves the range as it was.
+void EntrySelectRange(int index, const char* pszValue);
+
+// Reads the file into g_rcInfo and g_tapelist. 0 when the file was read to its end; 1 (already
+// reported) when it cannot be opened or read, or its path is too long.
+int LoadFuncFile(const char* pszPath);

@@ -1,0 +1,65 @@
+#include "line_parse.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "label_id.h"
+#include "param_catalog.h"
+
+long ReadLine(char* pszBuf, std::size_t nSize, LineReader& reader) {
+  std::string line;
+  long got = reader.Next(line, nSize - 1);
+  if (got <= 0)
+    return got;
+  memcpy(pszBuf, line.data(), line.size());
+  pszBuf[line.size()] = '\0';
+  // The text ends at the first NUL byte, so the newline that counts is the first one before it.
+  char* newline = strchr(pszBuf, '\n');
+  if (newline != nullptr)
+    *newline = '\0';
+  return got;
+}
+
+char* EraseSpace(char* pszText) {
+  char* out = pszText;
+  for (const char* in = pszText; *in != '\0'; ++in) {
+    if (*in != ' ' && *in != '\t')
+      *out++ = *in;
+  }
+  *out = '\0';
+  return pszText;
+}
+
+int ParamSearch(const char* pszLine, char* pszValue, std::size_t nValueSize) {
+  const char* equals = strchr(pszLine, '=');
+  if (equals == nullptr)
+    return -2;
+  snprintf(pszValue, nValueSize, "%s", equals + 1);
+  std::size_t keyLength = static_cast<std::size_t>(equals - pszLine);
+  for (int k = 0; k < g_rcInfo.nParamCount && k < kParamCount; ++k) {
+    const char* key = g_rcInfo.pParams[k].pszRcKey;
+    if (strlen(key) == keyLength && strncmp(key, pszLine, keyLength) == 0)
+      return k;
+  }
+  return -1;
+}
+
+int GetLabel_name_id(const char* pszText, char* pszName, char* pszId) {
+  if (*pszText == '\0')
+    return -1;
+  const char* entry = strstr(pszText, kLabelIdPrefix.data());
+  if (entry == nullptr)
+    return 0;
+  std::size_t available = strnlen(entry, kLabelIdLength + 1 + kMaxLabelNameLength);
+  int nameLength = LabelIdNameLength(std::string_view(entry, available));
+  if (nameLength < 0 || available <= kLabelIdLength || entry[kLabelIdLength] != '/')
+    return 0;
+  const char* name = entry + kLabelIdLength + 1;
+  std::size_t nameBytes = strnlen(name, static_cast<std::size_t>(nameLength));
+  memcpy(pszName, name, nameBytes);
+  pszName[nameBytes] = '\0';
+  memcpy(pszId, entry, kLabelIdLength);
+  pszId[kLabelIdLength] = '\0';
+  return 1;
+}

@@ -1,0 +1,149 @@
+#include "rc_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "diagnostics.h"
+#include "line_parse.h"
+
+namespace {
+
+constexpr const char* kModule = "vnprintconf";
+
+int FailHeader() {
+  return VnError(kErrRcHeader);
+}
+
+// The settings file keeps its header name: 1 to 31 characters between "[" and the first "]"
+// (or the end of the line).
+bool TakeHeader(const char* line, RcInfo* pRcInfo) {
+  const char* name = line + 1;
+  const char* close = strchr(name, ']');
+  std::size_t length = close != nullptr ? static_cast<std::size_t>(close - name) : strlen(name);
+  if (length == 0 || length >= kModelSize)
+    return false;
+  memcpy(pRcInfo->szModel, name, length);
+  pRcInfo->szModel[length] = '\0';
+  return true;
+}
+
+void TakeParameter(const char* line, RcInfo* pRcInfo) {
+  char value[kLineBufferSize];
+  int index = ParamSearch(line, value, sizeof value);
+  if (index < 0)
+    return;
+  if (RowInMask(index, NUMERIC_PARAM_MASK)) {
+    SetNumericalParam(index, value, pRcInfo, 0);
+  } else if (RowInMask(index, RC_SELECT_PARAM_MASK)) {
+    if (SetSelectionParam(index, value, pRcInfo, 0) == kSetUnknown && index == kRowMediaSize) {
+      // A custom media: the driver looks for the tape with this identifier. A value too long
+      // for the field is cut; it can match no identifier either way.
+      pRcInfo->pParams[index].nSelect = -1;
+      std::size_t length = strnlen(value, sizeof pRcInfo->szCustomMedia - 1);
+      memcpy(pRcInfo->szCustomMedia, value, length);
+      pRcInfo->szCustomMedia[length] = '\0';
+    }
+  }
+}
+
+// The text written for a list row, or none when the row has no valid selection.
+const char* SelectedText(int index) {
+  const ParamItem& row = g_rcInfo.pParams[index];
+  if (index == kRowMediaSize && g_tapelist.nSelect >= 0 && g_tapelist.nSelect < g_tapelist.nCount)
+    return g_tapelist.pTapes[static_cast<std::size_t>(g_tapelist.nSelect)].szId;
+  if (row.nSelect < 0 || row.nSelect >= row.nItemCount)
+    return nullptr;
+  return row.ppszCmdItem[row.nSelect];
+}
+
+std::string DirectoryOf(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos)
+    return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+int ReportSaveFailure(const char* pszPath, const std::string& failedPath, int error) {
+  VnError(kErrOpenFile, pszPath);
+  ReportFileError(failedPath, error);
+  return kErrOpenFile;
+}
+
+}  // namespace
+
+int LoadRcFile(const char* pszPath, RcInfo* pRcInfo) {
+  if (strlen(pszPath) > kMaxPathLength)
+    return VnError(kErrOpenFile, pszPath);
+  UniqueFd fd = OpenForReading(pszPath);
+  if (!fd.valid())
+    return VnError(kErrOpenFile, pszPath);
+  LineReader reader(fd.get());
+  char line[kLineBufferSize];
+  bool haveHeader = false;
+  for (;;) {
+    long got = ReadLine(line, sizeof line, reader);
+    if (got == 0)
+      return 0;
+    if (got < 0)
+      return VnError(kErrOpenFile, pszPath);
+    EraseSpace(line);
+    if (line[0] == '\0' || line[0] == '#')
+      continue;
+    if (line[0] == '[') {
+      if (haveHeader || !TakeHeader(line, pRcInfo))
+        return FailHeader();
+      haveHeader = true;
+      continue;
+    }
+    if (!haveHeader)
+      return FailHeader();
+    TakeParameter(line, pRcInfo);
+  }
+}
+
+bool PutParamRcForm(FileReplacer& file, int index) {
+  const ParamItem& row = g_rcInfo.pParams[index];
+  std::string line;
+  if (RowInMask(index, NUMERIC_PARAM_MASK)) {
+    line = std::string(row.pszRcKey) + "=" + std::to_string(row.nValue) + "\n";
+  } else if (RowInMask(index, SELECT_PARAM_MASK)) {
+    const char* text = SelectedText(index);
+    if (text == nullptr) {
+      errno = EINVAL;
+      return false;
+    }
+    line = std::string(row.pszRcKey) + "=" + text + "\n";
+  } else {
+    return true;
+  }
+  return file.Write(line);
+}
+
+int SaveRcFile(const char* pszPath) {
+  // The temporary file's name needs four characters more than the settings path; a path is
+  // refused rather than cut.
+  if (strlen(pszPath) + kTempSuffix.size() > kMaxPathLength)
+    return VnError(kErrOpenFile, pszPath);
+  FileReplacer file;
+  if (!file.Open(pszPath))
+    return ReportSaveFailure(pszPath, std::string(pszPath) + std::string(kTempSuffix), errno);
+  VnPrint(kModule, "SaveRcFile");
+  std::string header = std::string("[") + g_rcInfo.szModel + "]\n";
+  if (!file.Write(header))
+    return ReportSaveFailure(pszPath, file.tempPath(), errno);
+  for (int k = 0; k < g_rcInfo.nParamCount && k < kParamCount; ++k) {
+    VnPrint(kModule, "PutParamRcForm");
+    if (!PutParamRcForm(file, k))
+      return ReportSaveFailure(pszPath, file.tempPath(), errno);
+  }
+  std::string tempPath = file.tempPath();
+  if (!file.Commit()) {
+    int error = errno;
+    // Once the rename went through only making it durable failed; the directory is what failed.
+    return ReportSaveFailure(pszPath, file.tempPath().empty() ? DirectoryOf(pszPath) : tempPath,
+                             error);
+  }
+  return 0;
+}

@@ -1,0 +1,9 @@
+// The print settings tool's file module, shared by both tools: the parameter catalogue and the
+// settings record, the readers and the writer of the driver files, and the print-path queries.
+#pragma once
+
+#include "func_file.h"
+#include "line_parse.h"
+#include "param_catalog.h"
+#include "param_query.h"
+#include "rc_file.h"

@@ -1,0 +1,7 @@
+// Applies the option/value pairs of the print settings tool's command line to g_rcInfo, with the
+// range and permission checks; a "-media" value that is no standard size may name a tape.
+#pragma once
+
+// Applies the pairs at positions 3 and 4, 5 and 6, ... of argv. 0 when every pair was taken;
+// otherwise the error code, already reported with the failing option and value.
+int ApplyCommandParameters(int argc, char* const argv[]);

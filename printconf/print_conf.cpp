@@ -1,0 +1,117 @@
+#include "print_conf.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "apply_command.h"
+#include "caption.h"
+#include "diagnostics.h"
+#include "install_root.h"
+#include "model_lock.h"
+#include "model_table.h"
+#include "vnfiletool.h"
+
+namespace {
+
+constexpr const char* kModule = "vnprintconf";
+
+std::string InfDirectory(const std::string& model) {
+  return InstallRoot() + "/" + model + "/inf";
+}
+
+// The last "-rcfile" pair among the option positions names the settings file.
+std::string SettingsPath(int argc, char* argv[], const std::string& model) {
+  std::string path = RcFilePath(model);
+  for (int pos = 1; pos + 1 < argc; pos += 2) {
+    if (strcmp(argv[pos], "-rcfile") == 0)
+      path = argv[pos + 1];
+  }
+  return path;
+}
+
+// A stored MediaSize that is no standard size names a tape by its identifier; when no tape has
+// it the queue falls back to "58X1".
+void ReselectCustomMedia() {
+  ParamItem& media = g_rcInfo.pParams[kRowMediaSize];
+  if (media.nSelect != -1)
+    return;
+  for (int i = 0; i < g_tapelist.nCount; ++i) {
+    if (strcmp(g_tapelist.pTapes[static_cast<std::size_t>(i)].szId, g_rcInfo.szCustomMedia) == 0) {
+      g_tapelist.nSelect = i;
+      return;
+    }
+  }
+  media.nSelect = kMediaFallbackSelect;
+}
+
+bool AppliesPairs(int argc) {
+  return argc >= 5 && argc % 2 == 1;
+}
+
+}  // namespace
+
+std::string FuncFilePath(const std::string& model) {
+  return InfDirectory(model) + "/vn" + model + "func";
+}
+
+std::string RcFilePath(const std::string& model) {
+  return InfDirectory(model) + "/vn" + model + "rc";
+}
+
+int RunPrintConf(int argc, char* argv[]) {
+  VnPrint(kModule, "main");
+  // A process may be started without even its name.
+  const char* invocation = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+  const char* model = FindModelDir(invocation);
+  if (model == nullptr) {
+    printf("%s is invalid.\n\n", invocation);
+    return 0;
+  }
+  if (argc == 1)
+    return VnCaption(invocation, stdout, nullptr, nullptr, 1);
+  if (argc == 2)
+    return VnError(kErrInvalidOption);
+
+  VnPrint(kModule, "GetPrinterName");
+  if (strcmp(argv[1], "-P") != 0) {
+    std::string text = std::string(argv[1]) + " " + argv[2];
+    return VnError(kErrInvalidOption, text.c_str());
+  }
+  snprintf(g_rcInfo.szModel, sizeof g_rcInfo.szModel, "%s", model);
+
+  // A run that rewrites the settings file holds the model's lock from before the first read to
+  // after the rename, so that a concurrent run of either tool cannot slip in between. Without
+  // the directory the file opens fail on their own.
+  ModelLock lock;
+  if (AppliesPairs(argc)) {
+    std::string directory = InfDirectory(model);
+    int error = lock.Acquire(directory);
+    if (error != 0 && error != ENOENT && error != ENOTDIR) {
+      VnError(kErrOpenFile, directory.c_str());
+      ReportFileError(directory, error);
+      return kErrOpenFile;
+    }
+  }
+
+  std::string funcPath = FuncFilePath(model);
+  if (LoadFuncFile(funcPath.c_str()) != 0)
+    return kErrOpenFile;
+
+  std::string rcPath = SettingsPath(argc, argv, model);
+  int loaded = LoadRcFile(rcPath.c_str(), &g_rcInfo);
+  g_tapelist.nSelect = -1;
+  ReselectCustomMedia();
+  if (loaded != 0)
+    return loaded;
+
+  if (argc == 3)
+    return VnCaption(invocation, stdout, argv[2], &g_rcInfo, 0);
+  if (argc % 2 == 0)
+    return VnError(kErrInvalidOption);
+
+  VnPrint(kModule, "ApplyCommandParameters");
+  if (int error = ApplyCommandParameters(argc, argv); error != 0)
+    return error;
+  return SaveRcFile(rcPath.c_str());
+}
