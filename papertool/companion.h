@@ -1,0 +1,20 @@
+// The CUPS-side companion program, started without a shell: every argument reaches it whole,
+// and it shares the tool's standard streams. The tool waits for it before touching any file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "label_request.h"
+
+// Starts `program` with `args` after its own path as argv[0] and waits. True only when it ran
+// and exited with status 0.
+bool RunCompanion(const std::string& program, const std::vector<std::string>& args);
+
+// "-P printer -d name -show 1"
+std::vector<std::string> RemoveCompanionArgs(const LabelRequest& request);
+
+// "-P printer -n name -w W -h L -l .. -t .. -r .. -b .. -g .. -S type -m .. -o .. -specid id
+// -show 1", the millimetre values with two decimals.
+std::vector<std::string> AddCompanionArgs(const LabelRequest& request,
+                                          const LabelGeometry& geometry, const std::string& id);

@@ -1,0 +1,14 @@
+// Where the files of one model live under the install root: the companion program, the four
+// driver files that list label formats, the settings file and the media command files.
+#pragma once
+
+#include <string>
+
+std::string InfDirPath(const std::string& modelDir);
+std::string CompanionPath(const std::string& modelDir);
+std::string FuncFilePath(const std::string& modelDir);
+std::string SettingsFilePath(const std::string& modelDir);
+std::string PaperInfoPath(const std::string& modelDir);
+std::string ImagingAreaPath(const std::string& modelDir);
+std::string PaperDimensionPath(const std::string& modelDir);
+std::string MediaCommandFilePath(const std::string& modelDir, const std::string& labelName);

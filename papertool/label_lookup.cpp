@@ -1,0 +1,62 @@
+#include "label_lookup.h"
+
+#include "diagnostics.h"
+#include "file_io.h"
+#include "label_id.h"
+#include "line_file.h"
+
+namespace {
+
+// The name begins after the identifier and the one separator character behind it.
+constexpr std::size_t kNameOffset = kLabelIdLength + 1;
+
+}  // namespace
+
+std::optional<LabelEntryView> FindLabelEntry(std::string_view line) {
+  line = line.substr(0, line.find('\0'));
+  std::size_t start = line.find(kLabelIdPrefix);
+  if (start == std::string_view::npos)
+    return std::nullopt;
+  std::string_view entry = line.substr(start);
+  int nameLength = LabelIdNameLength(entry);
+  if (nameLength < 0 || kNameOffset + static_cast<std::size_t>(nameLength) > entry.size())
+    return std::nullopt;
+  return LabelEntryView{entry.substr(0, kLabelIdLength),
+                        entry.substr(kNameOffset, static_cast<std::size_t>(nameLength))};
+}
+
+int Lookup_Label(const std::string& path, std::string_view name, std::string& id) {
+  VnPrint("paper_size_tool", "Lookup_Label");
+  UniqueFd in = OpenForReading(path);
+  if (!in.valid())
+    return 0;
+  LineReader reader(in.get());
+  std::string line;
+  long count;
+  while ((count = fread_line_string(line, reader)) > 0) {
+    std::optional<LabelEntryView> entry = FindLabelEntry(line);
+    if (entry && entry->name == name) {
+      id.assign(entry->id);
+      return 1;
+    }
+  }
+  return count < 0 ? -1 : 0;
+}
+
+int CollectLabelIds(const std::string& path, std::set<std::string>& ids) {
+  UniqueFd in = OpenForReading(path);
+  if (!in.valid())
+    return 0;
+  LineReader reader(in.get());
+  std::string line;
+  long count;
+  while ((count = fread_line_string(line, reader)) > 0) {
+    std::string_view rest(line);
+    for (std::size_t at = rest.find(kLabelIdPrefix); at != std::string_view::npos;
+         at = rest.find(kLabelIdPrefix, at + 1)) {
+      if (rest.size() - at >= kLabelIdLength)
+        ids.insert(std::string(rest.substr(at, kLabelIdLength)));
+    }
+  }
+  return count < 0 ? -1 : 0;
+}

@@ -1,0 +1,43 @@
+// What one run of the custom label format tool asks for: the request record (model, queue,
+// label format name and its whole-millimetre size and printer settings) and the geometry block
+// (the real-valued sizes in millimetres plus the printer's resolution and head width).
+// Both are handed by value to the operations, which never change the caller's copy.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Longest label format name: the identifier has two hexadecimal digits for its length.
+inline constexpr std::size_t kMaxLabelNameBytes = 99;
+inline constexpr std::size_t kMaxPrinterNameBytes = 2047;
+
+struct LabelRequest {
+  std::string modelDir;
+  std::string printerName;
+  std::string labelName;
+  int32_t widthMm = 0;
+  int32_t lengthMm = 0;
+  int32_t mediaType = 0;
+  int32_t energyRank = 0;
+  int8_t st = 0;
+  int8_t sd = 0;
+};
+
+// Media types of -S.
+inline constexpr int32_t kContinuousTape = 0;
+inline constexpr int32_t kDieCutLabel = 1;
+inline constexpr int32_t kMediaWithMarks = 2;
+
+struct LabelGeometry {
+  double gap = 0;
+  double width = 0;
+  double length = 0;
+  double topMargin = 0;
+  double bottomMargin = 0;
+  double leftMargin = 0;
+  double rightMargin = 0;
+  double mark = 0;
+  double markOffset = 0;
+  double resolution = 0;
+  double headWidth = 0;
+};

@@ -1,0 +1,90 @@
+#include "line_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+#include "diagnostics.h"
+
+namespace {
+
+constexpr const char* kModule = "paper_size_tool";
+
+int Fail(const std::string& path) {
+  int error = errno;
+  ReportFileError(path, error);
+  errno = error;
+  return -1;
+}
+
+}  // namespace
+
+long fread_line_string(std::string& line, LineReader& reader) {
+  VnPrint(kModule, "fread_line_string");
+  return reader.Next(line, kMaxLinePiece);
+}
+
+int fwrite_line_string(std::string_view bytes, FileReplacer& out) {
+  VnPrint(kModule, "fwrite_line_string");
+  if (!out.Write(bytes))
+    return -1;
+  return static_cast<int>(bytes.size());
+}
+
+bool LineContains(const std::string& line, std::string_view text) {
+  std::string_view untilNul(line.c_str());
+  return untilNul.find(text) != std::string_view::npos;
+}
+
+LineRule KeepEveryLine() {
+  return {};
+}
+
+LineRule DropLinesWith(std::string needle) {
+  return {LineAction::kDrop, std::move(needle), {}};
+}
+
+LineRule ReplaceLinesWith(std::string needle, std::string replacement) {
+  return {LineAction::kReplace, std::move(needle), std::move(replacement)};
+}
+
+LineRule InsertAfterLinesWith(std::string needle, std::string inserted) {
+  return {LineAction::kInsertAfter, std::move(needle), std::move(inserted)};
+}
+
+int rewrite_line_file(const std::string& path, const LineRule& rule, std::string_view appended) {
+  VnPrint(kModule, "rewrite_line_file");
+  UniqueFd in = OpenForReading(path);
+  if (!in.valid())
+    return Fail(path);
+  const std::string temp = path + std::string(kTempSuffix);
+  FileReplacer out;
+  if (!out.Open(path))
+    return Fail(temp);
+
+  LineReader reader(in.get());
+  std::string line;
+  long count;
+  while ((count = fread_line_string(line, reader)) > 0) {
+    bool matches = rule.action != LineAction::kKeep && LineContains(line, rule.needle);
+    bool ok = true;
+    if (!matches) {
+      ok = fwrite_line_string(line, out) >= 0;
+    } else if (rule.action == LineAction::kReplace) {
+      ok = fwrite_line_string(rule.extraLine, out) >= 0;
+    } else if (rule.action == LineAction::kInsertAfter) {
+      ok = fwrite_line_string(line, out) >= 0 && fwrite_line_string(rule.extraLine, out) >= 0;
+    }
+    if (!ok)
+      return Fail(temp);
+  }
+  if (count < 0)
+    return Fail(path);
+  if (!appended.empty() && fwrite_line_string(appended, out) < 0)
+    return Fail(temp);
+  if (!in.Close())
+    return Fail(path);
+  if (!out.Commit())
+    return Fail(path);
+  return 0;
+}

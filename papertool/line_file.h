@@ -1,0 +1,43 @@
+// Line-by-line access to the driver files: a line read with its exact byte count (so that it
+// goes back byte for byte, a last line without newline and NUL bytes included), a complete
+// write of a run of bytes, and the rewrite of a whole file through "<path>.$$$" under one rule.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "file_io.h"
+
+// A line longer than this comes in several pieces.
+inline constexpr std::size_t kMaxLinePiece = 2047;
+
+// The next line, newline included, into `line`. Returns its byte count, 0 at the end of the
+// file, -1 on a read error (errno set).
+long fread_line_string(std::string& line, LineReader& reader);
+
+// Writes all of `bytes`. Returns their count, or -1 with errno set when they cannot be written.
+int fwrite_line_string(std::string_view bytes, FileReplacer& out);
+
+// Whether the line, taken up to its first NUL byte, holds `text`.
+bool LineContains(const std::string& line, std::string_view text);
+
+// What a rewrite does with each line that contains `needle`; every other line is kept.
+enum class LineAction { kKeep, kDrop, kReplace, kInsertAfter };
+
+struct LineRule {
+  LineAction action = LineAction::kKeep;
+  std::string needle;
+  std::string extraLine;  // the replacement, or the line inserted after a match
+};
+
+LineRule KeepEveryLine();
+LineRule DropLinesWith(std::string needle);
+LineRule ReplaceLinesWith(std::string needle, std::string replacement);
+LineRule InsertAfterLinesWith(std::string needle, std::string inserted);
+
+// Rewrites the file at `path` under `rule`, then appends `appended` right after its last byte.
+// The new content replaces the file only once it is complete (mode 0666). Returns 0, or -1 with
+// errno set (the failure named on standard error) when the file cannot be read or the new one
+// cannot be written; the file is then unchanged and no temporary file remains.
+int rewrite_line_file(const std::string& path, const LineRule& rule,
+                      std::string_view appended = {});

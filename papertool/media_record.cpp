@@ -1,0 +1,167 @@
+#include "media_record.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <string_view>
+
+#include "driver_paths.h"
+#include "file_io.h"
+
+namespace {
+
+// Toward zero, saturating, so that absurd sizes give absurd numbers rather than undefined ones.
+int64_t Truncate(double value) {
+  if (std::isnan(value))
+    return 0;
+  constexpr double kLimit = 9.0e18;
+  if (value >= kLimit)
+    return static_cast<int64_t>(kLimit);
+  if (value <= -kLimit)
+    return -static_cast<int64_t>(kLimit);
+  return static_cast<int64_t>(value);
+}
+
+int32_t ToInt32(int64_t value) {
+  if (value > std::numeric_limits<int32_t>::max())
+    return std::numeric_limits<int32_t>::max();
+  if (value < std::numeric_limits<int32_t>::min())
+    return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(value);
+}
+
+// Dot values are 16-bit signed in the record: only the low 16 bits survive.
+int16_t Dots16(int64_t value) {
+  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(value) & 0xFFFFu));
+}
+
+// A distance in millimetres as whole dots, through thousandths of a dot.
+int16_t SmallDots(double mm, int resolution) {
+  return Dots16(RoundDecimal(ToInt32(Truncate(mm * 1000 * (resolution * 10) / 254)), 3));
+}
+
+// Whole dots of a size given in tenths of a millimetre, through tenths of a dot.
+int16_t SizeDots(int64_t tenths, int resolution) {
+  return Dots16(RoundDecimal(ToInt32(resolution * tenths * 10 / 254), 1));
+}
+
+void Put16(MediaRecord& record, std::size_t offset, int64_t value) {
+  uint16_t bits = static_cast<uint16_t>(static_cast<uint64_t>(value) & 0xFFFFu);
+  record.bytes[offset] = static_cast<uint8_t>(bits & 0xFF);
+  record.bytes[offset + 1] = static_cast<uint8_t>(bits >> 8);
+}
+
+void PutText(MediaRecord& record, std::size_t offset, std::size_t fieldBytes, const char* text) {
+  // The field keeps a terminating NUL; a longer text is cut.
+  std::size_t length = std::min(std::strlen(text), fieldBytes - 1);
+  std::memcpy(&record.bytes[offset], text, length);
+  std::memset(&record.bytes[offset + length], 0, fieldBytes - length);
+}
+
+}  // namespace
+
+int32_t RoundDecimal(int32_t value, unsigned digits) {
+  if (digits == 0)
+    return value;
+  // Beyond 9 digits every 32-bit value rounds to 0.
+  if (digits > 9)
+    return 0;
+  int64_t divisor = 1;
+  for (unsigned i = 0; i < digits; ++i)
+    divisor *= 10;
+  int64_t bias = divisor / 2;
+  int64_t v = value;
+  return static_cast<int32_t>(v >= 0 ? (v + bias) / divisor : (v - bias) / divisor);
+}
+
+int BuildMediaRecord(MediaRecord& record, const LabelGeometry& geometry, int32_t mediaType,
+                     int32_t energyRank, bool energyGiven, int8_t st, int8_t sd) {
+  namespace at = media_offset;
+  const int resolution = ToInt32(Truncate(geometry.resolution));
+  const int64_t headWidth = Truncate(geometry.headWidth);
+
+  const int64_t width10 = Truncate(geometry.width * 10);
+  const int64_t length10 = Truncate(geometry.length * 10);
+  const int16_t widthDots = SizeDots(width10, resolution);
+  const int16_t lengthDots = SizeDots(length10, resolution);
+
+  const int16_t leftDots = SmallDots(geometry.leftMargin, resolution);
+  const int16_t rightDots = SmallDots(geometry.rightMargin, resolution);
+  const int16_t topDots = SmallDots(geometry.topMargin, resolution);
+  const int16_t bottomDots = SmallDots(geometry.bottomMargin, resolution);
+  const int16_t gapDots = SmallDots(geometry.gap, resolution);
+  const int16_t markOffsetDots = SmallDots(geometry.markOffset, resolution);
+  const int16_t markLengthDots = SmallDots(geometry.mark, resolution);
+
+  const int16_t printWidth = Dots16(widthDots - leftDots - rightDots);
+  // The label is centred on the head; printing starts one left margin inside its left edge.
+  const int64_t labelDots = RoundDecimal(
+      ToInt32(Truncate((static_cast<double>(width10) - 20 * geometry.leftMargin) *
+                       (resolution * 10) / 254)),
+      1);
+  int16_t printOffset = Dots16((headWidth - labelDots) / 2);
+  int16_t printLength = Dots16(lengthDots - topDots - bottomDots);
+  int16_t feedLength = Dots16(lengthDots + gapDots);
+  uint8_t mediaKind = 0;
+
+  if (mediaType == kDieCutLabel) {
+    mediaKind = 1;
+  } else if (mediaType == kMediaWithMarks) {
+    mediaKind = 2;
+    Put16(record, at::kMarkOffsetDots, markOffsetDots);
+    Put16(record, at::kMarkLengthDots, markLengthDots);
+    feedLength = lengthDots;
+  }
+
+  if (energyGiven)
+    record.bytes[at::kEnergyRank] = static_cast<uint8_t>(energyRank & 0xFF);
+  else
+    record.bytes[at::kEnergyRank] = resolution == 203 ? 13 : 10;
+  if (mediaType != kContinuousTape) {
+    record.bytes[at::kSt] = static_cast<uint8_t>(st);
+    record.bytes[at::kSd] = static_cast<uint8_t>(sd);
+  }
+
+  const int32_t widthMm = ToInt32(Truncate(geometry.width));
+  const int32_t lengthMm = ToInt32(Truncate(geometry.length));
+  char mmText[at::kSizeTextMmBytes];
+  char inchText[at::kSizeTextInchBytes];
+  if (mediaType != kContinuousTape) {
+    snprintf(mmText, sizeof mmText, "%dmm x %dmm", widthMm, lengthMm);
+    snprintf(inchText, sizeof inchText, "%.1f\" x %.1f\"", geometry.width / 25.4,
+             geometry.length / 25.4);
+  } else {
+    printLength = 0;
+    feedLength = 0;
+    mediaKind = 0;
+    snprintf(mmText, sizeof mmText, "%dmm", widthMm);
+    snprintf(inchText, sizeof inchText, "%.1f\"", geometry.width / 25.4);
+  }
+
+  record.bytes[at::kWidthMm] = static_cast<uint8_t>(widthMm & 0xFF);
+  Put16(record, at::kLengthMm, lengthMm);
+  Put16(record, at::kTopMarginDots, topDots);
+  Put16(record, at::kBottomMarginDots, bottomDots);
+  Put16(record, at::kPrintLength, printLength);
+  Put16(record, at::kPrintWidth, printWidth);
+  Put16(record, at::kPrintOffset, printOffset);
+  Put16(record, at::kFeedLength, feedLength);
+  record.bytes[at::kMediaKind] = mediaKind;
+  PutText(record, at::kSizeTextMm, at::kSizeTextMmBytes, mmText);
+  PutText(record, at::kSizeTextInch, at::kSizeTextInchBytes, inchText);
+  return 0;
+}
+
+bool WriteMediaCommandFile(const std::string& modelDir, const std::string& labelName,
+                           const MediaRecord& record) {
+  FileReplacer file;
+  if (!file.Open(MediaCommandFilePath(modelDir, labelName)))
+    return false;
+  auto bytes = [](const auto& array) {
+    return std::string_view(reinterpret_cast<const char*>(array.data()), array.size());
+  };
+  return file.Write(bytes(kMediaCommandHeader)) && file.Write(bytes(record.bytes)) &&
+         file.Commit();
+}

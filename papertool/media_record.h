@@ -1,0 +1,52 @@
+// The printer's media record of a label format: 126 bytes in printer dots, built from the
+// geometry in millimetres, and the media command file that carries it (a 6-byte command header
+// and the record, 132 bytes, one file per label format in the model's inf/customtape).
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "label_request.h"
+
+inline constexpr std::size_t kMediaRecordSize = 126;
+inline constexpr std::array<uint8_t, 6> kMediaCommandHeader = {0x1B, 0x69, 0x55, 0x77, 0x01, 0x3F};
+
+// Byte offsets within the record; multi-byte fields are 16-bit little-endian.
+namespace media_offset {
+inline constexpr std::size_t kEnergyRank = 0;
+inline constexpr std::size_t kWidthMm = 1;
+inline constexpr std::size_t kLengthMm = 2;
+inline constexpr std::size_t kPrintOffset = 5;
+inline constexpr std::size_t kPrintWidth = 7;
+inline constexpr std::size_t kPrintLength = 9;
+inline constexpr std::size_t kSizeTextMm = 76;
+inline constexpr std::size_t kSizeTextMmBytes = 16;
+inline constexpr std::size_t kSizeTextInch = 92;
+inline constexpr std::size_t kSizeTextInchBytes = 18;
+inline constexpr std::size_t kFeedLength = 110;
+inline constexpr std::size_t kTopMarginDots = 114;
+inline constexpr std::size_t kMarkOffsetDots = 116;
+inline constexpr std::size_t kMarkLengthDots = 118;
+inline constexpr std::size_t kMediaKind = 120;
+inline constexpr std::size_t kBottomMarginDots = 121;
+inline constexpr std::size_t kSt = 123;
+inline constexpr std::size_t kSd = 124;
+}  // namespace media_offset
+
+struct MediaRecord {
+  std::array<uint8_t, kMediaRecordSize> bytes{};
+};
+
+// value / 10^digits, rounded half away from zero.
+int32_t RoundDecimal(int32_t value, unsigned digits);
+
+// Fills a cleared record from the geometry. Always 0.
+int BuildMediaRecord(MediaRecord& record, const LabelGeometry& geometry, int32_t mediaType,
+                     int32_t energyRank, bool energyGiven, int8_t st, int8_t sd);
+
+// Replaces "<root>/<model>/inf/customtape/<name>.bin" with the header and the record; the file
+// is either whole or left as it was. False with errno set when it cannot be written.
+bool WriteMediaCommandFile(const std::string& modelDir, const std::string& labelName,
+                           const MediaRecord& record);

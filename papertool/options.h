@@ -1,0 +1,50 @@
+// The command line of the custom label format tool: the five models it serves, the option/value
+// pairs with their limits, and the checks that decide what a run does.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "label_request.h"
+
+// The model directory name for the first model number found in the invocation name; empty when
+// there is none.
+std::string FindModelDir(std::string_view invocationName);
+// "LM7100D" for a modelDir that holds "lm7100d"; empty when it holds no model directory name.
+std::string ModelDisplayName(std::string_view modelDir);
+
+struct RequestMarks {
+  bool printer = false;
+  bool add = false;
+  bool remove = false;
+  bool width = false;
+  bool length = false;
+  bool energy = false;
+  bool mark = false;
+  bool markOffset = false;
+};
+
+struct CommandLine {
+  LabelRequest request;
+  LabelGeometry geometry;
+  RequestMarks marks;
+};
+
+// Applies the option/value pairs of `args` (the arguments after the program name, an even
+// number) to `command`. False at the first pair that is refused.
+bool ReadOptions(const std::vector<std::string>& args, CommandLine& command);
+
+// The widest label the 832-dot head prints at 203 dots per inch, in millimetres.
+inline constexpr float kHeadWidthMm = 104.10246f;
+
+struct MarginRange {
+  float lower = 0;
+  double upper = 0;
+};
+
+enum class Verdict { kUsage, kMarginError, kTooShortTape, kTooShortLabel, kAdd, kRemove };
+
+// What the run does with a command line that ReadOptions took; `range` is filled for a margin
+// error.
+Verdict Decide(const CommandLine& command, MarginRange& range);

@@ -1,0 +1,124 @@
+#include "paper_tool.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "add_label.h"
+#include "diagnostics.h"
+#include "driver_paths.h"
+#include "media_record.h"
+#include "model_lock.h"
+#include "options.h"
+#include "remove_label.h"
+#include "usage.h"
+
+namespace {
+
+constexpr int kFailed = 255;
+
+void PrintNewPaperFailed() {
+  puts("  Error: New custom paper failed.\n");
+}
+
+int ReportRemoveFailure(int result) {
+  if (result == -1)
+    puts(strerror(errno));
+  return kFailed;
+}
+
+// Serialises runs that change this model's driver files. Without the directory the run goes
+// on; the files inside it then fail with their own messages.
+void LockModel(ModelLock& lock, const std::string& modelDir) {
+  int error = lock.Acquire(InfDirPath(modelDir));
+  if (error != 0)
+    VN_DEBUG("RunPaperTool: no lock on %s: %s\n", InfDirPath(modelDir).c_str(), strerror(error));
+}
+
+int CarryOutAdd(const CommandLine& command) {
+  ModelLock lock;
+  LockModel(lock, command.request.modelDir);
+
+  LabelGeometry geometry = command.geometry;
+  geometry.resolution = 203.0;
+  geometry.headWidth = 832.0;
+  const LabelRequest& request = command.request;
+  MediaRecord record;
+  BuildMediaRecord(record, geometry, request.mediaType, request.energyRank, command.marks.energy,
+                   request.st, request.sd);
+  if (!WriteMediaCommandFile(request.modelDir, request.labelName, record)) {
+    int error = errno;
+    printf("  Error: cannot write %s: %s\n",
+           MediaCommandFilePath(request.modelDir, request.labelName).c_str(), strerror(error));
+    return kFailed;
+  }
+
+  int removed = RemoveLabel(request, geometry);
+  if (removed < 0)
+    return ReportRemoveFailure(removed);
+  return AddLabel(request, geometry) == 0 ? 0 : kFailed;
+}
+
+int CarryOutRemove(const CommandLine& command) {
+  ModelLock lock;
+  LockModel(lock, command.request.modelDir);
+  int removed = RemoveLabel(command.request, command.geometry);
+  return removed < 0 ? ReportRemoveFailure(removed) : 0;
+}
+
+}  // namespace
+
+int RunPaperTool(int argc, char** argv) {
+  VnPrint("paper_size_tool", "main");
+  const std::string invocationName = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+  const int argumentCount = argc > 0 ? argc - 1 : 0;
+
+  CommandLine command;
+  if (argumentCount % 2 == 0) {
+    command.request.modelDir = FindModelDir(invocationName);
+    if (command.request.modelDir.empty()) {
+      printf("%s is invalid.\n\n", invocationName.c_str());
+      return 0;
+    }
+  }
+  if (argumentCount == 0 || command.request.modelDir.empty()) {
+    usage(command.request);
+    return 0;
+  }
+
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  if (!ReadOptions(args, command)) {
+    usage(command.request);
+    return 0;
+  }
+
+  MarginRange range;
+  switch (Decide(command, range)) {
+    case Verdict::kUsage:
+      usage(command.request);
+      return 0;
+    case Verdict::kMarginError:
+      PrintNewPaperFailed();
+      puts("  Margin value error:");
+      printf("    The Left Margin [-l] / Right Margin [-r] 's range is %.1fmm-%.1fmm\n",
+             static_cast<double>(range.lower), range.upper);
+      return 0;
+    case Verdict::kTooShortTape:
+      PrintNewPaperFailed();
+      puts("  Ppaer length(-h) is too small:");
+      puts("    The paper minimum length  is 12 mm !!");
+      return 0;
+    case Verdict::kTooShortLabel:
+      PrintNewPaperFailed();
+      puts("  Ppaer length(-h) is too small:");
+      puts("    The paper minimum length is 6.4 mm !!");
+      return 0;
+    case Verdict::kAdd:
+      return CarryOutAdd(command);
+    case Verdict::kRemove:
+      return CarryOutRemove(command);
+  }
+  return 0;
+}

@@ -1,0 +1,94 @@
+#include "ppd_export.h"
+
+#include <cerrno>
+#include <optional>
+#include <string_view>
+
+#include "diagnostics.h"
+#include "file_io.h"
+#include "label_lookup.h"
+#include "line_file.h"
+
+namespace {
+
+constexpr std::string_view kPageSizeKeyword = "*PageSize";
+constexpr int kLargestMargin = 30;
+constexpr int kSmallestMargin = 3;
+
+// Upper-case or lower-case hexadecimal digits only; -1 for anything else.
+int ParseHex(std::string_view digits) {
+  int value = 0;
+  for (char c : digits) {
+    int digit;
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    else
+      return -1;
+    value = value * 16 + digit;
+  }
+  return value;
+}
+
+int Fail(const std::string& path) {
+  int error = errno;
+  ReportFileError(path, error);
+  errno = error;
+  return -1;
+}
+
+}  // namespace
+
+int List_Label(const std::string& path) {
+  VnPrint("paper_size_tool", "List_Label");
+  UniqueFd in = OpenForReading(path);
+  if (!in.valid())
+    return -1;
+  const std::string listPath = path + ".list";
+  FileReplacer out;
+  if (!out.Open(listPath))
+    return Fail(listPath);
+
+  LineReader reader(in.get());
+  std::string line;
+  long count;
+  int formats = 0;
+  while ((count = fread_line_string(line, reader)) > 0) {
+    if (std::string_view(line).substr(0, kPageSizeKeyword.size()) != kPageSizeKeyword)
+      continue;
+    std::optional<LabelEntryView> entry = FindLabelEntry(line);
+    if (!entry)
+      continue;
+    int widthMm = ParseHex(entry->id.substr(5, 2));
+    int lengthMm = ParseHex(entry->id.substr(7, 3));
+    if (widthMm < 0 || lengthMm < 0)
+      continue;
+    std::string lines(entry->name);
+    lines += "\n" + std::to_string(widthMm) + "\n" + std::to_string(lengthMm) + "\n";
+    if (fwrite_line_string(lines, out) < 0)
+      return Fail(listPath);
+    ++formats;
+  }
+  if (count < 0)
+    return Fail(path);
+  if (!out.Commit())
+    return Fail(listPath);
+  return formats;
+}
+
+int SetConstraints(std::string& out, const std::string& pageSize, int size) {
+  VnPrint("paper_size_tool", "SetConstraints");
+  int first = static_cast<int>((static_cast<double>(size) + 1) * 0.5);
+  if (first < kSmallestMargin)
+    first = kSmallestMargin;
+  else if (first > kLargestMargin)
+    return 0;
+  for (int margin = first; margin <= kLargestMargin; ++margin) {
+    out += "*UIConstraints:\t*VnMargin " + std::to_string(margin) + "\t*PageSize " + pageSize +
+           "\n";
+  }
+  return 0;
+}

@@ -1,0 +1,14 @@
+// Custom label formats in a printer description (PPD) file: the export of its custom page sizes
+// to "<file>.list", and the constraint lines that forbid margins too large for a page size.
+#pragma once
+
+#include <string>
+
+// Writes name, width and length in whole millimetres, one per line, of every "*PageSize" line
+// that carries a custom label identifier, into "<path>.list" (replaced whole). Returns the
+// number of formats, or -1 (errno set) when the file cannot be read or the list not written.
+int List_Label(const std::string& path);
+
+// Appends one "*UIConstraints" line to `out` for every "*VnMargin" value from (size + 1) / 2,
+// but at least 3, up to 30. Always 0.
+int SetConstraints(std::string& out, const std::string& pageSize, int size);

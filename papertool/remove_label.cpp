@@ -1,0 +1,49 @@
+#include "remove_label.h"
+
+#include <string>
+
+#include "companion.h"
+#include "diagnostics.h"
+#include "driver_paths.h"
+#include "label_lookup.h"
+#include "line_file.h"
+
+int RemoveLabel(LabelRequest request, LabelGeometry) {
+  VnPrint("paper_size_tool", "RemoveLabel");
+  if (!RunCompanion(CompanionPath(request.modelDir), RemoveCompanionArgs(request)))
+    return -2;
+
+  const std::string funcPath = FuncFilePath(request.modelDir);
+  const std::string paperInfoPath = PaperInfoPath(request.modelDir);
+  std::string funcId;
+  std::string paperId;
+  int inFunc = Lookup_Label(funcPath, request.labelName, funcId);
+  if (inFunc < 0)
+    return -1;
+  int inPaperInfo = Lookup_Label(paperInfoPath, request.labelName, paperId);
+  if (inPaperInfo < 0)
+    return -1;
+  if (inFunc == 0 && inPaperInfo == 0)
+    return 1;
+  // A format that an interrupted run left in only one of the two files is still cleared
+  // everywhere with the identifier that file gives.
+  if (inFunc == 0)
+    funcId = paperId;
+  if (inPaperInfo == 0)
+    paperId = funcId;
+  VN_DEBUG("RemoveLabel: %s -> %s / %s\n", request.labelName.c_str(), funcId.c_str(),
+           paperId.c_str());
+
+  if (rewrite_line_file(funcPath, DropLinesWith(funcId)) < 0)
+    return -1;
+  if (rewrite_line_file(SettingsFilePath(request.modelDir),
+                        ReplaceLinesWith(paperId, kMediaSizeResetLine)) < 0)
+    return -1;
+  if (rewrite_line_file(ImagingAreaPath(request.modelDir), DropLinesWith(paperId)) < 0)
+    return -1;
+  if (rewrite_line_file(PaperDimensionPath(request.modelDir), DropLinesWith(paperId)) < 0)
+    return -1;
+  if (rewrite_line_file(paperInfoPath, DropLinesWith(paperId)) < 0)
+    return -1;
+  return 0;
+}
