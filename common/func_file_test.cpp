@@ -1,0 +1,170 @@
+#include "func_file.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "vnfiletool_test_util.h"
+
+namespace {
+
+class FuncFileTest : public VnFileTest {
+ protected:
+  // Loads `content` as a function-definition file; returns LoadFuncFile's result.
+  int Load(const std::string& content) {
+    std::string path = dir_.File("vnfunc");
+    WriteText(path, content);
+    return LoadFuncFile(path.c_str());
+  }
+  std::string EnabledMedia() {
+    std::string enabled;
+    for (int i = 0; i < Row(kRowMediaSize).nItemCount; ++i) {
+      if (Row(kRowMediaSize).nEnable[i] == 1)
+        enabled += std::string(Row(kRowMediaSize).ppszCmdItem[i]) + " ";
+    }
+    return enabled;
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(FuncFileTest, ReadsTheExampleFile) {
+  ASSERT_EQ(Load("#selection values of the model\n"
+                 "[SelectionItem]\n"
+                 "Copies = {\"1~999\"}\n"
+                 "CutAtEnd = {OFF,ON}\n"
+                 "Halftone = {ERROR, BINARY, DITHER}\n"
+                 "MediaSize = {76x26,51x26,58X1,90X1}\n"
+                 "[CustomTape]\n"
+                 "VnL0C6401A3F1B2/Shelf labels\n"),
+            0);
+  EXPECT_EQ(Row(3).nEnable[0], 1);
+  EXPECT_EQ(Row(3).nEnable[1], 1);
+  EXPECT_EQ(Row(9).nEnable[0] + Row(9).nEnable[1] + Row(9).nEnable[2], 3);
+  EXPECT_EQ(EnabledMedia(), "76x26 51x26 58X1 90X1 ");
+  EXPECT_EQ(Row(0).nMin, 1);
+  EXPECT_EQ(Row(0).nMax, 999);
+  EXPECT_EQ(Row(4).nEnable[0], 0);  // not listed, stays disabled
+  ASSERT_EQ(g_tapelist.nCount, 1);
+  EXPECT_STREQ(g_tapelist.pTapes[0].szName, "Shelf labels");
+  EXPECT_STREQ(g_tapelist.pTapes[0].szId, "VnL0C6401A3F1B2");
+}
+
+TEST_F(FuncFileTest, OnlyTheExactSelectionSectionCounts) {
+  struct Case {
+    const char* file;
+    const char* enabled;
+  } cases[] = {
+      {"[ SelectionItem ]\nMediaSize={58X1}\n", "58X1 "},
+      {"[selectionitem]\nMediaSize={58X1}\n", ""},
+      {"[SelectionItem]x\nMediaSize={58X1}\n", ""},
+      {"MediaSize={58X1}\n[SelectionItem]\n", ""},
+      {"[SelectionItem]\n[CustomTape]\nMediaSize={58X1}\n", ""},
+      {"[SelectionItem]\n#MediaSize={90X1}\n\n  \nMediaSize={58X1}\n", "58X1 "},
+      {"[SelectionItem]\r\nMediaSize={58X1}\r\n", ""},
+      {"[A]\n[SelectionItem]\nMediaSize={58X1}\n[B]\nMediaSize={90X1}\n[SelectionItem]\n"
+       "MediaSize={102X1}\n",
+       "58X1 102X1 "},
+  };
+  for (const Case& c : cases) {
+    ResetVnFileState();
+    ASSERT_EQ(Load(c.file), 0);
+    EXPECT_EQ(EnabledMedia(), c.enabled) << c.file;
+  }
+}
+
+TEST_F(FuncFileTest, ValueListsEnableOnlyExactCommandTexts) {
+  struct Case {
+    const char* line;
+    const char* enabled;
+  } cases[] = {
+      {"MediaSize={58X1,90X1", "58X1 "},  // the piece without "," or "}" enables nothing
+      {"MediaSize={58X1,90X1}", "58X1 90X1 "},
+      {"MediaSize={58x1}", ""},
+      {"MediaSize=58X1,90X1}", ""},
+      {"MediaSize={,,58X1,,}", "58X1 "},
+      {"MediaSize={58X1}{90X1}", "58X1 "},
+      {"MediaSize={76x26}\nMediaSize={102x50}", "76x26 102x50 "},  // flags add up
+      {"MediaSize", ""},
+      {"Colour={ON}", ""},
+  };
+  for (const Case& c : cases) {
+    ResetVnFileState();
+    ASSERT_EQ(Load(std::string("[SelectionItem]\n") + c.line + "\n"), 0);
+    EXPECT_EQ(EnabledMedia(), c.enabled) << c.line;
+  }
+}
+
+TEST_F(FuncFileTest, RangesNeedTheQuotedForm) {
+  struct Case {
+    const char* value;
+    int min;
+    int max;
+  } cases[] = {
+      {"{\"999~1\"}", 1, 999},  {"{\"1~999\"}", 1, 999},  {"{1~999}", -7, 7},
+      {"{\"~5\"}", 0, 5},       {"{OFF,ON}", -7, 7},      {"\"1~9\"", -7, 7},
+      {"{\"-5~5\"} trailing", -5, 5}, {"{\"1~9}", -7, 7}, {"{\"3\"}", -7, 7},
+  };
+  for (const Case& c : cases) {
+    ResetVnFileState();
+    Row(0).nMin = -7;
+    Row(0).nMax = 7;
+    ASSERT_EQ(Load(std::string("[SelectionItem]\nCopies=") + c.value + "\n"), 0);
+    EXPECT_EQ(Row(0).nMin, c.min) << c.value;
+    EXPECT_EQ(Row(0).nMax, c.max) << c.value;
+  }
+  // A later range replaces an earlier one; fixed and typeless rows are not touched.
+  ResetVnFileState();
+  ASSERT_EQ(Load("[SelectionItem]\nFeed={\"1~9\"}\nFeed={\"-3~2\"}\nLanguage={}\n"
+                 "Resolution={\"1~2\"}\n"),
+            0);
+  EXPECT_EQ(Row(15).nMin, -3);
+  EXPECT_EQ(Row(15).nMax, 2);
+  EXPECT_EQ(Row(kRowLanguage).nEnable[0], 1);
+  EXPECT_EQ(Row(kRowResolution).nMax, 0);
+}
+
+TEST_F(FuncFileTest, LabelEntriesCountAnywhere) {
+  std::string name32(32, 'n');
+  std::string name33(33, 'm');
+  ASSERT_EQ(Load("#VnL0C6401A3F1B2/Shelf labels\n"
+                 "[SelectionItem]\n"
+                 "VnL200000001111/" + name32 + "\n"
+                 "VnL210000002222/" + name33 + "\n"
+                 "[CustomTape]\n"
+                 "VnL0C0000003333/Shelf labels\n"
+                 "VnL0C0000004444/Other labels\n"),
+            0);
+  ASSERT_EQ(g_tapelist.nCount, 3);
+  EXPECT_STREQ(g_tapelist.pTapes[0].szId, "VnL0C6401A3F1B2");
+  EXPECT_EQ(g_tapelist.pTapes[1].szName, name32);
+  EXPECT_STREQ(g_tapelist.pTapes[2].szName, "Other labels");
+}
+
+TEST_F(FuncFileTest, SurvivesHostileLines) {
+  std::string file = "[SelectionItem]\n" + std::string(5000, '{') + "\nMediaSize={58X1" +
+                     std::string(3000, ',') + "}\n" + "Copies={\"" + std::string(2000, '9') +
+                     "~1\"}\n" + std::string("MediaSize={90X1\0,58X1}\n", 23) + "VnL";
+  ASSERT_EQ(Load(file), 0);
+  EXPECT_EQ(EnabledMedia(), "58X1 ");
+}
+
+TEST_F(FuncFileTest, UnreadableFileIsReportedWithItsPath) {
+  std::string missing = dir_.File("missing");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadFuncFile(missing.c_str()), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Error: " + missing + " :cannot open file !!\n");
+  // A read error is no end of file.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadFuncFile(dir_.path().c_str()), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Error: " + dir_.path() + " :cannot open file !!\n");
+  std::string tooLong = "/" + std::string(1024, 'p');
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(LoadFuncFile(tooLong.c_str()), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Error: " + tooLong + " :cannot open file !!\n");
+}
+
+}  // namespace

@@ -1,0 +1,192 @@
+#include "param_catalog.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "vnfiletool_test_util.h"
+
+namespace {
+
+using CatalogTest = VnFileTest;
+
+TEST_F(CatalogTest, RowsCarryTheirKeysOptionsAndValueLists) {
+  // Rows 5 and 6 swap their identifiers; every other row's identifier is its position.
+  const char* keys[kParamCount] = {"Copies",   "Language",       "CutLabel",       "CutAtEnd",
+                                   "Trimtape", "Compress",       "Vladst",         "Brightness",
+                                   "Contrast", "Halftone",       "MirrorPrinting", "RotatePrinting",
+                                   "Peeler",   "Quality",        "Resolution",     "Feed",
+                                   "MediaSize", "Collate"};
+  const int counts[kParamCount] = {0, 3, 0, 2, 2, 2, 2, 0, 0, 3, 2, 2, 2, 2, 1, 0, 8, 2};
+  for (int k = 0; k < kParamCount; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_STREQ(Row(k).pszRcKey, keys[k]);
+    EXPECT_EQ(Row(k).nItemCount, counts[k]);
+    EXPECT_EQ(Row(k).nParamId, k == 5 ? 6 : k == 6 ? 5 : k);
+    EXPECT_EQ(Row(k).pszCommand == nullptr, k == kRowLanguage);
+  }
+  const ParamItem& media = Row(kRowMediaSize);
+  const char* cmd[] = {"76x26", "51x26", "102x50", "102x152", "58X1", "76X1", "90X1", "102X1"};
+  const char* prm[] = {"76mm x 26mm",   "51mm x 26mm", "102mm x 50mm", "102mm x 152mm",
+                       "58mm",          "76mm",        "90mm",         "102mm"};
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_STREQ(media.ppszCmdItem[i], cmd[i]);
+    EXPECT_STREQ(media.ppszPrmItem[i], prm[i]);
+    EXPECT_EQ(media.pInnerVal[i], i);
+  }
+  EXPECT_STREQ(Row(1).ppszCmdItem[2], "other");
+  EXPECT_EQ(Row(1).pInnerVal[0], 1);
+  EXPECT_EQ(Row(1).pInnerVal[2], 0);
+  EXPECT_STREQ(Row(5).ppszPrmItem[0], "Immediately after starting to receive data.");
+  EXPECT_STREQ(Row(6).ppszPrmItem[1], "V Line adjust ON");
+  EXPECT_STREQ(Row(13).ppszPrmItem[1], "Give priority to print quality");
+  EXPECT_STREQ(Row(14).ppszPrmItem[0], "Normal(203 x 203 dpi)");
+  EXPECT_EQ(Row(0).nValue, 1);
+  EXPECT_EQ(Row(0).nSelect, -1);
+  EXPECT_EQ(Row(kRowLanguage).nEnable[2], 1);
+  EXPECT_EQ(Row(3).nEnable[0], 0);
+  EXPECT_EQ(g_rcInfo.nParamCount, 18);
+  EXPECT_EQ(g_tapelist.nSelect, -1);
+}
+
+TEST_F(CatalogTest, ParamTypes) {
+  const int types[kParamCount] = {1, 2, 1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 3, 1, 0, 0};
+  for (int k = 0; k < kParamCount; ++k)
+    EXPECT_EQ(GetParamType(k, &g_rcInfo), types[k]) << k;
+  EXPECT_EQ(GetParamType(-1, &g_rcInfo), PARAM_TYPE_NONE);
+  EXPECT_EQ(GetParamType(18, &g_rcInfo), PARAM_TYPE_NONE);
+  RcInfo shorter = g_rcInfo;
+  shorter.nParamCount = 3;
+  EXPECT_EQ(GetParamType(3, &shorter), PARAM_TYPE_NONE);
+}
+
+TEST_F(CatalogTest, ParamTypeNeedsARecord) {
+  EXPECT_DEATH(GetParamType(0, nullptr), "pRcInfo");
+}
+
+TEST_F(CatalogTest, NumericalParamChecksItsRangeWhenAsked) {
+  // Initial range 0..0.
+  EXPECT_EQ(SetNumericalParam(7, "0", &g_rcInfo, 1), 0);
+  EXPECT_EQ(SetNumericalParam(7, "1", &g_rcInfo, 1), -3);
+  EXPECT_EQ(Row(7).nValue, 0);
+
+  Row(0).nMin = 1;
+  Row(0).nMax = 99;
+  struct Case {
+    const char* text;
+    int result;
+    int value;  // nValue afterwards
+  } cases[] = {
+      {"1", 0, 1},        {"99", 0, 99},    {"0", -3, 99},   {"100", -3, 99},
+      {"abc", -3, 99},    {"12abc", 0, 12}, {" +7", 0, 7},   {"-1", -3, 7},
+      // Beyond 32 bits: clamped, never wrapped into the range (2^32 + 1 would wrap to 1).
+      {"4294967297", -3, 7}, {"-4294967295", -3, 7}, {"99999999999999999999999", -3, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(SetNumericalParam(0, c.text, &g_rcInfo, 1), c.result);
+    EXPECT_EQ(Row(0).nValue, c.value);
+  }
+}
+
+TEST_F(CatalogTest, NumericalParamWithoutCheckKeepsTheLow16Bits) {
+  struct Case {
+    const char* text;
+    int value;
+  } cases[] = {{"-5", -5}, {"70000", 4464}, {"32768", -32768}, {"abc", 0}, {"4294967297", -1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(SetNumericalParam(15, c.text, &g_rcInfo, 0), 0) << c.text;
+    EXPECT_EQ(Row(15).nValue, c.value) << c.text;
+  }
+}
+
+TEST_F(CatalogTest, IndicatedCmdParamNeedsAnEnabledCommandText) {
+  Row(kRowMediaSize).nSelect = 2;
+  EXPECT_EQ(SetIndicatedCmdParam(kRowMediaSize, "58x1", &g_rcInfo), -1);
+  EXPECT_EQ(Row(kRowMediaSize).nSelect, 2);
+  EXPECT_EQ(SetIndicatedCmdParam(kRowMediaSize, "58X1", &g_rcInfo), -2);
+  EXPECT_EQ(Row(kRowMediaSize).nSelect, -1);
+  Row(kRowMediaSize).nEnable[4] = 1;
+  EXPECT_EQ(SetIndicatedCmdParam(kRowMediaSize, "58X1", &g_rcInfo), 0);
+  EXPECT_EQ(Row(kRowMediaSize).nSelect, 4);
+  // Only the flag value 1 enables.
+  Row(kRowMediaSize).nEnable[6] = 2;
+  EXPECT_EQ(SetIndicatedCmdParam(kRowMediaSize, "90X1", &g_rcInfo), -2);
+  // A numeric row has no list values.
+  EXPECT_EQ(SetIndicatedCmdParam(0, "1", &g_rcInfo), -1);
+}
+
+TEST_F(CatalogTest, SelectionParamWithoutCheckIgnoresTheFlags) {
+  EXPECT_EQ(SetSelectionParam(9, "DITHER", &g_rcInfo, 0), 0);
+  EXPECT_EQ(Row(9).nSelect, 2);
+  EXPECT_EQ(SetSelectionParam(9, "BINARY", &g_rcInfo, 1), -2);
+  EXPECT_EQ(Row(9).nSelect, -1);
+  EXPECT_EQ(SetSelectionParam(9, "dither", &g_rcInfo, 0), -1);
+}
+
+TEST_F(CatalogTest, CommandSearchFindsOptionsExactly) {
+  EXPECT_EQ(CommandSearch("-media"), 16);
+  EXPECT_EQ(CommandSearch("-vladst"), 6);
+  EXPECT_EQ(CommandSearch("-compress"), 5);
+  EXPECT_EQ(CommandSearch("-copy"), 0);
+  EXPECT_EQ(CommandSearch("-Media"), -1);
+  EXPECT_EQ(CommandSearch("Language"), -1);
+  EXPECT_EQ(CommandSearch("-rcfile"), -1);
+  g_rcInfo.nParamCount = 0;
+  EXPECT_EQ(CommandSearch("-copy"), -1);
+}
+
+TEST_F(CatalogTest, AddTapeRefusesLongTextsAndDuplicates) {
+  TapeList list;
+  std::string name32(32, 'n');
+  std::string id32(32, 'i');
+  EXPECT_EQ(add_tape(&list, std::string(33, 'n').c_str(), "VnL01"), -1);
+  EXPECT_EQ(add_tape(&list, "A", std::string(33, 'i').c_str()), -1);
+  EXPECT_EQ(list.nCount, 0);
+  EXPECT_EQ(add_tape(&list, name32.c_str(), id32.c_str()), 1);
+  EXPECT_EQ(add_tape(&list, "B", "VnL01B"), 2);
+  EXPECT_EQ(add_tape(&list, "B", "VnL01C"), 2);  // name taken
+  EXPECT_EQ(add_tape(&list, "C", "VnL01B"), 2);  // identifier taken
+  EXPECT_EQ(add_tape(&list, "C", "VnL01C"), 3);
+  ASSERT_EQ(list.pTapes.size(), 3u);
+  EXPECT_EQ(list.pTapes[0].szName, name32);
+  EXPECT_EQ(list.pTapes[0].szId, id32);
+  EXPECT_STREQ(list.pTapes[2].szName, "C");
+  EXPECT_STREQ(list.pTapes[2].szId, "VnL01C");
+}
+
+TEST(VnErrorTest, PrintsEachCodesMessageAndReturnsTheCode) {
+  struct Case {
+    int code;
+    const char* text;
+    const char* expected;
+  } cases[] = {
+      {0, "x", ""},
+      {1, "/a/b", "Error: /a/b :cannot open file !!\n"},
+      {1, nullptr, "Error: cannot open file !!\n"},
+      {2, "-Q lp", "Error: -Q lp :invalid option !!\n"},
+      {2, nullptr, "Error: invalid option !!\n"},
+      {3, "x", "Error: exception handling !!\n"},
+      {4, nullptr, "Error: section not found !!\n"},
+      {5, "x", "Error: invalid printer name at rc-file !!\n"},
+      {6, "p", "Error: p :invalid format found in paperinf !!\n"},
+      {7, "p", "Error: p: paper info not found in paperinf !!!!\n"},
+      {8, "m", "Error: m: this model is not supported !!\n"},
+      {9, "x", "Error: memory allocation failed !!\n"},
+      {10, nullptr, "Error: error occurred at print phase !!\n"},
+      {11, "-media 58X1", "Error: -media 58X1 :prohibited item is selected !!\n"},
+      {11, nullptr, "Error: prohibited item is selected !!\n"},
+      {12, "-copy 0", "Error: -copy 0 :out of setting range !!\n"},
+      {12, nullptr, "Error: out of setting range !!\n"},
+      {13, "x", ""},
+      {-1, "x", ""},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStderr();
+    int result = VnError(c.code, c.text);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), c.expected) << c.code;
+    EXPECT_EQ(result, c.code);
+  }
+}
+
+}  // namespace
