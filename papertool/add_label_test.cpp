@@ -1,0 +1,120 @@
+#include "add_label.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "test_temp_dir.h"
+
+namespace {
+
+LabelRequest Request(const std::string& name, int widthMm, int lengthMm) {
+  LabelRequest request;
+  request.modelDir = "lm7100d";
+  request.printerName = "lp";
+  request.labelName = name;
+  request.widthMm = widthMm;
+  request.lengthMm = lengthMm;
+  return request;
+}
+
+LabelGeometry Geometry(double width, double length) {
+  LabelGeometry g;
+  g.width = width;
+  g.length = length;
+  g.gap = 3;
+  g.topMargin = g.bottomMargin = 3;
+  g.leftMargin = g.rightMargin = 1.5;
+  return g;
+}
+
+// Hands out the given times in turn, then keeps giving the last one.
+LabelClock Times(std::vector<LabelTime> times) {
+  auto next = std::make_shared<std::size_t>(0);
+  return [times, next] {
+    LabelTime t = times[std::min(*next, times.size() - 1)];
+    ++*next;
+    return t;
+  };
+}
+
+TEST(AddLabelLines, UsageExample) {
+  const std::string id = "VnL051E01E3F1B2";
+  LabelRequest r = Request("Shelf", 30, 30);
+  LabelGeometry g = Geometry(30, 30);
+  EXPECT_EQ("VnL051E01E3F1B2/Shelf\n", LabelEntryLine(id, r));
+  // 215.8 and 191.8 dots are truncated.
+  EXPECT_EQ("VnL051E01E3F1B2/Shelf:\t215\t191\n", PaperInfoLine(id, r, g));
+  EXPECT_EQ("VnL051E01E3F1B2:\t4.25\t8.50\t80.79\t76.54\n", ImagingAreaLine(id, g));
+  EXPECT_EQ("VnL051E01E3F1B2:\t85.04\t85.04\n", PaperDimensionLine(id, g));
+}
+
+TEST(AddLabelLines, WholeMillimetresOnlyInThePaperInformation) {
+  const std::string id = "VnL051E01E3F1B2";
+  LabelRequest r = Request("Shelf", 30, 30);
+  LabelGeometry g = Geometry(30.5, 30);
+  EXPECT_EQ("VnL051E01E3F1B2/Shelf:\t215\t191\n", PaperInfoLine(id, r, g));
+  EXPECT_EQ("VnL051E01E3F1B2:\t4.25\t8.50\t82.20\t76.54\n", ImagingAreaLine(id, g));
+  EXPECT_EQ("VnL051E01E3F1B2:\t86.46\t85.04\n", PaperDimensionLine(id, g));
+}
+
+TEST(NewLabelId, ReadsTheClockAgainOnAClash) {
+  LabelRequest r = Request("Shelf labels", 100, 26);
+  std::set<std::string> used = {"VnL0C6401A3F1B2", "VnL0C6401A3F1B3"};
+  EXPECT_EQ("VnL0C6401A4F1B2",
+            NewLabelId(r, used, Times({{3, 61874}, {3, 61875}, {4, 61874}})));
+  EXPECT_EQ("VnL0C6401A3F1B2", NewLabelId(r, {}, Times({{3, 61874}})));
+  errno = 0;
+  EXPECT_EQ("", NewLabelId(r, used, Times({{3, 61874}})));
+  EXPECT_EQ(EEXIST, errno);
+}
+
+class AddLabelTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"vnlm7100dfunc", "paperinflm7100dsv1", "ImagingArea",
+                             "PaperDimension"})
+      PutFile(Inf(name), "");
+    PutFile(Inf("vnlm7100dfunc"), "[CustomTape]\nVnL0C6401A3F1B2/Old labels\n");
+    std::string companion = root_ / "lm7100d/lpd/vnpapertoolcups";
+    PutFile(companion, "#!/bin/sh\nexit ${ADD_LABEL_TEST_STATUS:-0}\n");
+    chmod(companion.c_str(), 0755);
+  }
+  void TearDown() override { unsetenv("ADD_LABEL_TEST_STATUS"); }
+
+  std::string Inf(const std::string& name) const { return root_ / ("lm7100d/inf/" + name); }
+
+  TestTempDir root_;
+  ScopedInstallRoot install_{root_.path()};
+};
+
+TEST_F(AddLabelTest, NewIdentifierNeverEqualsOneInTheFunctionFile) {
+  // Same name length and size as the entry already there, and the same moment at first.
+  LabelRequest r = Request("Shelf labels", 100, 26);
+  ASSERT_EQ(0, AddLabel(r, Geometry(100, 26), Times({{3, 61874}, {3, 61874}, {5, 7}})));
+  EXPECT_EQ("[CustomTape]\nVnL0C6401A50007/Shelf labels\nVnL0C6401A3F1B2/Old labels\n",
+            GetFile(Inf("vnlm7100dfunc")));
+  EXPECT_EQ(0u, GetFile(Inf("paperinflm7100dsv1")).find("VnL0C6401A50007/Shelf labels:\t"));
+}
+
+TEST_F(AddLabelTest, CompanionFailureTouchesNoFile) {
+  setenv("ADD_LABEL_TEST_STATUS", "3", 1);
+  const std::string before = GetFile(Inf("vnlm7100dfunc"));
+  EXPECT_EQ(-2, AddLabel(Request("Shelf", 30, 30), Geometry(30, 30), Times({{1, 2}})));
+  EXPECT_EQ(before, GetFile(Inf("vnlm7100dfunc")));
+  EXPECT_EQ("", GetFile(Inf("paperinflm7100dsv1")));
+}
+
+TEST_F(AddLabelTest, MissingFileStopsTheSequence) {
+  std::filesystem::remove(Inf("paperinflm7100dsv1"));
+  errno = 0;
+  EXPECT_EQ(-1, AddLabel(Request("Shelf", 30, 30), Geometry(30, 30), Times({{1, 2}})));
+  EXPECT_EQ(ENOENT, errno);
+  EXPECT_NE(std::string::npos, GetFile(Inf("vnlm7100dfunc")).find("/Shelf\n"));
+  EXPECT_EQ("", GetFile(Inf("ImagingArea")));
+  EXPECT_EQ("", GetFile(Inf("PaperDimension")));
+}
+
+}  // namespace

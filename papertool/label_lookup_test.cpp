@@ -1,0 +1,90 @@
+#include "label_lookup.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "test_temp_dir.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+TEST(LookupLabel, MatchesTheWholeNameOfTheFirstEntry) {
+  TestTempDir dir;
+  const std::string path = dir / "vnlm7100dfunc";
+  PutFile(path,
+          "[CustomTape]\n"
+          "VnL040A01A3F100/abcd\n"
+          "VnL050000000000/Label\n"
+          "VnL050000000001/Label\n"
+          "x VnL02000000000X:wo VnL03000000000Y/two\n"
+          "VnL64000000000Z/" + std::string(100, 'n') + "\n"
+          "VnL0G000000000Z/bad\n"
+          "VnL09000000000Z/short\n"
+          "VnL030000000002/n\0l\n"s
+          "VnL0C6401A3F1B2:Shelf labels:\t215\t191");
+  struct Case {
+    std::string name;
+    int found;
+    const char* id;
+  } cases[] = {
+      {"abcd", 1, "VnL040A01A3F100"},
+      {"abc", 0, ""},
+      {"abcde", 0, ""},
+      {"label", 0, ""},
+      {"Label", 1, "VnL050000000000"},  // the first of two entries
+      {"wo", 1, "VnL02000000000X"},      // the separator is not looked at
+      {"two", 0, ""},                    // only the first "VnL" of a line counts
+      {std::string(100, 'n'), 0, ""},    // length field 0x64 is over 99
+      {"bad", 0, ""},
+      {"short", 0, ""},                  // 9 bytes asked, fewer left in the line
+      {"n\0l"s, 0, ""},
+      {"Shelf labels", 1, "VnL0C6401A3F1B2"},  // last line, no newline
+  };
+  for (const Case& c : cases) {
+    std::string id = "unchanged";
+    EXPECT_EQ(c.found, Lookup_Label(path, c.name, id)) << c.name;
+    if (c.found == 1) {
+      EXPECT_EQ(c.id, id) << c.name;
+    }
+  }
+}
+
+TEST(LookupLabel, MissingOrEmptyFileHasNoEntry) {
+  TestTempDir dir;
+  std::string id;
+  EXPECT_EQ(0, Lookup_Label(dir / "missing", "Shelf", id));
+  PutFile(dir / "empty", "");
+  EXPECT_EQ(0, Lookup_Label(dir / "empty", "Shelf", id));
+  // A driver file that cannot be read is not taken for one without the entry.
+  errno = 0;
+  EXPECT_EQ(-1, Lookup_Label(dir.path(), "Shelf", id));
+  EXPECT_EQ(EISDIR, errno);
+}
+
+TEST(FindLabelEntry, NeverReachesPastTheLine) {
+  EXPECT_FALSE(FindLabelEntry("VnL05"));
+  EXPECT_FALSE(FindLabelEntry("VnL01000000000X/"));
+  auto entry = FindLabelEntry("VnL00000000000X/");
+  ASSERT_TRUE(entry);
+  EXPECT_EQ("", entry->name);
+  entry = FindLabelEntry("*PageSize VnL011E01E00000/A:");
+  ASSERT_TRUE(entry);
+  EXPECT_EQ("VnL011E01E00000", entry->id);
+  EXPECT_EQ("A", entry->name);
+}
+
+TEST(CollectLabelIds, TakesEveryIdentifierOfTheFile) {
+  TestTempDir dir;
+  PutFile(dir / "f", "VnL0C6401A3F1B2/a VnL0C6401A3F1B3\n#VnL010000000000/x\nVnL0short\n");
+  std::set<std::string> ids;
+  EXPECT_EQ(0, CollectLabelIds(dir / "f", ids));
+  EXPECT_EQ((std::set<std::string>{"VnL0C6401A3F1B2", "VnL0C6401A3F1B3", "VnL010000000000"}),
+            ids);
+  std::set<std::string> none;
+  EXPECT_EQ(0, CollectLabelIds(dir / "missing", none));
+  EXPECT_TRUE(none.empty());
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+#include "media_record.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "test_temp_dir.h"
+
+namespace {
+
+namespace at = media_offset;
+
+int Get16(const MediaRecord& record, std::size_t offset) {
+  return static_cast<int16_t>(record.bytes[offset] | (record.bytes[offset + 1] << 8));
+}
+
+std::string Text(const MediaRecord& record, std::size_t offset) {
+  return reinterpret_cast<const char*>(&record.bytes[offset]);
+}
+
+// The usage example: 30 x 30 mm, gap 3, top and bottom 3, left and right 1.5.
+LabelGeometry Example30() {
+  LabelGeometry g;
+  g.width = 30;
+  g.length = 30;
+  g.gap = 3;
+  g.topMargin = 3;
+  g.bottomMargin = 3;
+  g.leftMargin = 1.5;
+  g.rightMargin = 1.5;
+  g.resolution = 203;
+  g.headWidth = 832;
+  return g;
+}
+
+MediaRecord Build(const LabelGeometry& g, int32_t type, int32_t energy, bool energyGiven,
+                  int8_t st = 0, int8_t sd = 0) {
+  MediaRecord record;
+  EXPECT_EQ(0, BuildMediaRecord(record, g, type, energy, energyGiven, st, sd));
+  return record;
+}
+
+TEST(RoundDecimal, RoundsHalfAwayFromZero) {
+  struct Case {
+    int32_t value;
+    unsigned digits;
+    int32_t expected;
+  } cases[] = {
+      {12345, 1, 1235}, {-12345, 1, -1235}, {12344, 1, 1234}, {1500, 3, 2},
+      {-1500, 3, -2},   {1499, 3, 1},       {77, 0, 77},       {2147483647, 1, 214748365},
+      {-2147483647 - 1, 1, -214748365},     {2147483647, 12, 0},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.expected, RoundDecimal(c.value, c.digits)) << c.value << " " << c.digits;
+}
+
+TEST(BuildMediaRecord, DieCutExampleByteForByte) {
+  MediaRecord r = Build(Example30(), 1, 11, true, 1, 2);
+  MediaRecord expected;
+  const uint8_t head[] = {0x0B, 0x1E, 0x1E, 0x00, 0x00, 0x34, 0x01, 0xD8, 0x00, 0xC0, 0x00};
+  std::memcpy(expected.bytes.data(), head, sizeof head);
+  std::memcpy(&expected.bytes[at::kSizeTextMm], "30mm x 30mm", 11);
+  std::memcpy(&expected.bytes[at::kSizeTextInch], "1.2\" x 1.2\"", 11);
+  expected.bytes[at::kFeedLength] = 0x08;  // 264
+  expected.bytes[at::kFeedLength + 1] = 0x01;
+  expected.bytes[at::kTopMarginDots] = 24;
+  expected.bytes[at::kMediaKind] = 1;
+  expected.bytes[at::kBottomMarginDots] = 24;
+  expected.bytes[at::kSt] = 1;
+  expected.bytes[at::kSd] = 2;
+  EXPECT_EQ(expected.bytes, r.bytes);
+}
+
+TEST(BuildMediaRecord, MarksLeaveTheGapOutOfTheFeed) {
+  MediaRecord r = Build(Example30(), 2, 11, true);
+  EXPECT_EQ(2, r.bytes[at::kMediaKind]);
+  EXPECT_EQ(240, Get16(r, at::kFeedLength));
+  EXPECT_EQ(192, Get16(r, at::kPrintLength));
+  EXPECT_EQ(0, Get16(r, at::kMarkOffsetDots));
+  EXPECT_EQ(0, Get16(r, at::kMarkLengthDots));
+}
+
+TEST(BuildMediaRecord, ContinuousTapeHasNoLengthButKeepsMargins) {
+  MediaRecord r = Build(Example30(), 0, 11, true, 1, 2);
+  EXPECT_EQ(0, Get16(r, at::kPrintLength));
+  EXPECT_EQ(0, Get16(r, at::kFeedLength));
+  EXPECT_EQ(0, r.bytes[at::kMediaKind]);
+  EXPECT_EQ(0, r.bytes[at::kSt]);
+  EXPECT_EQ(0, r.bytes[at::kSd]);
+  EXPECT_EQ(308, Get16(r, at::kPrintOffset));
+  EXPECT_EQ(216, Get16(r, at::kPrintWidth));
+  EXPECT_EQ(24, Get16(r, at::kTopMarginDots));
+  EXPECT_EQ(24, Get16(r, at::kBottomMarginDots));
+  EXPECT_EQ("30mm", Text(r, at::kSizeTextMm));
+  EXPECT_EQ("1.2\"", Text(r, at::kSizeTextInch));
+}
+
+TEST(BuildMediaRecord, MarkedMediaWithDefaultEnergy) {
+  LabelGeometry g = Example30();
+  g.width = 62;
+  g.length = 100;
+  g.topMargin = g.bottomMargin = 1.5;
+  g.gap = 0;
+  g.mark = 3.5;
+  g.markOffset = 2.0;
+  MediaRecord r = Build(g, 2, 0, false, 1, 2);
+  EXPECT_EQ(13, r.bytes[at::kEnergyRank]);
+  EXPECT_EQ(62, r.bytes[at::kWidthMm]);
+  EXPECT_EQ(100, Get16(r, at::kLengthMm));
+  EXPECT_EQ(180, Get16(r, at::kPrintOffset));
+  EXPECT_EQ(472, Get16(r, at::kPrintWidth));
+  EXPECT_EQ(775, Get16(r, at::kPrintLength));
+  EXPECT_EQ(799, Get16(r, at::kFeedLength));
+  EXPECT_EQ(16, Get16(r, at::kMarkOffsetDots));
+  EXPECT_EQ(28, Get16(r, at::kMarkLengthDots));
+  EXPECT_EQ(12, Get16(r, at::kTopMarginDots));
+  EXPECT_EQ(12, Get16(r, at::kBottomMarginDots));
+  EXPECT_EQ("62mm x 100mm", Text(r, at::kSizeTextMm));
+  EXPECT_EQ("2.4\" x 3.9\"", Text(r, at::kSizeTextInch));
+  EXPECT_EQ(1, r.bytes[at::kSt]);
+  EXPECT_EQ(2, r.bytes[at::kSd]);
+}
+
+TEST(BuildMediaRecord, EdgeCases) {
+  LabelGeometry wide = Example30();
+  wide.width = 110;
+  wide.leftMargin = wide.rightMargin = 3;
+  MediaRecord r = Build(wide, 1, 0, false);
+  EXPECT_EQ(0, Get16(r, at::kPrintOffset));
+  EXPECT_EQ(831, Get16(r, at::kPrintWidth));
+  // Another resolution than 203 has another default energy rank.
+  LabelGeometry other = Example30();
+  other.resolution = 300;
+  EXPECT_EQ(10, Build(other, 1, 0, false).bytes[at::kEnergyRank]);
+  // A rank given as 0 is used, not replaced by the default.
+  EXPECT_EQ(0, Build(Example30(), 1, 0, true).bytes[at::kEnergyRank]);
+}
+
+TEST(BuildMediaRecord, OversizedTextsAreCutInsideTheirFields) {
+  LabelGeometry g = Example30();
+  g.width = 100;
+  g.length = 100000;
+  MediaRecord r = Build(g, 1, 0, false);
+  EXPECT_EQ("100mm x 100000m", Text(r, at::kSizeTextMm));
+  EXPECT_EQ(0, r.bytes[at::kSizeTextMm + at::kSizeTextMmBytes - 1]);
+  EXPECT_EQ("3.9\" x 3937.0\"", Text(r, at::kSizeTextInch));
+  g.length = 1e9;
+  r = Build(g, 1, 0, false);
+  EXPECT_EQ(at::kSizeTextInchBytes - 1, Text(r, at::kSizeTextInch).size());
+  EXPECT_EQ(0, r.bytes[at::kFeedLength - 1]);
+}
+
+TEST(WriteMediaCommandFile, WritesHeaderAndRecordOrNothing) {
+  TestTempDir root;
+  ScopedInstallRoot install(root.path());
+  std::string dir = root / "lm7100d/inf/customtape";
+  std::filesystem::create_directories(dir);
+  MediaRecord r = Build(Example30(), 1, 11, true);
+  ASSERT_TRUE(WriteMediaCommandFile("lm7100d", "Shelf labels", r));
+  std::string bytes = GetFile(dir + "/Shelf labels.bin");
+  ASSERT_EQ(132u, bytes.size());
+  EXPECT_EQ(std::string("\x1B\x69\x55\x77\x01\x3F\x0B\x1E\x1E\x00\x00\x34\x01\xD8\x00\xC0\x00", 17),
+            bytes.substr(0, 17));
+  EXPECT_EQ(0, std::memcmp(bytes.data() + 6, r.bytes.data(), kMediaRecordSize));
+
+  // A second format of the same name replaces the file.
+  MediaRecord tape = Build(Example30(), 0, 11, true);
+  ASSERT_TRUE(WriteMediaCommandFile("lm7100d", "Shelf labels", tape));
+  EXPECT_EQ(0, std::memcmp(GetFile(dir + "/Shelf labels.bin").data() + 6, tape.bytes.data(),
+                           kMediaRecordSize));
+
+  errno = 0;
+  EXPECT_FALSE(WriteMediaCommandFile("lm7120dn", "Shelf", r));
+  EXPECT_EQ(ENOENT, errno);
+  EXPECT_FALSE(std::filesystem::exists(root / "lm7120dn"));
+}
+
+}  // namespace
