@@ -1,0 +1,109 @@
+#include "model_tree.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The runs make every file durable; on a memory file system that costs nothing, and the walks
+// run thousands of them.
+std::string MakeTempDir() {
+  fs::path base = access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path();
+  std::string tmpl = (base / "vnrobust.XXXXXX").string();
+  if (mkdtemp(tmpl.data()) == nullptr)
+    throw std::runtime_error("mkdtemp failed");
+  return tmpl;
+}
+
+constexpr const char* kCompanion = "#!/bin/sh\n# Test companion: accepts every request.\nexit 0\n";
+
+}  // namespace
+
+ModelTree::ModelTree() : root_(MakeTempDir()) {
+  fs::path model = fs::path(root_) / kModel;
+  fs::copy(fs::path(ROBUST_FIXTURE_DIR) / kModel, model, fs::copy_options::recursive);
+  fs::create_directories(model / "inf" / "customtape");
+  fs::create_directories(model / "lpd");
+  std::string companion = (model / "lpd" / "vnpapertoolcups").string();
+  WriteFile(companion, kCompanion);
+  chmod(companion.c_str(), 0755);
+  for (const auto& entry : fs::recursive_directory_iterator(model / "inf")) {
+    if (entry.is_regular_file())
+      chmod(entry.path().c_str(), 0666);
+  }
+}
+
+ModelTree::ModelTree(const ModelTree& other) : root_(MakeTempDir()) {
+  fs::copy(other.root_, root_, fs::copy_options::recursive);
+}
+
+ModelTree::~ModelTree() {
+  std::error_code ec;
+  fs::remove_all(root_, ec);
+}
+
+std::string ModelTree::Inf(const std::string& name) const {
+  return root_ + "/" + kModel + "/inf/" + name;
+}
+
+std::string ModelTree::Env() const {
+  return "SORVANE_ROOT=" + root_;
+}
+
+TreeSnapshot ModelTree::Snapshot() const {
+  TreeSnapshot files;
+  for (const auto& entry : fs::recursive_directory_iterator(root_)) {
+    if (entry.is_regular_file() || entry.is_symlink())
+      files[fs::relative(entry.path(), root_).string()] = ReadFile(entry.path().string());
+  }
+  return files;
+}
+
+RunResult RunTool(const ModelTree& tree, const ToolCall& call,
+                  const std::vector<std::string>& env) {
+  std::string program;
+  std::string name;
+  if (call.tool == Tool::kPrintConf) {
+    program = BinDir() + "/vnprintconf";
+    name = std::string("vnprintconf_") + kModel;
+  } else {
+    program = BinDir() + "/vnpapertoollpr";
+    name = std::string("vnpapertoollpr_") + kModel;
+  }
+  std::vector<std::string> argv{name};
+  argv.insert(argv.end(), call.args.begin(), call.args.end());
+  std::vector<std::string> fullEnv{tree.Env()};
+  fullEnv.insert(fullEnv.end(), env.begin(), env.end());
+  return Run(program, argv, fullEnv);
+}
+
+std::vector<std::string> InjectionEnv(const std::vector<std::string>& extra) {
+  std::vector<std::string> env{std::string("LD_PRELOAD=") + VNFAULT_LIBRARY,
+                               "VNFAULT_CLOCK=1700000000"};
+  env.insert(env.end(), extra.begin(), extra.end());
+  return env;
+}
+
+std::string DescribeDifference(const TreeSnapshot& expected, const TreeSnapshot& actual) {
+  std::ostringstream out;
+  for (const auto& [path, content] : expected) {
+    auto found = actual.find(path);
+    if (found == actual.end())
+      out << "  missing: " << path << "\n";
+    else if (found->second != content)
+      out << "  differs: " << path << "\n--- expected\n" << content << "--- actual\n"
+          << found->second << "---\n";
+  }
+  for (const auto& [path, content] : actual) {
+    if (expected.count(path) == 0)
+      out << "  extra: " << path << "\n";
+  }
+  return out.str();
+}

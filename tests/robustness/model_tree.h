@@ -1,0 +1,51 @@
+// A throw-away install root holding one test model (the fixture beside this file), with a
+// companion program that accepts every request, and the runs of the two tools on it, plain or
+// under the fault-injection library.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "harness.h"
+
+inline constexpr const char* kModel = "lm7100d";
+
+// Every regular file under the model's directory by its path relative to the install root.
+using TreeSnapshot = std::map<std::string, std::string>;
+
+class ModelTree {
+ public:
+  // A fresh copy of the fixture.
+  ModelTree();
+  // A copy of another tree, files and all.
+  explicit ModelTree(const ModelTree& other);
+  ~ModelTree();
+  ModelTree& operator=(const ModelTree&) = delete;
+
+  const std::string& root() const { return root_; }
+  std::string Inf(const std::string& name) const;
+  std::string Env() const;
+  TreeSnapshot Snapshot() const;
+
+ private:
+  std::string root_;
+};
+
+enum class Tool { kPrintConf, kPaperTool };
+
+struct ToolCall {
+  Tool tool;
+  std::vector<std::string> args;  // after the invocation name
+};
+
+// Runs the tool on the tree; `env` adds variables ("NAME=value").
+RunResult RunTool(const ModelTree& tree, const ToolCall& call,
+                  const std::vector<std::string>& env = {});
+
+// The fault-injection library's variables for a run whose gettimeofday starts at a fixed
+// moment, plus `extra`.
+std::vector<std::string> InjectionEnv(const std::vector<std::string>& extra);
+
+// Text of a snapshot difference, for failure messages.
+std::string DescribeDifference(const TreeSnapshot& expected, const TreeSnapshot& actual);
