@@ -1,0 +1,17 @@
+// One run of vnpapertoolcups: fetch the queue's PPD, add or remove the label format in it, and
+// hand it back to the server. Exit status 0 only when the server took the change, or when a
+// label format to be removed is not there (every addition begins with such a removal).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "companion_options.h"
+
+inline constexpr int kCompanionFailed = 1;
+inline constexpr int kCompanionUsageError = 2;
+
+int RunCompanion(const CompanionOptions& options);
+
+// Parses the command line (without the program name) and runs it.
+int CompanionMain(const std::vector<std::string>& args);

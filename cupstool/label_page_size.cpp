@@ -1,0 +1,205 @@
+#include "label_page_size.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+
+#include "margin_constraints.h"
+#include "ppd_document.h"
+#include "ppd_text.h"
+
+namespace {
+
+// Longest line a PPD may hold, line end excluded.
+constexpr std::size_t kMaxPpdLine = 255;
+
+constexpr std::array<const char*, 4> kSizeKeywords = {"*PageSize", "*PageRegion",
+                                                      "*ImageableArea", "*PaperDimension"};
+
+struct Edits {
+  std::vector<bool> drop;
+  std::map<std::size_t, std::string> replace;      // line index -> new line
+  std::map<std::size_t, std::string> insertAfter;  // line index -> lines that follow it
+};
+
+std::string Rebuild(const PpdDocument& doc, const Edits& edits) {
+  std::string text;
+  for (std::size_t i = 0; i < doc.lines.size(); ++i) {
+    if (i < edits.drop.size() && edits.drop[i]) continue;
+    auto replaced = edits.replace.find(i);
+    text += replaced != edits.replace.end() ? replaced->second : doc.lines[i];
+    auto inserted = edits.insertAfter.find(i);
+    if (inserted == edits.insertAfter.end()) continue;
+    if (text.empty() || text.back() != '\n') text += doc.lineEnd;
+    text += inserted->second;
+  }
+  return text;
+}
+
+std::vector<std::string_view> Tokens(std::string_view text) {
+  std::vector<std::string_view> tokens;
+  std::size_t pos = 0;
+  while ((pos = text.find_first_not_of(" \t", pos)) != std::string_view::npos) {
+    std::size_t end = text.find_first_of(" \t", pos);
+    tokens.push_back(text.substr(pos, end == std::string_view::npos ? end : end - pos));
+    pos = end;
+  }
+  return tokens;
+}
+
+bool NamesAny(const PpdEntry& entry, const std::set<std::string, std::less<>>& ids) {
+  if (ids.count(entry.option)) return true;
+  if (entry.keyword != "*UIConstraints" && entry.keyword != "*NonUIConstraints") return false;
+  for (std::string_view token : Tokens(entry.value)) {
+    if (ids.count(token)) return true;
+  }
+  return false;
+}
+
+EditResult Refused(std::string error) {
+  EditResult result;
+  result.status = EditStatus::kRefused;
+  result.error = std::move(error);
+  return result;
+}
+
+// Where the constraint lines go: after the last existing constraint, else after the
+// *VnMargin option's group. Npos when the PPD has no *VnMargin option.
+std::size_t ConstraintAnchor(const PpdDocument& doc) {
+  std::size_t lastConstraint = std::string::npos;
+  std::size_t closeMargin = std::string::npos;
+  std::size_t lastMargin = std::string::npos;
+  for (const PpdEntry& entry : doc.entries) {
+    if (entry.keyword == "*UIConstraints") lastConstraint = entry.endLine - 1;
+    if (entry.keyword == "*CloseUI" && Tokens(entry.value) == std::vector<std::string_view>{"*VnMargin"}) {
+      closeMargin = entry.endLine - 1;
+    }
+    if (entry.keyword == "*VnMargin") lastMargin = entry.endLine - 1;
+  }
+  if (lastMargin == std::string::npos) return std::string::npos;
+  if (lastConstraint != std::string::npos) return lastConstraint;
+  return closeMargin != std::string::npos ? closeMargin : lastMargin;
+}
+
+std::string CheckGeometry(const LabelPageSize& size) {
+  for (double margin : {size.leftMm, size.topMm, size.rightMm, size.bottomMm}) {
+    if (!std::isfinite(margin) || margin < 0) return "a margin is negative or not a number";
+  }
+  if (size.widthMm <= 0 || size.lengthMm <= 0) return "the width and length must be positive";
+  if (size.leftMm + size.rightMm >= size.widthMm || size.topMm + size.bottomMm >= size.lengthMm) {
+    return "the margins leave no printable area";
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string Points(double mm) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", mm / 25.4 * 72.0);
+  return text;
+}
+
+EditResult RemoveLabelPageSize(std::string_view ppd, std::string_view name) {
+  PpdDocument doc = ParsePpd(ppd);
+  std::string wanted;
+  std::string error;
+  if (!NameToPpdCharset(name, PpdValueOf(doc, "*LanguageEncoding", "ISOLatin1"), wanted, error)) {
+    return Refused(error);
+  }
+  std::set<std::string, std::less<>> ids;
+  for (const PpdEntry& entry : doc.entries) {
+    if (entry.keyword == "*PageSize" && IsLabelId(entry.option) &&
+        DecodeTranslation(entry.translation) == wanted) {
+      ids.insert(entry.option);
+    }
+  }
+  EditResult result;
+  if (ids.empty()) {
+    result.status = EditStatus::kNotFound;
+    result.ppd = std::string(ppd);
+    return result;
+  }
+  Edits edits;
+  edits.drop.assign(doc.lines.size(), false);
+  for (const PpdEntry& entry : doc.entries) {
+    if (!NamesAny(entry, ids)) continue;
+    std::fill(edits.drop.begin() + entry.firstLine, edits.drop.begin() + entry.endLine, true);
+  }
+  // A default left naming a removed choice would make the PPD invalid.
+  for (const PpdEntry& entry : doc.entries) {
+    if (entry.keyword.rfind("*Default", 0) != 0 || !entry.option.empty() || !ids.count(entry.value)) {
+      continue;
+    }
+    std::string choices = "*" + entry.keyword.substr(8);
+    for (const PpdEntry& choice : doc.entries) {
+      if (choice.keyword == choices && !choice.option.empty() && !ids.count(choice.option)) {
+        edits.replace[entry.firstLine] = entry.keyword + ": " + choice.option + doc.lineEnd;
+        break;
+      }
+    }
+  }
+  result.status = EditStatus::kChanged;
+  result.ppd = Rebuild(doc, edits);
+  result.removedIds.assign(ids.begin(), ids.end());
+  return result;
+}
+
+EditResult AddLabelPageSize(std::string_view ppd, const LabelPageSize& size) {
+  if (!IsLabelId(size.id)) {
+    return Refused("\"" + size.id + "\" is no custom label identifier (VnL and 12 upper-case hexadecimal digits)");
+  }
+  if (std::string problem = CheckGeometry(size); !problem.empty()) return Refused(problem);
+
+  EditResult removed = RemoveLabelPageSize(ppd, size.name);
+  if (removed.status == EditStatus::kRefused) return removed;
+  PpdDocument doc = ParsePpd(removed.ppd);
+  std::string bytes;
+  std::string error;
+  if (!NameToPpdCharset(size.name, PpdValueOf(doc, "*LanguageEncoding", "ISOLatin1"), bytes, error)) {
+    return Refused(error);
+  }
+  for (const PpdEntry& entry : doc.entries) {
+    if (entry.option == size.id) return Refused("the identifier " + size.id + " is already in use in the PPD");
+  }
+
+  std::string key = size.id + "/" + EncodeTranslation(bytes) + ": ";
+  std::string width = Points(size.widthMm);
+  std::string length = Points(size.lengthMm);
+  std::string setPage = "\"<</PageSize[" + width + " " + length + "]/ImagingBBox null>>setpagedevice\"";
+  std::array<std::string, 4> newLines = {
+      "*PageSize " + key + setPage,
+      "*PageRegion " + key + setPage,
+      "*ImageableArea " + key + "\"" + Points(size.leftMm) + " " + Points(size.bottomMm) + " " +
+          Points(size.widthMm - size.rightMm) + " " + Points(size.lengthMm - size.topMm) + "\"",
+      "*PaperDimension " + key + "\"" + width + " " + length + "\"",
+  };
+
+  Edits edits;
+  for (std::size_t k = 0; k < kSizeKeywords.size(); ++k) {
+    if (newLines[k].size() > kMaxPpdLine) {
+      return Refused("the name is too long for a PPD line of " + std::to_string(kMaxPpdLine) + " characters");
+    }
+    std::size_t after = std::string::npos;
+    for (const PpdEntry& entry : doc.entries) {
+      if (entry.keyword == kSizeKeywords[k] && !entry.option.empty()) after = entry.endLine - 1;
+    }
+    if (after == std::string::npos) {
+      return Refused(std::string("the PPD has no ") + kSizeKeywords[k] + " entries");
+    }
+    edits.insertAfter[after] += newLines[k] + doc.lineEnd;
+  }
+  if (std::size_t anchor = ConstraintAnchor(doc); anchor != std::string::npos) {
+    // A label's margins are bounded by its narrower side: the smaller of width and length.
+    edits.insertAfter[anchor] += MarginConstraints(size.id, std::min(size.widthMm, size.lengthMm), doc.lineEnd);
+  }
+
+  EditResult result;
+  result.status = EditStatus::kChanged;
+  result.ppd = Rebuild(doc, edits);
+  result.removedIds = std::move(removed.removedIds);
+  return result;
+}

@@ -1,0 +1,43 @@
+// Adding and removing one custom label format in the text of a queue's PPD file. A format is a
+// page size whose option keyword is its custom label identifier and whose translation string
+// is its name; it has a *PageSize, a *PageRegion, an *ImageableArea and a *PaperDimension
+// entry, each after the last existing entry of its kind, and, when the PPD has a *VnMargin
+// option, the constraint lines that keep the margin below half the label. The name is the key:
+// a PPD holds at most one custom label format of a name.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct LabelPageSize {
+  std::string id;    // custom label identifier, the page size's option keyword
+  std::string name;  // the label format's name, UTF-8
+  int widthMm = 0;   // whole millimetres
+  int lengthMm = 0;
+  double leftMm = 0, topMm = 0, rightMm = 0, bottomMm = 0;
+};
+
+enum class EditStatus {
+  kChanged,   // `ppd` holds the new text
+  kNotFound,  // removal: no custom label format of that name; `ppd` is the text unchanged
+  kRefused,   // `error` says why; nothing to send
+};
+
+struct EditResult {
+  EditStatus status = EditStatus::kRefused;
+  std::string ppd;
+  std::string error;
+  std::vector<std::string> removedIds;  // identifiers of the formats taken out
+};
+
+// Takes out every line of the custom label formats named `name`: their four size entries and
+// the constraint lines that name them. A default that selected one falls back to the first
+// remaining choice.
+EditResult RemoveLabelPageSize(std::string_view ppd, std::string_view name);
+
+// Adds the format, replacing a custom label format of the same name.
+EditResult AddLabelPageSize(std::string_view ppd, const LabelPageSize& size);
+
+// "%.2f" of millimetres in PostScript points.
+std::string Points(double mm);

@@ -1,0 +1,279 @@
+#include "label_page_size.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <fstream>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+const char* const kId = "VnL0C1E01E3F1B2";
+const char* const kOtherId = "VnL0C1E01E4A0C1";
+
+std::string Sample() {
+  std::ifstream in(SAMPLE_PPD, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  EXPECT_FALSE(text.str().empty()) << SAMPLE_PPD;
+  return text.str();
+}
+
+LabelPageSize Shelf(std::string name = "Shelf labels", std::string id = kId) {
+  LabelPageSize size;
+  size.id = std::move(id);
+  size.name = std::move(name);
+  size.widthMm = 30;
+  size.lengthMm = 30;
+  size.leftMm = 1.5;
+  size.rightMm = 1.5;
+  size.topMm = 3;
+  size.bottomMm = 3;
+  return size;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::size_t IndexOf(const std::vector<std::string>& lines, const std::string& prefix) {
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].rfind(prefix, 0) == 0) return i;
+  }
+  ADD_FAILURE() << "no line starts with " << prefix;
+  return lines.size();
+}
+
+std::size_t Count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t pos = 0; (pos = text.find(what, pos)) != std::string::npos; pos += what.size()) ++n;
+  return n;
+}
+
+// Runs cupstestppd on the text; "" when it passes, else its report.
+std::string CupsTestPpd(const std::string& ppd) {
+  char path[] = "/tmp/vncupstool_test_XXXXXX";
+  int fd = mkstemp(path);
+  if (fd < 0 || write(fd, ppd.data(), ppd.size()) != static_cast<ssize_t>(ppd.size())) return "cannot write";
+  close(fd);
+  std::string report = std::string(path) + ".out";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, report.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  char* argv[] = {const_cast<char*>("cupstestppd"), path, nullptr};
+  pid_t pid;
+  int status = -1;
+  if (posix_spawnp(&pid, "cupstestppd", &actions, nullptr, argv, environ) == 0) waitpid(pid, &status, 0);
+  posix_spawn_file_actions_destroy(&actions);
+  std::ifstream in(report);
+  std::ostringstream out;
+  out << in.rdbuf();
+  unlink(path);
+  unlink(report.c_str());
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : "cupstestppd: " + out.str();
+}
+
+TEST(AddLabelPageSize, WritesTheFourEntriesAfterTheirKindAndTheConstraints) {
+  std::string sample = Sample();
+  EditResult added = AddLabelPageSize(sample, Shelf());
+  ASSERT_EQ(added.status, EditStatus::kChanged) << added.error;
+  EXPECT_TRUE(added.removedIds.empty());
+  std::vector<std::string> lines = Lines(added.ppd);
+
+  const std::string key = std::string(kId) + "/Shelf labels: ";
+  struct Expected {
+    std::string after;
+    std::string line;
+  };
+  for (const Expected& e : {
+           Expected{"*PageSize 102x152mm/", "*PageSize " + key + "\"<</PageSize[85.04 85.04]/ImagingBBox null>>setpagedevice\""},
+           Expected{"*PageRegion 102x152mm/", "*PageRegion " + key + "\"<</PageSize[85.04 85.04]/ImagingBBox null>>setpagedevice\""},
+           // left, bottom, width - right, length - top
+           Expected{"*ImageableArea 102x152mm/", "*ImageableArea " + key + "\"4.25 8.50 80.79 76.54\""},
+           Expected{"*PaperDimension 102x152mm/", "*PaperDimension " + key + "\"85.04 85.04\""},
+       }) {
+    std::size_t i = IndexOf(lines, e.after);
+    ASSERT_LT(i + 1, lines.size());
+    EXPECT_EQ(lines[i + 1], e.line);
+  }
+
+  // Half of 30 mm is 15: the margins 15 to 30 are forbidden, right after the *VnMargin group.
+  std::size_t close = IndexOf(lines, "*CloseUI: *VnMargin");
+  for (int margin = 15; margin <= 30; ++margin) {
+    EXPECT_EQ(lines[close + 1 + (margin - 15)],
+              "*UIConstraints:\t*VnMargin " + std::to_string(margin) + "\t*PageSize " + kId);
+  }
+  EXPECT_EQ(Count(added.ppd, "*UIConstraints:"), 16u);
+  EXPECT_EQ(lines.size(), Lines(sample).size() + 4 + 16);
+  EXPECT_EQ(CupsTestPpd(added.ppd), "");
+}
+
+TEST(AddLabelPageSize, ConstraintsUseTheNarrowerSide) {
+  LabelPageSize size = Shelf();
+  size.widthMm = 62;
+  size.lengthMm = 20;
+  EditResult added = AddLabelPageSize(Sample(), size);
+  ASSERT_EQ(added.status, EditStatus::kChanged) << added.error;
+  EXPECT_EQ(Count(added.ppd, "*UIConstraints:"), 21u);  // 10 to 30
+  EXPECT_NE(added.ppd.find("*UIConstraints:\t*VnMargin 10\t*PageSize " + std::string(kId)), std::string::npos);
+}
+
+TEST(RemoveLabelPageSize, UndoesAnAdditionExactly) {
+  std::string sample = Sample();
+  EditResult added = AddLabelPageSize(sample, Shelf());
+  ASSERT_EQ(added.status, EditStatus::kChanged) << added.error;
+  EditResult removed = RemoveLabelPageSize(added.ppd, "Shelf labels");
+  ASSERT_EQ(removed.status, EditStatus::kChanged) << removed.error;
+  EXPECT_EQ(removed.removedIds, std::vector<std::string>{kId});
+  EXPECT_EQ(removed.ppd, sample);
+}
+
+TEST(RemoveLabelPageSize, UnknownNamesAndStandardSizesAreLeftAlone) {
+  std::string ppd = AddLabelPageSize(Sample(), Shelf()).ppd;
+  // "62 x 100 mm" is a page size's translation string, but its keyword is no identifier.
+  for (const char* name : {"Nothing here", "62 x 100 mm", "shelf labels", "Shelf label"}) {
+    EditResult removed = RemoveLabelPageSize(ppd, name);
+    EXPECT_EQ(removed.status, EditStatus::kNotFound) << name;
+    EXPECT_EQ(removed.ppd, ppd);
+  }
+}
+
+TEST(AddLabelPageSize, AddingANameAgainReplacesTheOldFormat) {
+  EditResult first = AddLabelPageSize(Sample(), Shelf());
+  LabelPageSize again = Shelf("Shelf labels", kOtherId);
+  again.widthMm = 50;
+  EditResult second = AddLabelPageSize(first.ppd, again);
+  ASSERT_EQ(second.status, EditStatus::kChanged) << second.error;
+  EXPECT_EQ(second.removedIds, std::vector<std::string>{kId});
+  EXPECT_EQ(Count(second.ppd, kId), 0u);
+  EXPECT_EQ(Count(second.ppd, "*PageSize " + std::string(kOtherId) + "/Shelf labels:"), 1u);
+  EXPECT_EQ(Count(second.ppd, "/Shelf labels:"), 4u);
+  EXPECT_EQ(Count(second.ppd, "*UIConstraints:"), 16u);  // 15 to 30 for the new 30 mm length
+  EXPECT_EQ(CupsTestPpd(second.ppd), "");
+
+  // A different name is a second format beside the first.
+  EditResult other = AddLabelPageSize(first.ppd, Shelf("Shelf", kOtherId));
+  ASSERT_EQ(other.status, EditStatus::kChanged) << other.error;
+  EXPECT_EQ(Count(other.ppd, "\n*PageSize VnL"), 2u);
+  EXPECT_EQ(CupsTestPpd(other.ppd), "");
+}
+
+TEST(AddLabelPageSize, NamesWithBlanksQuotesAndEscapes) {
+  struct Case {
+    std::string name;
+    std::string translation;
+  };
+  for (const Case& c : {Case{"  two  blanks ", "  two  blanks "},
+                        Case{"say \"cheese\" it's", "say \"cheese\" it's"},
+                        Case{"a/b <c>", "a/b <3C>c>"},
+                        Case{"Caf\xC3\xA9 cr\xC3\xA8me", "Caf<E9> cr<E8>me"},
+                        Case{std::string(80, 'n'), std::string(80, 'n')}}) {
+    SCOPED_TRACE(c.name);
+    std::string sample = Sample();
+    EditResult added = AddLabelPageSize(sample, Shelf(c.name));
+    ASSERT_EQ(added.status, EditStatus::kChanged) << added.error;
+    EXPECT_NE(added.ppd.find("*PageSize " + std::string(kId) + "/" + c.translation + ": \"<<"), std::string::npos);
+    EXPECT_EQ(CupsTestPpd(added.ppd), "");
+    EditResult removed = RemoveLabelPageSize(added.ppd, c.name);
+    ASSERT_EQ(removed.status, EditStatus::kChanged) << removed.error;
+    EXPECT_EQ(removed.ppd, sample);
+  }
+}
+
+TEST(AddLabelPageSize, RefusesWhatCannotStandInThePpd) {
+  struct Case {
+    const char* what;
+    LabelPageSize size;
+  };
+  LabelPageSize colon = Shelf("a:b"), control = Shelf("a\nb"), euro = Shelf("\xE2\x82\xAC"),
+                badId = Shelf("x", "VnL0C1E01E3F1b2"), wide = Shelf(), negative = Shelf(),
+                tooLong = Shelf(std::string(81, 'n')), hexLong = Shelf("");
+  for (int i = 0; i < 40; ++i) hexLong.name += "<a";  // 80 bytes, each '<' written as <3C>
+  wide.leftMm = 20;
+  wide.rightMm = 10;
+  negative.topMm = -1;
+  for (const Case& c : {Case{"colon", colon}, Case{"control", control}, Case{"beyond Latin-1", euro},
+                        Case{"identifier", badId}, Case{"margins", wide}, Case{"negative", negative},
+                        Case{"81 bytes", tooLong}, Case{"line length", hexLong}}) {
+    EditResult added = AddLabelPageSize(Sample(), c.size);
+    EXPECT_EQ(added.status, EditStatus::kRefused) << c.what;
+    EXPECT_FALSE(added.error.empty());
+  }
+  EXPECT_EQ(RemoveLabelPageSize(Sample(), "a:b").status, EditStatus::kRefused);
+
+  // The identifier is taken by a format of another name.
+  std::string withShelf = AddLabelPageSize(Sample(), Shelf()).ppd;
+  EXPECT_EQ(AddLabelPageSize(withShelf, Shelf("Other")).status, EditStatus::kRefused);
+}
+
+const char* const kSmallPpd =
+    "*PPD-Adobe: \"4.3\"\r\n"
+    "*OpenUI *PageSize: PickOne\r\n"
+    "*DefaultPageSize: A\r\n"
+    "*PageSize A/A: \"<</PageSize[100 100]>>\r\n"
+    "setpagedevice\"\r\n"
+    "*End\r\n"
+    "*CloseUI: *PageSize\r\n"
+    "*PageRegion A/A: \"x\"\r\n"
+    "*ImageableArea A/A: \"0 0 100 100\"\r\n"
+    "*PaperDimension A/A: \"100 100\"\r\n"
+    "*% *PageSize in a comment\r\n";
+
+TEST(AddLabelPageSize, KeepsMultiLineEntriesWholeAndTheFilesLineEnds) {
+  EditResult added = AddLabelPageSize(kSmallPpd, Shelf());
+  ASSERT_EQ(added.status, EditStatus::kChanged) << added.error;
+  std::vector<std::string> lines = Lines(added.ppd);
+  EXPECT_EQ(lines[5], "*End\r");
+  EXPECT_EQ(lines[6].rfind("*PageSize VnL", 0), 0u);
+  EXPECT_EQ(lines[6].back(), '\r');
+  EXPECT_EQ(Count(added.ppd, "UIConstraints"), 0u);  // no *VnMargin option, no constraints
+  EXPECT_EQ(RemoveLabelPageSize(added.ppd, "Shelf labels").ppd, kSmallPpd);
+}
+
+TEST(AddLabelPageSize, RefusesAPpdWithoutOneOfTheSizeGroups) {
+  std::string ppd = kSmallPpd;
+  ppd.erase(ppd.find("*PageRegion"), ppd.find("*ImageableArea") - ppd.find("*PageRegion"));
+  EditResult added = AddLabelPageSize(ppd, Shelf());
+  EXPECT_EQ(added.status, EditStatus::kRefused);
+  EXPECT_NE(added.error.find("*PageRegion"), std::string::npos);
+}
+
+TEST(RemoveLabelPageSize, TakesEveryLineOfTheIdentifierAndResetsDefaults) {
+  std::string ppd = AddLabelPageSize(Sample(), Shelf()).ppd;
+  // An administrator made the format the default and constrained it further by hand.
+  for (const char* keyword : {"PageSize", "PageRegion", "ImageableArea", "PaperDimension"}) {
+    std::string old = std::string("*Default") + keyword + ": 62x100mm\n";
+    ppd.replace(ppd.find(old), old.size(), std::string("*Default") + keyword + ": " + kId + "\n");
+  }
+  ppd += "*UIConstraints: *PageSize " + std::string(kId) + " *Resolution 203dpi\n";
+  ppd += "*NonUIConstraints: *Resolution 203dpi *PageSize " + std::string(kId) + "\n";
+  EditResult removed = RemoveLabelPageSize(ppd, "Shelf labels");
+  ASSERT_EQ(removed.status, EditStatus::kChanged) << removed.error;
+  EXPECT_EQ(Count(removed.ppd, kId), 0u);
+  EXPECT_EQ(Count(removed.ppd, "Constraints"), 0u);
+  for (const char* keyword : {"PageSize", "PageRegion", "ImageableArea", "PaperDimension"}) {
+    EXPECT_NE(removed.ppd.find(std::string("*Default") + keyword + ": 29x90mm\n"), std::string::npos) << keyword;
+  }
+  EXPECT_EQ(CupsTestPpd(removed.ppd), "");
+}
+
+TEST(AddLabelPageSize, ConstraintsFollowTheLastExistingConstraint) {
+  std::string ppd = Sample() + "*UIConstraints: *VnMargin 30 *PageSize 29x90mm\n*% tail\n";
+  EditResult added = AddLabelPageSize(ppd, Shelf());
+  ASSERT_EQ(added.status, EditStatus::kChanged) << added.error;
+  std::vector<std::string> lines = Lines(added.ppd);
+  std::size_t last = IndexOf(lines, "*UIConstraints: *VnMargin 30 *PageSize 29x90mm");
+  EXPECT_EQ(lines[last + 1], "*UIConstraints:\t*VnMargin 15\t*PageSize " + std::string(kId));
+  EXPECT_EQ(lines.back(), "*% tail");
+}
+
+}  // namespace

@@ -1,0 +1,14 @@
+// The constraint lines that keep the "*VnMargin" option of a label printer's PPD from choosing
+// a margin that would eat up the label: for a page size, every margin from about half its size
+// (at least 3) up to 30 is forbidden. Same rule and line format as the label tool's
+// SetConstraints, so that a PPD holds the same lines whichever of the two wrote them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+inline constexpr int kLargestMarginChoice = 30;
+
+// "*UIConstraints:\t*VnMargin %d\t*PageSize %s" lines, each ended with lineEnd, in ascending
+// order of the margin; none when half the size is above 30.
+std::string MarginConstraints(std::string_view pageSize, int size, std::string_view lineEnd = "\n");
