@@ -1,0 +1,54 @@
+// Stands in for vnpapertoolcups in the end-to-end tests. Each run appends its arguments to the
+// file named by PAPERTOOL_FAKE_LOG, one per line, and an empty line after the last. It exits
+// with a status taken from PAPERTOOL_FAKE_STATUS, a comma-separated list read one entry per
+// run (the runs already in the log are counted; the last entry repeats; 0 when unset).
+#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+int RunsSoFar(const char* log) {
+  std::ifstream in(log, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string text = ss.str();
+  int runs = 0;
+  for (std::size_t at = text.find("\n\n"); at != std::string::npos; at = text.find("\n\n", at + 2))
+    ++runs;
+  return runs;
+}
+
+int StatusForRun(int run) {
+  const char* list = getenv("PAPERTOOL_FAKE_STATUS");
+  if (list == nullptr || *list == '\0')
+    return 0;
+  std::vector<int> statuses;
+  std::stringstream ss(list);
+  std::string item;
+  while (std::getline(ss, item, ','))
+    statuses.push_back(atoi(item.c_str()));
+  return statuses[std::min<std::size_t>(static_cast<std::size_t>(run), statuses.size() - 1)];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const char* log = getenv("PAPERTOOL_FAKE_LOG");
+  if (log == nullptr)
+    return 99;
+  int run = RunsSoFar(log);
+  FILE* out = fopen(log, "ab");
+  if (out == nullptr)
+    return 98;
+  for (int i = 1; i < argc; ++i)
+    fprintf(out, "%s\n", argv[i]);
+  fputs("\n", out);
+  if (fclose(out) != 0)
+    return 97;
+  return StatusForRun(run);
+}
