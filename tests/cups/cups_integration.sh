@@ -10,10 +10,11 @@
 # the way an installed driver does. Exit 77 (skipped) when the CUPS programs are missing.
 set -uo pipefail
 
-companion=$1
-sample_ppd=$2
-label_tool=${3:-}
-sample_tree=${4:-}
+absolute() { [ -z "$1" ] || readlink -f "$1"; }
+companion=$(absolute "$1")
+sample_ppd=$(absolute "$2")
+label_tool=$(absolute "${3:-}")
+sample_tree=$(absolute "${4:-}")
 
 for tool in /usr/sbin/cupsd lpadmin lpoptions cupstestppd lpstat; do
   if ! command -v "$tool" >/dev/null; then
@@ -198,6 +199,14 @@ if [ -n "$label_tool" ] && [ -x "$label_tool" ] && [ -d "$sample_tree/lm7100d" ]
     fail "label tool remove: status $status: $(cat "$work/out")"
   fi
   check_ppd "after the label tool's remove"
+  # A name that the companion refuses makes the label tool fail before it touches its files.
+  before_func=$(cat "$func")
+  SORVANE_ROOT=$root "$work/bin/vnpapertoollpr_lm7100d" -P "$queue" -n "bad:name" -w 40 -h 60 -S 1 \
+    >"$work/out" 2>&1
+  status=$?
+  [ $status -eq 255 ] && [ "$(cat "$func")" == "$before_func" ] &&
+    pass "a refused name makes the label tool exit 255 with its files unchanged" ||
+    fail "refused name: label tool status $status: $(cat "$work/out")"
 else
   echo "note: label tool or sample model tree not there; its end-to-end step is left out"
 fi
