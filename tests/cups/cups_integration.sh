@@ -57,7 +57,9 @@ for _ in $(seq 1 20); do
 done
 [ -n "$port" ] || { echo "FAIL: no free port"; exit 1; }
 
-cat >"$conf/cupsd.conf" <<CONF
+# $1: the access rules for /admin, where the companion's requests go.
+write_cupsd_conf() {
+  cat >"$conf/cupsd.conf" <<CONF
 Listen 127.0.0.1:$port
 Listen $socket
 LogLevel warn
@@ -68,12 +70,16 @@ DefaultAuthType None
   Order allow,deny
   Allow all
 </Location>
+<Location /admin>
+$1
+</Location>
 <Policy default>
   <Limit All>
     Order deny,allow
   </Limit>
 </Policy>
 CONF
+}
 cat >"$conf/cups-files.conf" <<CONF
 ServerRoot $conf
 CacheDir $work/cache
@@ -92,18 +98,22 @@ unset CUPS_USER CUPS_ENCRYPTION
 # The client library must not see the system's or the user's client.conf.
 export CUPS_SERVERROOT=$conf HOME=$work
 
-/usr/sbin/cupsd -f -c "$conf/cupsd.conf" -s "$conf/cups-files.conf" >"$work/log/cupsd.out" 2>&1 &
-cupsd_pid=$!
-for _ in $(seq 1 100); do
-  lpstat -r 2>/dev/null | grep -q 'is running' && break
-  kill -0 "$cupsd_pid" 2>/dev/null || break
-  sleep 0.1
-done
-if ! lpstat -r 2>/dev/null | grep -q 'is running'; then
+start_server() {
+  /usr/sbin/cupsd -f -c "$conf/cupsd.conf" -s "$conf/cups-files.conf" >>"$work/log/cupsd.out" 2>&1 &
+  cupsd_pid=$!
+  for _ in $(seq 1 100); do
+    lpstat -r 2>/dev/null | grep -q 'is running' && return 0
+    kill -0 "$cupsd_pid" 2>/dev/null || break
+    sleep 0.1
+  done
   echo "FAIL: cupsd did not start"
   cat "$work/log/cupsd.out" "$work/log/error_log" 2>/dev/null
   exit 1
-fi
+}
+
+write_cupsd_conf "  Order allow,deny
+  Allow all"
+start_server
 pass "cupsd runs on $CUPS_SERVER and $socket"
 
 queue=vnlabel
@@ -210,6 +220,19 @@ if [ -n "$label_tool" ] && [ -x "$label_tool" ] && [ -d "$sample_tree/lm7100d" ]
 else
   echo "note: label tool or sample model tree not there; its end-to-end step is left out"
 fi
+
+# --- a server that refuses the change ---------------------------------------------------------
+stop_server
+# Access from the local host is always allowed; a user that nobody is can still be required.
+write_cupsd_conf "  AuthType Basic
+  Require user no-such-user-here"
+start_server
+before=$(cat "$ppd")
+add "$id1" </dev/null
+status=$?
+[ $status -ne 0 ] && grep -q "$queue" "$work/err" && pass "a refusing server: status $status: $(cat "$work/err")" ||
+  fail "a refusing server gave status $status: $(cat "$work/out") $(cat "$work/err")"
+[ "$(cat "$ppd")" == "$before" ] || fail "the refused change reached the PPD"
 
 # --- server down ------------------------------------------------------------------------------
 stop_server
