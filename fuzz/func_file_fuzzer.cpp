@@ -1,0 +1,28 @@
+// The function-definition file reader on arbitrary file contents.
+#include <cstring>
+
+#include "func_file.h"
+#include "fuzz_input.h"
+#include "label_id.h"
+#include "param_catalog.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static MemoryFile file;
+  file.Put(std::string_view(reinterpret_cast<const char*>(data), size));
+  ResetVnFileState();
+  Require(LoadFuncFile(file.path().c_str()) == 0, "a readable file is read to its end");
+  Require(g_tapelist.nCount == static_cast<int>(g_tapelist.pTapes.size()), "tape count");
+  for (const TapeEntry& tape : g_tapelist.pTapes) {
+    Require(strnlen(tape.szName, kTapeTextSize) < kTapeTextSize, "tape name terminated");
+    Require(strnlen(tape.szId, kTapeTextSize) == kLabelIdLength, "tape identifier length");
+    Require(strncmp(tape.szId, "VnL", 3) == 0, "tape identifier prefix");
+  }
+  for (int row = 0; row < kParamCount; ++row) {
+    const ParamItem& item = g_rcInfo.pParams[row];
+    Require(item.nMin <= item.nMax, "range stored smaller first");
+    for (int i = 0; i < kMaxItems; ++i)
+      Require(item.nEnable[i] == 0 || item.nEnable[i] == 1 || row == kRowLanguage,
+              "enable flags");
+  }
+  return 0;
+}

@@ -1,0 +1,83 @@
+#include "fuzz_input.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+
+namespace {
+
+std::string& ScratchPath() {
+  static std::string path;
+  return path;
+}
+
+void RemoveScratchDirectory() {
+  std::error_code ec;
+  std::filesystem::remove_all(ScratchPath(), ec);
+}
+
+}  // namespace
+
+MemoryFile::MemoryFile() {
+  fd_ = memfd_create("fuzz-input", MFD_CLOEXEC);
+  if (fd_ < 0) {
+    perror("memfd_create");
+    abort();
+  }
+  path_ = "/proc/self/fd/" + std::to_string(fd_);
+}
+
+void MemoryFile::Put(std::string_view bytes) {
+  if (ftruncate(fd_, 0) != 0 ||
+      pwrite(fd_, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+    perror("memory file");
+    abort();
+  }
+}
+
+const std::string& ScratchDirectory() {
+  static const std::string directory = [] {
+    std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm/vnfuzz.XXXXXX"
+                                                         : "/tmp/vnfuzz.XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+      perror("mkdtemp");
+      abort();
+    }
+    ScratchPath() = pattern;
+    atexit(RemoveScratchDirectory);
+    return pattern;
+  }();
+  return directory;
+}
+
+std::string PutScratchFile(const std::string& name, std::string_view bytes) {
+  std::string path = ScratchDirectory() + "/" + name;
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+      close(fd) != 0) {
+    perror(path.c_str());
+    abort();
+  }
+  return path;
+}
+
+SplitInput SplitAtNewline(const uint8_t* data, std::size_t size, std::size_t maxHead) {
+  std::string_view all(reinterpret_cast<const char*>(data), size);
+  std::size_t newline = all.find('\n');
+  std::string_view head = all.substr(0, newline);
+  std::string_view rest = newline == std::string_view::npos ? std::string_view()
+                                                              : all.substr(newline + 1);
+  return {std::string(head.substr(0, maxHead)), rest};
+}
+
+void Require(bool condition, const char* what) {
+  if (!condition) {
+    fprintf(stderr, "broken promise: %s\n", what);
+    abort();
+  }
+}
