@@ -193,8 +193,17 @@ EditResult AddLabelPageSize(std::string_view ppd, const LabelPageSize& size) {
     edits.insertAfter[after] += newLines[k] + doc.lineEnd;
   }
   if (std::size_t anchor = ConstraintAnchor(doc); anchor != std::string::npos) {
-    // A label's margins are bounded by its narrower side: the smaller of width and length.
-    edits.insertAfter[anchor] += MarginConstraints(size.id, std::min(size.widthMm, size.lengthMm), doc.lineEnd);
+    std::set<std::string, std::less<>> choices;
+    for (const PpdEntry& entry : doc.entries) {
+      if (entry.keyword == "*VnMargin") choices.insert(entry.option);
+    }
+    // A label's margins are bounded by its narrower side: the smaller of width and length. A
+    // constraint on a margin that the PPD does not offer would make the PPD invalid.
+    for (int margin : ForbiddenMargins(std::min(size.widthMm, size.lengthMm))) {
+      if (choices.count(std::to_string(margin))) {
+        edits.insertAfter[anchor] += MarginConstraintLine(size.id, margin, doc.lineEnd);
+      }
+    }
   }
 
   EditResult result;

@@ -266,6 +266,20 @@ TEST(RemoveLabelPageSize, TakesEveryLineOfTheIdentifierAndResetsDefaults) {
   EXPECT_EQ(CupsTestPpd(removed.ppd), "");
 }
 
+TEST(AddLabelPageSize, ConstraintsOnlyForMarginsThePpdOffers) {
+  std::string ppd = Sample();
+  for (int margin = 20; margin <= 30; ++margin) {
+    std::string choice = "*VnMargin " + std::to_string(margin) + "/" + std::to_string(margin) + " mm: \"\"\n";
+    ASSERT_NE(ppd.find(choice), std::string::npos);
+    ppd.erase(ppd.find(choice), choice.size());
+  }
+  EditResult added = AddLabelPageSize(ppd, Shelf());
+  ASSERT_EQ(added.status, EditStatus::kChanged) << added.error;
+  EXPECT_EQ(Count(added.ppd, "*UIConstraints:"), 5u);  // 15 to 19
+  EXPECT_EQ(Count(added.ppd, "*VnMargin 20\t"), 0u);
+  EXPECT_EQ(CupsTestPpd(added.ppd), "");
+}
+
 TEST(AddLabelPageSize, ConstraintsFollowTheLastExistingConstraint) {
   std::string ppd = Sample() + "*UIConstraints: *VnMargin 30 *PageSize 29x90mm\n*% tail\n";
   EditResult added = AddLabelPageSize(ppd, Shelf());

@@ -6,9 +6,12 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr int kLargestMarginChoice = 30;
 
-// "*UIConstraints:\t*VnMargin %d\t*PageSize %s" lines, each ended with lineEnd, in ascending
-// order of the margin; none when half the size is above 30.
-std::string MarginConstraints(std::string_view pageSize, int size, std::string_view lineEnd = "\n");
+// The forbidden margins in ascending order; none when half the size is above 30.
+std::vector<int> ForbiddenMargins(int size);
+
+// "*UIConstraints:\t*VnMargin %d\t*PageSize %s", ended with lineEnd.
+std::string MarginConstraintLine(std::string_view pageSize, int margin, std::string_view lineEnd = "\n");
