@@ -99,7 +99,7 @@ int AddLabel(LabelRequest request, LabelGeometry geometry, const LabelClock& clo
   const std::string funcPath = FuncFilePath(request.modelDir);
   std::set<std::string> used;
   if (CollectLabelIds(funcPath, used) < 0)
-    return Fail(funcPath);
+    return -1;
   const std::string id = NewLabelId(request, used, clock);
   if (id.empty())
     return Fail(funcPath);

@@ -1,5 +1,7 @@
 #include "label_lookup.h"
 
+#include <cerrno>
+
 #include "diagnostics.h"
 #include "file_io.h"
 #include "label_id.h"
@@ -9,6 +11,13 @@ namespace {
 
 // The name begins after the identifier and the one separator character behind it.
 constexpr std::size_t kNameOffset = kLabelIdLength + 1;
+
+int ReadFailed(const std::string& path) {
+  int error = errno;
+  ReportFileError(path, error);
+  errno = error;
+  return -1;
+}
 
 }  // namespace
 
@@ -40,7 +49,7 @@ int Lookup_Label(const std::string& path, std::string_view name, std::string& id
       return 1;
     }
   }
-  return count < 0 ? -1 : 0;
+  return count < 0 ? ReadFailed(path) : 0;
 }
 
 int CollectLabelIds(const std::string& path, std::set<std::string>& ids) {
@@ -58,5 +67,5 @@ int CollectLabelIds(const std::string& path, std::set<std::string>& ids) {
         ids.insert(std::string(rest.substr(at, kLabelIdLength)));
     }
   }
-  return count < 0 ? -1 : 0;
+  return count < 0 ? ReadFailed(path) : 0;
 }

@@ -18,9 +18,11 @@ struct LabelEntryView {
 std::optional<LabelEntryView> FindLabelEntry(std::string_view line);
 
 // Looks for the first line of the file whose entry is named exactly `name`. Returns 1 with `id`
-// set, 0 when there is none or the file cannot be opened, -1 on a read error (errno set).
+// set, 0 when there is none or the file cannot be opened, -1 on a read error (errno set,
+// the file named on standard error).
 int Lookup_Label(const std::string& path, std::string_view name, std::string& id);
 
 // Every 15-character text that begins with "VnL" anywhere in the file goes into `ids`.
-// A file that cannot be opened has none. Returns 0, or -1 on a read error (errno set).
+// A file that cannot be opened has none. Returns 0, or -1 on a read error (errno set, the
+// file named on standard error).
 int CollectLabelIds(const std::string& path, std::set<std::string>& ids);
