@@ -17,6 +17,15 @@ int ReportUnreadable(const char* pszPath) {
   return VnError(kErrOpenFile, pszPath);
 }
 
+// A read error is no end of file: the file is reported like one that cannot be opened, with the
+// system's reason.
+int ReportReadError(const char* pszPath) {
+  int error = errno;
+  VnError(kErrOpenFile, pszPath);
+  ReportFileError(pszPath, error);
+  return kErrOpenFile;
+}
+
 }  // namespace
 
 void EntrySelectItems(int index, const char* pszValue) {
@@ -85,7 +94,7 @@ int LoadFuncFile(const char* pszPath) {
     if (got == 0)
       return 0;
     if (got < 0)
-      return ReportUnreadable(pszPath);
+      return ReportReadError(pszPath);
     // Label entries count wherever they stand, comments included, and keep their blanks.
     if (const char* entry = strstr(line, "VnL"); entry != nullptr) {
       char name[kLabelNameBufferSize];

@@ -159,7 +159,8 @@ TEST_F(FuncFileTest, UnreadableFileIsReportedWithItsPath) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(LoadFuncFile(dir_.path().c_str()), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Error: " + dir_.path() + " :cannot open file !!\n");
+            "Error: " + dir_.path() + " :cannot open file !!\n" +
+                program_invocation_short_name + ": " + dir_.path() + ": Is a directory\n");
   std::string tooLong = "/" + std::string(1024, 'p');
   testing::internal::CaptureStderr();
   EXPECT_EQ(LoadFuncFile(tooLong.c_str()), 1);

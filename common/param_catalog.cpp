@@ -1,11 +1,10 @@
 #include "param_catalog.h"
 
-#include <cassert>
-#include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "diagnostics.h"
 #include "require.h"
@@ -250,11 +249,17 @@ int VnError(int code, const char* text) {
   if (code <= 0 || code >= static_cast<int>(std::size(kErrorMessages)))
     return code;
   const ErrorMessage& message = kErrorMessages[code];
-  if (text != nullptr && message.withText != nullptr)
-    fprintf(stderr, message.withText, text);
-  else if (message.withoutText != nullptr)
-    fputs(message.withoutText, stderr);
-  else if (message.withText != nullptr)
-    fprintf(stderr, message.withText, "");
+  std::string line;
+  if (message.withText != nullptr && (text != nullptr || message.withoutText == nullptr)) {
+    // The text goes in place of the message's one "%s", whatever characters it holds.
+    std::string_view format = message.withText;
+    std::size_t mark = format.find("%s");
+    line.append(format.substr(0, mark));
+    line.append(text != nullptr ? text : "");
+    line.append(format.substr(mark + 2));
+  } else {
+    line = message.withoutText;
+  }
+  fputs(line.c_str(), stderr);
   return code;
 }

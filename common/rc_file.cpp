@@ -86,8 +86,13 @@ int LoadRcFile(const char* pszPath, RcInfo* pRcInfo) {
     long got = ReadLine(line, sizeof line, reader);
     if (got == 0)
       return 0;
-    if (got < 0)
-      return VnError(kErrOpenFile, pszPath);
+    if (got < 0) {
+      // A read error is no end of file.
+      int error = errno;
+      VnError(kErrOpenFile, pszPath);
+      ReportFileError(pszPath, error);
+      return kErrOpenFile;
+    }
     EraseSpace(line);
     if (line[0] == '\0' || line[0] == '#')
       continue;

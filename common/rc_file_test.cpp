@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <filesystem>
 #include <string>
@@ -100,8 +100,8 @@ TEST_F(RcFileTest, ValuesAreLoadedWithoutChecks) {
             0);
   EXPECT_EQ(Row(0).nValue, 0);
   EXPECT_EQ(Row(7).nValue, -3);
-  EXPECT_EQ(Row(3).nSelect, 1);   // no such value: unchanged
-  EXPECT_EQ(Row(9).nSelect, 2);   // not enabled, loaded anyway
+  EXPECT_EQ(Row(3).nSelect, 1);  // no such value: unchanged
+  EXPECT_EQ(Row(9).nSelect, 2);  // not enabled, loaded anyway
   EXPECT_EQ(Row(kRowResolution).nSelect, 0);
   EXPECT_EQ(Row(kRowLanguage).nSelect, 2);
   EXPECT_EQ(Row(15).nValue, 4464);
@@ -117,11 +117,13 @@ TEST_F(RcFileTest, UnreadableFileIsReported) {
   std::string missing = dir_.File("none");
   testing::internal::CaptureStderr();
   EXPECT_EQ(LoadRcFile(missing.c_str(), &g_rcInfo), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: " + missing + " :cannot open file !!\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Error: " + missing + " :cannot open file !!\n");
   testing::internal::CaptureStderr();
   EXPECT_EQ(LoadRcFile(dir_.path().c_str(), &g_rcInfo), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Error: " + dir_.path() + " :cannot open file !!\n");
+            "Error: " + dir_.path() + " :cannot open file !!\n" + program_invocation_short_name +
+                ": " + dir_.path() + ": Is a directory\n");
 }
 
 TEST_F(RcFileTest, SaveWritesHeaderAndSeventeenLinesWithMode0666) {

@@ -43,7 +43,9 @@ class PrintConfRun : public ::testing::Test {
     ExpectNoLeftovers();
   }
   // No backup and no temporary file beside the driver files.
-  void ExpectNoLeftovers() { EXPECT_EQ(ListDir(root_.path() + "/" + kModel + "/inf"), infEntries_); }
+  void ExpectNoLeftovers() {
+    EXPECT_EQ(ListDir(root_.path() + "/" + kModel + "/inf"), infEntries_);
+  }
   void ExpectMode0666(const std::string& path) {
     struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
@@ -88,11 +90,16 @@ TEST_F(PrintConfRun, InvocationNameChoosesTheModel) {
     const char* name;
     const char* model;
   } cases[] = {
-      {"vnprintconf_lm7100d", "lm7100d"},   {"vnprintconf_lm7120dn", "lm7120dn"},
-      {"vnprintconf_lm7300d", "lm7300d"},   {"vnprintconf_lm7320dn", "lm7320dn"},
-      {"vnprintconf_lm7350dnwb", "lm7350dnwb"}, {"vnprintconf_lm5060n", "lm5060n"},
-      {"vnprintconf_lm5010", "lm5010"},     {"/usr/sbin/vnprintconf7320", "lm7320dn"},
-      {"x7320_7100", "lm7100d"},            {"/opt/7350/vnprintconf_lm5010", "lm7350dnwb"},
+      {"vnprintconf_lm7100d", "lm7100d"},
+      {"vnprintconf_lm7120dn", "lm7120dn"},
+      {"vnprintconf_lm7300d", "lm7300d"},
+      {"vnprintconf_lm7320dn", "lm7320dn"},
+      {"vnprintconf_lm7350dnwb", "lm7350dnwb"},
+      {"vnprintconf_lm5060n", "lm5060n"},
+      {"vnprintconf_lm5010", "lm5010"},
+      {"/usr/sbin/vnprintconf7320", "lm7320dn"},
+      {"x7320_7100", "lm7100d"},
+      {"/opt/7350/vnprintconf_lm5010", "lm7350dnwb"},
   };
   for (const Case& c : cases) {
     RunResult r = ::Run(Program(), {c.name, "-P", "lp"}, {"SORVANE_ROOT=" + bare});
@@ -135,11 +142,13 @@ TEST_F(PrintConfRun, ArgumentErrors) {
       {{"-P", "lp", "-reso", "203"}, 11, "Error: -reso 203 :prohibited item is selected !!\n"},
       {{"-P", "lp", "-copy", "1000"}, 12, "Error: -copy 1000 :out of setting range !!\n"},
       {{"-P", "lp", "-feed", "-11"}, 12, "Error: -feed -11 :out of setting range !!\n"},
-      {{"-P", "lp", "-copy", "4294967297"}, 12,
+      {{"-P", "lp", "-copy", "4294967297"},
+       12,
        "Error: -copy 4294967297 :out of setting range !!\n"},
       // An option in a value position is a value: "-media" counts as the number 0.
       {{"-P", "lp", "-copy", "-media"}, 12, "Error: -copy -media :out of setting range !!\n"},
-      {{"-P", "lp", "-cutend", "OFF", "-brit", "9"}, 12,
+      {{"-P", "lp", "-cutend", "OFF", "-brit", "9"},
+       12,
        "Error: -brit 9 :out of setting range !!\n"},
   };
   for (const Case& c : cases) {
@@ -158,7 +167,8 @@ TEST_F(PrintConfRun, NoArgumentsGiveTheShortUsageWithoutReadingFiles) {
   ScratchRoot other;
   RunResult r = ::Run(Program(), {"vnprintconf_lm7300d"}, {"SORVANE_ROOT=" + other.path() + "/x"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_EQ(r.out, "Usage:\nvnprintconf_lm7300d -P [printer name] <[option command] [setting]>...\n\n");
+  EXPECT_EQ(r.out,
+            "Usage:\nvnprintconf_lm7300d -P [printer name] <[option command] [setting]>...\n\n");
   EXPECT_EQ(r.err, "");
 }
 
@@ -273,8 +283,9 @@ TEST_F(PrintConfRun, AppliedPairsRewriteTheSettingsFile) {
 }
 
 TEST_F(PrintConfRun, SettingsHeaderAndLoadedValuesAreWrittenBack) {
-  WriteFile(rcPath_, "# queue settings\n[ my queue ]\nCopies=5000\nLanguage=canada\nHalftone=BINARY\n"
-                     "Resolution=300\nCutAtEnd=MAYBE\n");
+  WriteFile(rcPath_,
+            "# queue settings\n[ my queue ]\nCopies=5000\nLanguage=canada\nHalftone=BINARY\n"
+            "Resolution=300\nCutAtEnd=MAYBE\n");
   RunResult r = RunTool({"-P", "lp", "-cont", "3"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ReadFile(rcPath_),
@@ -353,8 +364,8 @@ TEST_F(PrintConfRun, FailedSaveKeepsTheSettingsFile) {
 }
 
 TEST_F(PrintConfRun, EverySampleModelTakesItsOwnSettings) {
-  const char* models[] = {"lm7100d", "lm7120dn", "lm7300d", "lm7320dn", "lm7350dnwb", "lm5060n",
-                          "lm5010"};
+  const char* models[] = {"lm7100d",    "lm7120dn", "lm7300d", "lm7320dn",
+                          "lm7350dnwb", "lm5060n",  "lm5010"};
   for (const std::string model : models) {
     std::string rc = root_.Inf(model, "vn" + model + "rc");
     std::string before = ReadFile(rc);
