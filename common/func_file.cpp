@@ -3,15 +3,19 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 
 #include "diagnostics.h"
 #include "file_io.h"
+#include "label_id.h"
 #include "line_parse.h"
 #include "param_catalog.h"
 
 namespace {
 
 constexpr char kSelectionSection[] = "[SelectionItem]";
+// An identifier, "/", a one-character name and a newline.
+constexpr std::size_t kShortestEntryLine = kLabelIdLength + 3;
 
 int ReportUnreadable(const char* pszPath) {
   return VnError(kErrOpenFile, pszPath);
@@ -85,6 +89,12 @@ int LoadFuncFile(const char* pszPath) {
   if (!fd.valid())
     return ReportUnreadable(pszPath);
   VN_DEBUG("LoadFuncFile: file(%s)\n", pszPath);
+  // Room for as many tapes as the file could hold, so that the list never moves while it
+  // grows; pages that no tape fills are never touched.
+  struct stat info;
+  if (fstat(fd.get(), &info) == 0 && info.st_size > 0)
+    g_tapelist.pTapes.reserve(g_tapelist.pTapes.size() +
+                              static_cast<std::size_t>(info.st_size) / kShortestEntryLine);
   LineReader reader(fd.get());
   char line[kLineBufferSize];
   char value[kLineBufferSize];
@@ -102,6 +112,10 @@ int LoadFuncFile(const char* pszPath) {
       if (GetLabel_name_id(entry, name, id) == 1)
         add_tape(&g_tapelist, name, id);
     }
+    // Outside the selection section only a section line matters, and nothing but blanks and
+    // tabs can stand before its "[": the label entries pass here without further work.
+    if (!inSelection && line[strspn(line, " \t")] != '[')
+      continue;
     EraseSpace(line);
     if (line[0] == '\0' || line[0] == '#')
       continue;
