@@ -8,7 +8,8 @@
 #include "param_catalog.h"
 
 long ReadLine(char* pszBuf, std::size_t nSize, LineReader& reader) {
-  std::string line;
+  // Kept from call to call: a file of 100,000 lines then costs no allocation per line.
+  static std::string line;
   long got = reader.Next(line, nSize - 1);
   if (got <= 0)
     return got;
