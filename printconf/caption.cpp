@@ -1,11 +1,34 @@
 #include "caption.h"
 
+#include <cstring>
+
 #include "diagnostics.h"
 
 namespace {
 
 constexpr int kFirstListedRow = 3;
 constexpr int kLastListedRow = 16;
+
+// A tape's line, as "   %-9s : %s\n" with its name twice would give it, put together without a
+// format to interpret: a site can have 100,000 tapes.
+void PutTapeLine(FILE* out, const char* name) {
+  constexpr std::size_t kColumn = 9;
+  std::size_t length = strlen(name);
+  char line[3 + kTapeTextSize + kColumn + 3 + kTapeTextSize + 1];
+  std::size_t used = 0;
+  auto put = [&](const char* text, std::size_t count) {
+    memcpy(line + used, text, count);
+    used += count;
+  };
+  put("   ", 3);
+  put(name, length);
+  if (length < kColumn)
+    put("         ", kColumn - length);
+  put(" : ", 3);
+  put(name, length);
+  put("\n", 1);
+  fwrite(line, 1, used, out);
+}
 
 }  // namespace
 
@@ -34,7 +57,7 @@ int VnCaption(const char* pszInvocation, FILE* out, const char* pszPrinter, cons
       fprintf(out, "   %-9s : %s\n", row.ppszCmdItem[i], row.ppszPrmItem[i]);
     if (k == kRowMediaSize) {
       for (const TapeEntry& tape : g_tapelist.pTapes)
-        fprintf(out, "   %-9s : %s\n", tape.szName, tape.szName);
+        PutTapeLine(out, tape.szName);
     }
   }
   fprintf(out, " %-6s \n", "-rcfile");
