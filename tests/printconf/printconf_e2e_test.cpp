@@ -2,10 +2,14 @@
 // the sample model tree.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -361,6 +365,25 @@ TEST_F(PrintConfRun, FailedSaveKeepsTheSettingsFile) {
   EXPECT_EQ(r.err, "Error: " + rcPath_ + " :cannot open file !!\nvnprintconf_lm7100d: " + temp +
                        ": Is a directory\n");
   ExpectUntouched();
+}
+
+TEST_F(PrintConfRun, ARewriteWaitsForTheModelLockAndAListingDoesNot) {
+  std::string inf = root_.path() + "/" + kModel + "/inf";
+  int dir = open(inf.c_str(), O_RDONLY | O_DIRECTORY);
+  ASSERT_GE(dir, 0);
+  ASSERT_EQ(flock(dir, LOCK_EX), 0);
+  RunResult listing = RunTool({"-P", "lp"});
+  EXPECT_EQ(listing.status, 0);
+  auto rewrite = std::async(std::launch::async, [&] {
+    return RunTool({"-P", "lp", "-copy", "2"});
+  });
+  EXPECT_EQ(rewrite.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+  EXPECT_EQ(ReadFile(rcPath_), original_);
+  flock(dir, LOCK_UN);
+  close(dir);
+  RunResult r = rewrite.get();
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(ReadFile(rcPath_), SampleWith({"Copies=2"}));
 }
 
 TEST_F(PrintConfRun, EverySampleModelTakesItsOwnSettings) {
