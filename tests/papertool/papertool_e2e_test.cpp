@@ -54,8 +54,9 @@ class PaperToolTest : public testing::Test {
  protected:
   void SetUp() override {
     for (const char* model : {"lm7100d", "lm7120dn"}) {
-      std::string companion = root_.path() + "/" + model + "/lpd/vnpapertoolcups";
-      fs::remove(companion);
+      std::string lpd = root_.path() + "/" + model + "/lpd";
+      fs::create_directories(lpd);
+      std::string companion = lpd + "/vnpapertoolcups";
       fs::create_symlink(FAKE_COMPANION, companion);
     }
     sample_ = Snapshot();
