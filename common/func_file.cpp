@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <exception>
 #include <string>
 #include <sys/stat.h>
 
@@ -91,10 +92,15 @@ int LoadFuncFile(const char* pszPath) {
   VN_DEBUG("LoadFuncFile: file(%s)\n", pszPath);
   // Room for as many tapes as the file could hold, so that the list never moves while it
   // grows; pages that no tape fills are never touched.
+  // The room is only a saving: a file too large for it (a sparse one, say) is read all the same.
   struct stat info;
-  if (fstat(fd.get(), &info) == 0 && info.st_size > 0)
-    g_tapelist.pTapes.reserve(g_tapelist.pTapes.size() +
-                              static_cast<std::size_t>(info.st_size) / kShortestEntryLine);
+  if (fstat(fd.get(), &info) == 0 && info.st_size > 0) {
+    try {
+      g_tapelist.pTapes.reserve(g_tapelist.pTapes.size() +
+                                static_cast<std::size_t>(info.st_size) / kShortestEntryLine);
+    } catch (const std::exception&) {
+    }
+  }
   LineReader reader(fd.get());
   char line[kLineBufferSize];
   char value[kLineBufferSize];

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -238,9 +239,16 @@ int add_tape(TapeList* list, const char* name, const char* id) {
   TapeEntry entry{};
   memcpy(entry.szName, name, nameLength + 1);
   memcpy(entry.szId, id, idLength + 1);
-  list->pTapes.push_back(entry);
-  list->names.insert(std::move(nameKey));
-  list->ids.insert(std::move(idKey));
+  try {
+    list->names.insert(nameKey);
+    list->ids.insert(idKey);
+    list->pTapes.push_back(entry);
+  } catch (const std::bad_alloc&) {
+    // The duplicate test showed that neither text was there: the list is left as it was.
+    list->names.erase(nameKey);
+    list->ids.erase(idKey);
+    return -1;
+  }
   list->nCount = static_cast<std::int32_t>(list->pTapes.size());
   return list->nCount;
 }
