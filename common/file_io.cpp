@@ -57,12 +57,15 @@ UniqueFd OpenForReading(const std::string& path) {
 LineReader::LineReader(int fd) : fd_(fd) {}
 
 bool LineReader::Fill() {
+  // The unread rest (shorter than one piece) moves to the front; the buffer keeps its size, so
+  // its bytes are cleared once per reader, not once per block.
   if (begin_ > 0) {
-    buffer_.erase(0, begin_);
+    memmove(&buffer_[0], buffer_.data() + begin_, end_ - begin_);
     end_ -= begin_;
     begin_ = 0;
   }
-  buffer_.resize(end_ + kBlockSize);
+  if (buffer_.size() < end_ + kBlockSize)
+    buffer_.resize(end_ + kBlockSize);
   for (;;) {
     ssize_t got = read(fd_, &buffer_[end_], kBlockSize);
     if (got < 0 && errno == EINTR)
