@@ -102,6 +102,12 @@ TEST(Concurrency, SettingsChangesRacingARemovalAllTakeEffect) {
   const ToolCall addShelf{Tool::kPaperTool,
                           {"-P", "lp", "-n", "Shelf", "-w", "62", "-h", "100", "-S", "1"}};
   const ToolCall selectShelf{Tool::kPrintConf, {"-P", "lp", "-media", "Shelf"}};
+  // Each settings run changes a different parameter, so every lost update shows.
+  const std::vector<std::pair<std::vector<std::string>, std::string>> changes = {
+      {{"-copy", "2"}, "Copies=2"},        {{"-cutend", "OFF"}, "CutAtEnd=OFF"},
+      {{"-trimtape", "ON"}, "Trimtape=ON"}, {{"-brit", "3"}, "Brightness=3"},
+      {{"-cont", "-2"}, "Contrast=-2"},    {{"-feed", "5"}, "Feed=5"},
+      {{"-half", "BINARY"}, "Halftone=BINARY"}, {{"-peeler", "ON"}, "Peeler=ON"}};
   for (int round = 0; round < 5; ++round) {
     ModelTree tree;
     ASSERT_EQ(RunTool(tree, addShelf).status, 0);
@@ -109,16 +115,18 @@ TEST(Concurrency, SettingsChangesRacingARemovalAllTakeEffect) {
     std::string rc = ReadFile(tree.Inf("vnlm7100drc"));
     ASSERT_NE(rc.find("MediaSize=VnL"), std::string::npos) << rc;
 
-    std::vector<RunResult> results = RunTogether(
-        tree, {{Tool::kPrintConf, {"-P", "lp", "-copy", "2"}},
-               {Tool::kPaperTool, {"-P", "lp", "-d", "Shelf"}},
-               {Tool::kPrintConf, {"-P", "lp", "-cutend", "OFF"}}});
-    for (const RunResult& r : results)
+    std::vector<ToolCall> calls{{Tool::kPaperTool, {"-P", "lp", "-d", "Shelf"}}};
+    for (const auto& [args, line] : changes) {
+      std::vector<std::string> all{"-P", "lp"};
+      all.insert(all.end(), args.begin(), args.end());
+      calls.push_back({Tool::kPrintConf, all});
+    }
+    for (const RunResult& r : RunTogether(tree, calls))
       ASSERT_EQ(r.status, 0) << r.out << r.err;
 
     rc = ReadFile(tree.Inf("vnlm7100drc"));
-    EXPECT_NE(rc.find("\nCopies=2\n"), std::string::npos) << "round " << round << "\n" << rc;
-    EXPECT_NE(rc.find("\nCutAtEnd=OFF\n"), std::string::npos) << "round " << round << "\n" << rc;
+    for (const auto& [args, line] : changes)
+      EXPECT_NE(rc.find("\n" + line + "\n"), std::string::npos) << "round " << round << "\n" << rc;
     EXPECT_NE(rc.find("\nMediaSize=90X1\n"), std::string::npos) << "round " << round << "\n" << rc;
     EXPECT_EQ(rc.find("VnL"), std::string::npos) << "round " << round << "\n" << rc;
     EXPECT_EQ(ReadFile(tree.Inf("vnlm7100dfunc")).find("/Shelf"), std::string::npos);

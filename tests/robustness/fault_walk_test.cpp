@@ -76,6 +76,12 @@ std::string CheckBetween(const TreeSnapshot& before, const TreeSnapshot& midway,
   return problems.str();
 }
 
+// A sanitized build reports a memory or undefined-behaviour fault on standard error.
+bool SanitizerSpoke(const RunResult& r) {
+  return r.err.find("Sanitizer") != std::string::npos ||
+         r.err.find("runtime error:") != std::string::npos;
+}
+
 // The error a failed operation gets: writes run out of space, everything else fails to read.
 int ErrorFor(const std::string& call) {
   if (call == "write" || call == "fsync" || call == "fdatasync" || call == "close" ||
@@ -134,6 +140,7 @@ TEST_P(FaultWalk, NoPointLosesOrDamagesAFile) {
   auto checkRerun = [&](ModelTree& tree, const std::string& what) {
     RunResult again = RunTool(tree, scenario.call, InjectionEnv({}));
     EXPECT_EQ(again.status, 0) << what << ": rerun failed\n" << again.out << again.err;
+    EXPECT_FALSE(SanitizerSpoke(again)) << what << ": rerun\n" << again.err;
     TreeSnapshot after = tree.Snapshot();
     EXPECT_EQ(after, clean) << what << ": rerun does not converge\n"
                             << DescribeDifference(clean, after);
@@ -153,6 +160,7 @@ TEST_P(FaultWalk, NoPointLosesOrDamagesAFile) {
       RunResult r = RunTool(tree, scenario.call,
                             InjectionEnv({"VNFAULT_AT=" + std::to_string(at), "VNFAULT_ACTION=fail",
                                           std::string("VNFAULT_ERRNO=") + ErrorName(error)}));
+      EXPECT_FALSE(SanitizerSpoke(r)) << where << " (fail):\n" << r.err;
       TreeSnapshot after = tree.Snapshot();
       if (r.status == 0) {
         ++harmless;
@@ -191,6 +199,7 @@ TEST_P(FaultWalk, NoPointLosesOrDamagesAFile) {
       RunResult r = RunTool(tree, scenario.call,
                             InjectionEnv({"VNFAULT_AT=" + std::to_string(at), "VNFAULT_ACTION=short"}));
       EXPECT_EQ(r.status, 0) << where << ": a short transfer failed the run\n" << r.out << r.err;
+      EXPECT_FALSE(SanitizerSpoke(r)) << where << " (short):\n" << r.err;
       TreeSnapshot after = tree.Snapshot();
       EXPECT_EQ(after, clean) << where << ": a short transfer changed the result\n"
                               << DescribeDifference(clean, after);

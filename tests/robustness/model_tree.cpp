@@ -85,8 +85,10 @@ RunResult RunTool(const ModelTree& tree, const ToolCall& call,
 }
 
 std::vector<std::string> InjectionEnv(const std::vector<std::string>& extra) {
+  // A sanitized build's leak check at exit costs more than the rest of a run; the walks start
+  // thousands of runs, and the tools' own tests check for leaks.
   std::vector<std::string> env{std::string("LD_PRELOAD=") + VNFAULT_LIBRARY,
-                               "VNFAULT_CLOCK=1700000000"};
+                               "VNFAULT_CLOCK=1700000000", "ASAN_OPTIONS=detect_leaks=0"};
   env.insert(env.end(), extra.begin(), extra.end());
   return env;
 }
