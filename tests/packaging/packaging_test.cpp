@@ -148,10 +148,16 @@ TEST(InstalledPrograms, ListingIsTheBuiltProgramsListing) {
   EXPECT_EQ(fromInstall.out, fromBuild.out);
 }
 
-// The sample tree's stand-in companion takes the CUPS side; the rest is the installed tools.
+// A stand-in companion that accepts every request takes the CUPS side; the rest is the
+// installed tools.
 TEST(InstalledPrograms, LabelFormatAddedByTheLabelToolIsOfferedByTheSettingsTool) {
   const Installation& installed = Installation::Get();
   ScratchRoot root;
+  std::string companion = root.path() + "/lm7100d/lpd/vnpapertoolcups";
+  fs::create_directories(root.path() + "/lm7100d/lpd");
+  WriteFile(companion, "#!/bin/sh\nexit 0\n");
+  fs::permissions(companion, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec,
+                  fs::perm_options::add);
   std::string labelTool = installed("/usr/sbin/vnpapertoollpr_lm7100d");
   std::string settingsTool = installed("/usr/sbin/vnprintconf_lm7100d");
 
