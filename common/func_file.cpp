@@ -18,19 +18,6 @@ constexpr char kSelectionSection[] = "[SelectionItem]";
 // An identifier, "/", a one-character name and a newline.
 constexpr std::size_t kShortestEntryLine = kLabelIdLength + 3;
 
-int ReportUnreadable(const char* pszPath) {
-  return VnError(kErrOpenFile, pszPath);
-}
-
-// A read error is no end of file: the file is reported like one that cannot be opened, with the
-// system's reason.
-int ReportReadError(const char* pszPath) {
-  int error = errno;
-  VnError(kErrOpenFile, pszPath);
-  ReportFileError(pszPath, error);
-  return kErrOpenFile;
-}
-
 }  // namespace
 
 void EntrySelectItems(int index, const char* pszValue) {
@@ -85,10 +72,10 @@ void EntrySelectRange(int index, const char* pszValue) {
 
 int LoadFuncFile(const char* pszPath) {
   if (strlen(pszPath) > kMaxPathLength)
-    return ReportUnreadable(pszPath);
+    return ReportFileFailure(pszPath, pszPath, ENAMETOOLONG);
   UniqueFd fd = OpenForReading(pszPath);
   if (!fd.valid())
-    return ReportUnreadable(pszPath);
+    return ReportFileFailure(pszPath, pszPath, errno);
   VN_DEBUG("LoadFuncFile: file(%s)\n", pszPath);
   // Room for as many tapes as the file could hold, so that the list never moves while it
   // grows; pages that no tape fills are never touched.
@@ -109,8 +96,9 @@ int LoadFuncFile(const char* pszPath) {
     long got = ReadLine(line, sizeof line, reader);
     if (got == 0)
       return 0;
+    // A read error is no end of file.
     if (got < 0)
-      return ReportReadError(pszPath);
+      return ReportFileFailure(pszPath, pszPath, errno);
     // Label entries count wherever they stand, comments included, and keep their blanks.
     if (const char* entry = strstr(line, "VnL"); entry != nullptr) {
       char name[kLabelNameBufferSize];

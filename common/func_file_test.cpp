@@ -154,7 +154,8 @@ TEST_F(FuncFileTest, UnreadableFileIsReportedWithItsPath) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(LoadFuncFile(missing.c_str()), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Error: " + missing + " :cannot open file !!\n");
+            "Error: " + missing + " :cannot open file !!\n" + program_invocation_short_name +
+                ": " + missing + ": No such file or directory\n");
   // A read error is no end of file.
   testing::internal::CaptureStderr();
   EXPECT_EQ(LoadFuncFile(dir_.path().c_str()), 1);
@@ -165,7 +166,8 @@ TEST_F(FuncFileTest, UnreadableFileIsReportedWithItsPath) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(LoadFuncFile(tooLong.c_str()), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Error: " + tooLong + " :cannot open file !!\n");
+            "Error: " + tooLong + " :cannot open file !!\n" + program_invocation_short_name +
+                ": " + tooLong + ": File name too long\n");
 }
 
 }  // namespace

@@ -271,3 +271,9 @@ int VnError(int code, const char* text) {
   fputs(line.c_str(), stderr);
   return code;
 }
+
+int ReportFileFailure(const char* pszPath, const std::string& failedPath, int error) {
+  VnError(kErrOpenFile, pszPath);
+  ReportFileError(failedPath, error);
+  return kErrOpenFile;
+}

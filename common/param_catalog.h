@@ -117,3 +117,7 @@ inline constexpr int kErrOutOfRange = 12;
 
 // Prints the code's message to standard error and returns the code.
 int VnError(int code, const char* text = nullptr);
+// A driver file that cannot be opened, read or written: VnError code 1 naming pszPath, then the
+// line that names the file that failed (the settings file's temporary file, say) and the
+// system's reason. Returns code 1.
+int ReportFileFailure(const char* pszPath, const std::string& failedPath, int error);

@@ -65,20 +65,14 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-int ReportSaveFailure(const char* pszPath, const std::string& failedPath, int error) {
-  VnError(kErrOpenFile, pszPath);
-  ReportFileError(failedPath, error);
-  return kErrOpenFile;
-}
-
 }  // namespace
 
 int LoadRcFile(const char* pszPath, RcInfo* pRcInfo) {
   if (strlen(pszPath) > kMaxPathLength)
-    return VnError(kErrOpenFile, pszPath);
+    return ReportFileFailure(pszPath, pszPath, ENAMETOOLONG);
   UniqueFd fd = OpenForReading(pszPath);
   if (!fd.valid())
-    return VnError(kErrOpenFile, pszPath);
+    return ReportFileFailure(pszPath, pszPath, errno);
   LineReader reader(fd.get());
   char line[kLineBufferSize];
   bool haveHeader = false;
@@ -86,13 +80,9 @@ int LoadRcFile(const char* pszPath, RcInfo* pRcInfo) {
     long got = ReadLine(line, sizeof line, reader);
     if (got == 0)
       return 0;
-    if (got < 0) {
-      // A read error is no end of file.
-      int error = errno;
-      VnError(kErrOpenFile, pszPath);
-      ReportFileError(pszPath, error);
-      return kErrOpenFile;
-    }
+    // A read error is no end of file.
+    if (got < 0)
+      return ReportFileFailure(pszPath, pszPath, errno);
     EraseSpace(line);
     if (line[0] == '\0' || line[0] == '#')
       continue;
@@ -130,24 +120,24 @@ int SaveRcFile(const char* pszPath) {
   // The temporary file's name needs four characters more than the settings path; a path is
   // refused rather than cut.
   if (strlen(pszPath) + kTempSuffix.size() > kMaxPathLength)
-    return VnError(kErrOpenFile, pszPath);
+    return ReportFileFailure(pszPath, pszPath, ENAMETOOLONG);
   FileReplacer file;
   if (!file.Open(pszPath))
-    return ReportSaveFailure(pszPath, std::string(pszPath) + std::string(kTempSuffix), errno);
+    return ReportFileFailure(pszPath, std::string(pszPath) + std::string(kTempSuffix), errno);
   VnPrint(kModule, "SaveRcFile");
   std::string header = std::string("[") + g_rcInfo.szModel + "]\n";
   if (!file.Write(header))
-    return ReportSaveFailure(pszPath, file.tempPath(), errno);
+    return ReportFileFailure(pszPath, file.tempPath(), errno);
   for (int k = 0; k < g_rcInfo.nParamCount && k < kParamCount; ++k) {
     VnPrint(kModule, "PutParamRcForm");
     if (!PutParamRcForm(file, k))
-      return ReportSaveFailure(pszPath, file.tempPath(), errno);
+      return ReportFileFailure(pszPath, file.tempPath(), errno);
   }
   std::string tempPath = file.tempPath();
   if (!file.Commit()) {
     int error = errno;
     // Once the rename went through only making it durable failed; the directory is what failed.
-    return ReportSaveFailure(pszPath, file.tempPath().empty() ? DirectoryOf(pszPath) : tempPath,
+    return ReportFileFailure(pszPath, file.tempPath().empty() ? DirectoryOf(pszPath) : tempPath,
                              error);
   }
   return 0;

@@ -118,7 +118,8 @@ TEST_F(RcFileTest, UnreadableFileIsReported) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(LoadRcFile(missing.c_str(), &g_rcInfo), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Error: " + missing + " :cannot open file !!\n");
+            "Error: " + missing + " :cannot open file !!\n" + program_invocation_short_name +
+                ": " + missing + ": No such file or directory\n");
   testing::internal::CaptureStderr();
   EXPECT_EQ(LoadRcFile(dir_.path().c_str(), &g_rcInfo), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
@@ -194,7 +195,9 @@ TEST_F(RcFileTest, SaveRefusesPathsWithoutRoomForTheTemporaryName) {
   std::string path = "/" + std::string(1020, 'p');
   testing::internal::CaptureStderr();
   EXPECT_EQ(SaveRcFile(path.c_str()), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: " + path + " :cannot open file !!\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: " + path + " :cannot open file !!\n" +
+                                                    program_invocation_short_name + ": " + path +
+                                                    ": File name too long\n");
 }
 
 TEST_F(RcFileTest, SaveRefusesAListRowWithoutSelection) {

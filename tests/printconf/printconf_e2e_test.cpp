@@ -24,6 +24,15 @@ std::string Program() {
   return BinDir() + "/vnprintconf";
 }
 
+std::string Basename(const std::string& path) {
+  return path.substr(path.rfind('/') + 1);
+}
+
+// The cannot-open message, then the line naming the file and the system's reason.
+std::string CannotOpen(const std::string& path, const std::string& reason) {
+  return "Error: " + path + " :cannot open file !!\n" + kName + ": " + path + ": " + reason + "\n";
+}
+
 class PrintConfRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -108,8 +117,9 @@ TEST_F(PrintConfRun, InvocationNameChoosesTheModel) {
   for (const Case& c : cases) {
     RunResult r = ::Run(Program(), {c.name, "-P", "lp"}, {"SORVANE_ROOT=" + bare});
     EXPECT_EQ(r.status, 1) << c.name;
-    EXPECT_EQ(r.err, "Error: " + bare + "/" + c.model + "/inf/vn" + c.model +
-                         "func :cannot open file !!\n")
+    std::string func = bare + "/" + c.model + "/inf/vn" + c.model + "func";
+    EXPECT_EQ(r.err, "Error: " + func + " :cannot open file !!\n" + Basename(c.name) + ": " + func +
+                         ": No such file or directory\n")
         << c.name;
     EXPECT_EQ(r.out, "");
   }
@@ -181,7 +191,7 @@ TEST_F(PrintConfRun, FileFailuresBeforeTheSave) {
   unlink(rcPath_.c_str());
   RunResult r = RunTool({"-P", "lp", "-copy"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Error: " + rcPath_ + " :cannot open file !!\n");
+  EXPECT_EQ(r.err, CannotOpen(rcPath_, "No such file or directory"));
 
   WriteFile(rcPath_, "Copies=1\n[lm7100d]\n");
   original_ = ReadFile(rcPath_);
@@ -194,7 +204,7 @@ TEST_F(PrintConfRun, FileFailuresBeforeTheSave) {
   infEntries_ = ListDir(root_.path() + "/" + kModel + "/inf");
   r = RunTool({"-P", "lp", "-copy", "2"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Error: " + funcPath_ + " :cannot open file !!\n");
+  EXPECT_EQ(r.err, CannotOpen(funcPath_, "No such file or directory"));
   ExpectUntouched();
 }
 
@@ -321,7 +331,7 @@ TEST_F(PrintConfRun, RcFileOptionNamesTheSettingsFile) {
   std::string tooLong = root_.path() + "/" + std::string(1021 - root_.path().size(), 'r');
   r = RunTool({"-P", "lp", "-rcfile", tooLong, "-copy", "2"});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "Error: " + tooLong + " :cannot open file !!\n");
+  EXPECT_EQ(r.err, CannotOpen(tooLong, "File name too long"));
 }
 
 TEST_F(PrintConfRun, TapesAsMediaSizes) {
