@@ -17,6 +17,8 @@ namespace {
 // Clock reads before giving up on finding an unused identifier; far more than a clock that
 // moves needs, few enough to end quickly when it does not.
 constexpr int kMaxClockReads = 100000;
+// "VnL", the name length, the width and the length: the identifier up to its time fields.
+constexpr std::size_t kSizeFieldsEnd = 10;
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -97,8 +99,13 @@ std::string PaperDimensionLine(const std::string& id, const LabelGeometry& geome
 int AddLabel(LabelRequest request, LabelGeometry geometry, const LabelClock& clock) {
   VnPrint("paper_size_tool", "AddLabel");
   const std::string funcPath = FuncFilePath(request.modelDir);
+  // Only identifiers with the request's name length, width and length can equal the new one,
+  // so only those are kept: a file of 100,000 formats then costs one pass and little memory.
+  const std::string prefix =
+      MakeLabelId(request.labelName.size(), request.widthMm, request.lengthMm, LabelTime{})
+          .substr(0, kSizeFieldsEnd);
   std::set<std::string> used;
-  if (CollectLabelIds(funcPath, used) < 0)
+  if (CollectLabelIds(funcPath, used, prefix) < 0)
     return -1;
   const std::string id = NewLabelId(request, used, clock);
   if (id.empty())

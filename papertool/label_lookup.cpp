@@ -52,7 +52,8 @@ int Lookup_Label(const std::string& path, std::string_view name, std::string& id
   return count < 0 ? ReadFailed(path) : 0;
 }
 
-int CollectLabelIds(const std::string& path, std::set<std::string>& ids) {
+int CollectLabelIds(const std::string& path, std::set<std::string>& ids,
+                    std::string_view prefix) {
   UniqueFd in = OpenForReading(path);
   if (!in.valid())
     return 0;
@@ -63,7 +64,7 @@ int CollectLabelIds(const std::string& path, std::set<std::string>& ids) {
     std::string_view rest(line);
     for (std::size_t at = rest.find(kLabelIdPrefix); at != std::string_view::npos;
          at = rest.find(kLabelIdPrefix, at + 1)) {
-      if (rest.size() - at >= kLabelIdLength)
+      if (rest.size() - at >= kLabelIdLength && rest.compare(at, prefix.size(), prefix) == 0)
         ids.insert(std::string(rest.substr(at, kLabelIdLength)));
     }
   }

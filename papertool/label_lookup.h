@@ -22,7 +22,8 @@ std::optional<LabelEntryView> FindLabelEntry(std::string_view line);
 // the file named on standard error).
 int Lookup_Label(const std::string& path, std::string_view name, std::string& id);
 
-// Every 15-character text that begins with "VnL" anywhere in the file goes into `ids`.
-// A file that cannot be opened has none. Returns 0, or -1 on a read error (errno set, the
-// file named on standard error).
-int CollectLabelIds(const std::string& path, std::set<std::string>& ids);
+// Every 15-character text that begins with "VnL" anywhere in the file, and with `prefix` (which
+// begins with "VnL"), goes into `ids`. A file that cannot be opened has none. Returns 0, or -1
+// on a read error (errno set, the file named on standard error).
+int CollectLabelIds(const std::string& path, std::set<std::string>& ids,
+                    std::string_view prefix = "VnL");

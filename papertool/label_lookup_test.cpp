@@ -87,4 +87,12 @@ TEST(CollectLabelIds, TakesEveryIdentifierOfTheFile) {
   EXPECT_TRUE(none.empty());
 }
 
+TEST(CollectLabelIds, KeepsOnlyIdentifiersWithThePrefix) {
+  TestTempDir dir;
+  PutFile(dir / "f", "VnL0C6401A3F1B2/a\nVnL0C6501A3F1B2/a\nx VnL0C6401A4F1B2 VnL0C64\n");
+  std::set<std::string> ids;
+  EXPECT_EQ(0, CollectLabelIds(dir / "f", ids, "VnL0C6401A"));
+  EXPECT_EQ((std::set<std::string>{"VnL0C6401A3F1B2", "VnL0C6401A4F1B2"}), ids);
+}
+
 }  // namespace
