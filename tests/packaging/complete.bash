@@ -8,8 +8,8 @@ COMP_WORDS=("$@")
 COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
 COMP_LINE="${COMP_WORDS[*]}"
 COMP_POINT=${#COMP_LINE}
-spec=$(complete -p -- "${COMP_WORDS[0]##*/}") || exit 3
-function=${spec#*-F }
+registration=$(complete -p -- "${COMP_WORDS[0]##*/}") || exit 3
+function=${registration#*-F }
 function=${function%% *}
 COMPREPLY=()
 "$function" "${COMP_WORDS[0]}" "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
