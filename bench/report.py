@@ -8,6 +8,7 @@ from one tree size to the next, and peak memory against the size of the files re
 
 import json
 import os
+import statistics
 import sys
 
 # tool command, its peer, the cat that reads the same files, the files it reads, and the
@@ -25,12 +26,14 @@ MAX_MEMORY = 2.0   # largest acceptable peak memory per byte of the files read
 
 
 def medians(work, n):
-    found = {}
-    for part in ("read", "write"):
-        with open(os.path.join(work, str(n), part + ".json")) as f:
-            for result in json.load(f)["results"]:
-                found[result["command"]] = result["median"] * 1000.0
-    return found
+    """Median of each command's runs, pooled over every round's hyperfine export."""
+    runs = {}
+    for name in sorted(os.listdir(os.path.join(work, str(n)))):
+        if name.endswith(".json"):
+            with open(os.path.join(work, str(n), name)) as f:
+                for result in json.load(f)["results"]:
+                    runs.setdefault(result["command"], []).extend(result["times"])
+    return {command: statistics.median(times) * 1000.0 for command, times in runs.items()}
 
 
 def key_values(path):
@@ -72,7 +75,7 @@ def main():
                 misses.append("%s at %d: %.2f x its peer (target %.1f)" % (tool, n, ratio, limit))
             rows.append([tool, n, "%.2f" % t, peer, "%.2f" % p, "%.2f" % ratio,
                          "%.2f" % c, "%+.2f" % (t - c), "%.1f" % (t / c)])
-    table("Median wall time in milliseconds (hyperfine)",
+    table("Median wall time in milliseconds (hyperfine, all rounds' runs together)",
           ["tool", "formats", "tool ms", "peer", "peer ms", "tool/peer", "cat ms",
            "tool-cat ms", "tool/cat"], rows)
 
