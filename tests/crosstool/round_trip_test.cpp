@@ -1,0 +1,76 @@
+// A custom label format across both tools: added by vnpapertoollpr, listed and selected by
+// vnprintconf, removed again by vnpapertoollpr, after which no driver file keeps its identifier
+// and the settings file is back on a standard media size.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "harness.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kModel = "lm7350dnwb";
+
+class RoundTrip : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string lpd = root_.path() + "/" + kModel + "/lpd";
+    fs::create_directories(lpd);
+    fs::create_symlink(FAKE_COMPANION, lpd + "/vnpapertoolcups");
+  }
+
+  RunResult Tool(const std::string& program, const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {program + "_" + kModel};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return ::Run(BinDir() + "/" + program, argv,
+                 {root_.Env(), "PAPERTOOL_FAKE_LOG=" + root_.path() + "/companion.log"});
+  }
+
+  std::string Inf(const std::string& name) const { return root_.Inf(kModel, name); }
+
+  ScratchRoot root_;
+};
+
+TEST_F(RoundTrip, AddListSelectRemove) {
+  const std::string name = "Bin 4 \"fragile\"";
+  RunResult r = Tool("vnpapertoollpr", {"-P", "lp", "-n", name, "-w", "62", "-h", "29", "-g",
+                                        "3", "-l", "1.5", "-r", "1.5", "-S", "1"});
+  ASSERT_EQ(0, r.status) << r.out << r.err;
+
+  std::smatch entry;
+  std::string func = ReadFile(Inf("vn" + kModel + "func"));
+  ASSERT_TRUE(std::regex_search(func, entry, std::regex("\n(VnL[0-9A-F]{12})/Bin 4 \"fragile\"\n")));
+  const std::string id = entry[1];
+
+  r = Tool("vnprintconf", {"-P", "lp"});
+  ASSERT_EQ(0, r.status) << r.err;
+  EXPECT_NE(std::string::npos, r.out.find("   102X1     : 102mm\n   " + name + " : " + name + "\n"))
+      << r.out;
+
+  r = Tool("vnprintconf", {"-P", "lp", "-media", name, "-copy", "2"});
+  ASSERT_EQ(0, r.status) << r.err;
+  std::string settings = ReadFile(Inf("vn" + kModel + "rc"));
+  EXPECT_NE(std::string::npos, settings.find("\nMediaSize=" + id + "\n")) << settings;
+
+  r = Tool("vnpapertoollpr", {"-P", "lp", "-d", name});
+  ASSERT_EQ(0, r.status) << r.out << r.err;
+  settings = ReadFile(Inf("vn" + kModel + "rc"));
+  EXPECT_NE(std::string::npos, settings.find("\nCopies=2\n")) << settings;
+  EXPECT_NE(std::string::npos, settings.find("\nMediaSize=90X1\n")) << settings;
+  for (const auto& file : fs::directory_iterator(root_.path() + "/" + kModel + "/inf")) {
+    if (file.is_regular_file()) {
+      EXPECT_EQ(std::string::npos, ReadFile(file.path()).find(id)) << file.path();
+    }
+  }
+
+  r = Tool("vnprintconf", {"-P", "lp"});
+  EXPECT_EQ(std::string::npos, r.out.find(name)) << r.out;
+  r = Tool("vnprintconf", {"-P", "lp", "-media", name});
+  EXPECT_EQ(2, r.status);
+  EXPECT_EQ("Error: -media " + name + " :invalid option !!\n", r.err);
+}
+
+}  // namespace
