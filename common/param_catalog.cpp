@@ -1,8 +1,10 @@
 #include "param_catalog.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <string>
 #include <string_view>
@@ -158,6 +160,31 @@ int FindCmdItem(const ParamItem& row, const char* value) {
   return -1;
 }
 
+using TapeText = char (TapeEntry::*)[kTapeTextSize];
+
+constexpr std::size_t kInitialSlots = 64;  // a power of two, as every later size
+
+// The slot of the entry whose text equals `text`, or the free slot where it belongs.
+std::size_t FindSlot(const TapeList& list, const std::vector<std::uint32_t>& slots,
+                     std::string_view text, TapeText field) {
+  std::size_t mask = slots.size() - 1;
+  for (std::size_t i = std::hash<std::string_view>{}(text) & mask;; i = (i + 1) & mask) {
+    std::uint32_t position = slots[i];
+    if (position == 0 || list.pTapes[position - 1].*field == text)
+      return i;
+  }
+}
+
+// A table of `size` slots holding every entry of the list.
+std::vector<std::uint32_t> Indexed(const TapeList& list, std::size_t size, TapeText field) {
+  std::vector<std::uint32_t> slots(size, 0);
+  for (std::size_t k = 0; k < list.pTapes.size(); ++k) {
+    std::string_view text(list.pTapes[k].*field);
+    slots[FindSlot(list, slots, text, field)] = static_cast<std::uint32_t>(k + 1);
+  }
+  return slots;
+}
+
 }  // namespace
 
 std::array<ParamItem, kParamCount> tblVnParams = kInitialParams;
@@ -232,23 +259,33 @@ int add_tape(TapeList* list, const char* name, const char* id) {
   std::size_t idLength = strlen(id);
   if (nameLength >= kTapeTextSize || idLength >= kTapeTextSize)
     return -1;
-  std::string nameKey(name, nameLength);
-  std::string idKey(id, idLength);
-  if (list->names.count(nameKey) != 0 || list->ids.count(idKey) != 0)
+  std::string_view nameText(name, nameLength);
+  std::string_view idText(id, idLength);
+  if (!list->nameSlots.empty() &&
+      (list->nameSlots[FindSlot(*list, list->nameSlots, nameText, &TapeEntry::szName)] != 0 ||
+       list->idSlots[FindSlot(*list, list->idSlots, idText, &TapeEntry::szId)] != 0))
     return list->nCount;
   TapeEntry entry{};
   memcpy(entry.szName, name, nameLength + 1);
   memcpy(entry.szId, id, idLength + 1);
   try {
-    list->names.insert(nameKey);
-    list->ids.insert(idKey);
+    // Everything that can fail comes before the list changes, so that a failed allocation
+    // leaves it as it was.
+    std::size_t needed = (list->pTapes.size() + 1) * 2;
+    if (needed > list->nameSlots.size()) {
+      std::size_t size = std::max(kInitialSlots, list->nameSlots.size() * 2);
+      std::vector<std::uint32_t> names = Indexed(*list, size, &TapeEntry::szName);
+      std::vector<std::uint32_t> ids = Indexed(*list, size, &TapeEntry::szId);
+      list->nameSlots.swap(names);
+      list->idSlots.swap(ids);
+    }
     list->pTapes.push_back(entry);
   } catch (const std::bad_alloc&) {
-    // The duplicate test showed that neither text was there: the list is left as it was.
-    list->names.erase(nameKey);
-    list->ids.erase(idKey);
     return -1;
   }
+  auto position = static_cast<std::uint32_t>(list->pTapes.size());
+  list->nameSlots[FindSlot(*list, list->nameSlots, nameText, &TapeEntry::szName)] = position;
+  list->idSlots[FindSlot(*list, list->idSlots, idText, &TapeEntry::szId)] = position;
   list->nCount = static_cast<std::int32_t>(list->pTapes.size());
   return list->nCount;
 }

@@ -9,7 +9,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 inline constexpr int kParamCount = 18;
@@ -69,13 +68,15 @@ struct TapeEntry {
 };
 
 // Sites keep up to some 100,000 label formats, so the duplicate test of add_tape looks names
-// and identifiers up in hash sets kept beside the entries.
+// and identifiers up in two open-addressing tables of entry positions (position + 1; 0 marks a
+// free slot), at most half full. The tables refer to the entries rather than copy their texts,
+// which keeps the list near the size of the label entry lines it was read from.
 struct TapeList {
   std::vector<TapeEntry> pTapes;
   std::int32_t nCount = 0;
   std::int32_t nSelect = -1;
-  std::unordered_set<std::string> names;
-  std::unordered_set<std::string> ids;
+  std::vector<std::uint32_t> nameSlots;
+  std::vector<std::uint32_t> idSlots;
 };
 
 extern std::array<ParamItem, kParamCount> tblVnParams;

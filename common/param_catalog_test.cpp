@@ -155,6 +155,25 @@ TEST_F(CatalogTest, AddTapeRefusesLongTextsAndDuplicates) {
   EXPECT_STREQ(list.pTapes[2].szId, "VnL01C");
 }
 
+TEST_F(CatalogTest, AddTapeFindsDuplicatesAmongManyTapes) {
+  // Enough tapes for the duplicate index to grow several times; every earlier tape must still
+  // be found by its name and by its identifier afterwards.
+  TapeList list;
+  constexpr int kTapes = 5000;
+  auto name = [](int i) { return "Label " + std::to_string(i); };
+  auto id = [](int i) { return "VnL" + std::to_string(i); };
+  for (int i = 0; i < kTapes; ++i)
+    ASSERT_EQ(add_tape(&list, name(i).c_str(), id(i).c_str()), i + 1);
+  for (int i = 0; i < kTapes; i += 7) {
+    EXPECT_EQ(add_tape(&list, name(i).c_str(), "VnLnew"), kTapes) << i;
+    EXPECT_EQ(add_tape(&list, "New label", id(i).c_str()), kTapes) << i;
+  }
+  EXPECT_EQ(add_tape(&list, "New label", "VnLnew"), kTapes + 1);
+  ASSERT_EQ(list.pTapes.size(), static_cast<std::size_t>(kTapes + 1));
+  EXPECT_EQ(list.pTapes[1234].szName, name(1234));
+  EXPECT_EQ(list.pTapes[1234].szId, id(1234));
+}
+
 TEST(VnErrorTest, PrintsEachCodesMessageAndReturnsTheCode) {
   struct Case {
     int code;
