@@ -164,23 +164,34 @@ using TapeText = char (TapeEntry::*)[kTapeTextSize];
 
 constexpr std::size_t kInitialSlots = 64;  // a power of two, as every later size
 
+std::size_t HomeSlot(std::string_view text, std::size_t mask) {
+  return std::hash<std::string_view>{}(text) & mask;
+}
+
 // The slot of the entry whose text equals `text`, or the free slot where it belongs.
 std::size_t FindSlot(const TapeList& list, const std::vector<std::uint32_t>& slots,
                      std::string_view text, TapeText field) {
   std::size_t mask = slots.size() - 1;
-  for (std::size_t i = std::hash<std::string_view>{}(text) & mask;; i = (i + 1) & mask) {
+  for (std::size_t i = HomeSlot(text, mask);; i = (i + 1) & mask) {
     std::uint32_t position = slots[i];
-    if (position == 0 || list.pTapes[position - 1].*field == text)
+    if (position == 0)
+      return i;
+    const char* stored = list.pTapes[position - 1].*field;
+    if (memcmp(stored, text.data(), text.size()) == 0 && stored[text.size()] == '\0')
       return i;
   }
 }
 
-// A table of `size` slots holding every entry of the list.
+// A table of `size` slots holding every entry of the list. The entries' texts are distinct, so
+// each goes to the first free slot from its home without being compared with the others.
 std::vector<std::uint32_t> Indexed(const TapeList& list, std::size_t size, TapeText field) {
   std::vector<std::uint32_t> slots(size, 0);
+  std::size_t mask = size - 1;
   for (std::size_t k = 0; k < list.pTapes.size(); ++k) {
-    std::string_view text(list.pTapes[k].*field);
-    slots[FindSlot(list, slots, text, field)] = static_cast<std::uint32_t>(k + 1);
+    std::size_t i = HomeSlot(list.pTapes[k].*field, mask);
+    while (slots[i] != 0)
+      i = (i + 1) & mask;
+    slots[i] = static_cast<std::uint32_t>(k + 1);
   }
   return slots;
 }
@@ -261,10 +272,14 @@ int add_tape(TapeList* list, const char* name, const char* id) {
     return -1;
   std::string_view nameText(name, nameLength);
   std::string_view idText(id, idLength);
-  if (!list->nameSlots.empty() &&
-      (list->nameSlots[FindSlot(*list, list->nameSlots, nameText, &TapeEntry::szName)] != 0 ||
-       list->idSlots[FindSlot(*list, list->idSlots, idText, &TapeEntry::szId)] != 0))
-    return list->nCount;
+  std::size_t nameSlot = 0;
+  std::size_t idSlot = 0;
+  if (!list->nameSlots.empty()) {
+    nameSlot = FindSlot(*list, list->nameSlots, nameText, &TapeEntry::szName);
+    idSlot = FindSlot(*list, list->idSlots, idText, &TapeEntry::szId);
+    if (list->nameSlots[nameSlot] != 0 || list->idSlots[idSlot] != 0)
+      return list->nCount;
+  }
   TapeEntry entry{};
   memcpy(entry.szName, name, nameLength + 1);
   memcpy(entry.szId, id, idLength + 1);
@@ -278,14 +293,16 @@ int add_tape(TapeList* list, const char* name, const char* id) {
       std::vector<std::uint32_t> ids = Indexed(*list, size, &TapeEntry::szId);
       list->nameSlots.swap(names);
       list->idSlots.swap(ids);
+      nameSlot = FindSlot(*list, list->nameSlots, nameText, &TapeEntry::szName);
+      idSlot = FindSlot(*list, list->idSlots, idText, &TapeEntry::szId);
     }
     list->pTapes.push_back(entry);
   } catch (const std::bad_alloc&) {
     return -1;
   }
   auto position = static_cast<std::uint32_t>(list->pTapes.size());
-  list->nameSlots[FindSlot(*list, list->nameSlots, nameText, &TapeEntry::szName)] = position;
-  list->idSlots[FindSlot(*list, list->idSlots, idText, &TapeEntry::szId)] = position;
+  list->nameSlots[nameSlot] = position;
+  list->idSlots[idSlot] = position;
   list->nCount = static_cast<std::int32_t>(list->pTapes.size());
   return list->nCount;
 }
