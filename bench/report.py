@@ -73,11 +73,14 @@ def main():
             ratio = t / p
             if n == sizes[-1] and ratio > limit:
                 misses.append("%s at %d: %.2f x its peer (target %.1f)" % (tool, n, ratio, limit))
-            rows.append([tool, n, "%.2f" % t, peer, "%.2f" % p, "%.2f" % ratio,
-                         "%.2f" % c, "%+.2f" % (t - c), "%.1f" % (t / c)])
-    table("Median wall time in milliseconds (hyperfine, all rounds' runs together)",
-          ["tool", "formats", "tool ms", "peer", "peer ms", "tool/peer", "cat ms",
-           "tool-cat ms", "tool/cat"], rows)
+            quick = times[n].get(tool + " without fsync")
+            rows.append([tool, n, "%.2f" % t, "-" if quick is None else "%.2f" % quick, peer,
+                         "%.2f" % p, "%.2f" % ratio, "%.2f" % c, "%+.2f" % (t - c),
+                         "%.1f" % (t / c)])
+    table("Median wall time in milliseconds (hyperfine, all rounds' runs together); "
+          "'no fsync' is the same tool with fsync made a no-op",
+          ["tool", "formats", "tool ms", "no fsync ms", "peer", "peer ms", "tool/peer",
+           "cat ms", "tool-cat ms", "tool/cat"], rows)
 
     if len(sizes) > 1:
         rows = []
@@ -87,7 +90,7 @@ def main():
             for small, large in zip(sizes, sizes[1:]):
                 growth = times[large][command] / times[small][command]
                 cells.append("%.1f" % growth)
-                is_tool = command.startswith("vn")
+                is_tool = command.startswith("vn") and not command.endswith("without fsync")
                 if is_tool and large == sizes[-1] and growth > MAX_GROWTH * large / small / 10:
                     misses.append("%s: %.1f x from %d to %d formats (target %.0f)"
                                   % (command, growth, small, large, MAX_GROWTH * large / small / 10))
