@@ -26,14 +26,19 @@ MAX_MEMORY = 2.0   # largest acceptable peak memory per byte of the files read
 
 
 def medians(work, n):
-    """Median of each command's runs, pooled over every round's hyperfine export."""
-    runs = {}
+    """Per command: the median wall time of its runs, pooled over every round's hyperfine
+    export, and the mean processor time (user + system) over the same runs, in milliseconds."""
+    runs, cpu = {}, {}
     for name in sorted(os.listdir(os.path.join(work, str(n)))):
         if name.endswith(".json"):
             with open(os.path.join(work, str(n), name)) as f:
                 for result in json.load(f)["results"]:
-                    runs.setdefault(result["command"], []).extend(result["times"])
-    return {command: statistics.median(times) * 1000.0 for command, times in runs.items()}
+                    command = result["command"]
+                    runs.setdefault(command, []).extend(result["times"])
+                    spent = (result["user"] + result["system"]) * len(result["times"])
+                    cpu[command] = cpu.get(command, 0.0) + spent
+    wall = {command: statistics.median(times) * 1000.0 for command, times in runs.items()}
+    return wall, {command: cpu[command] * 1000.0 / len(runs[command]) for command in runs}
 
 
 def key_values(path):
@@ -61,7 +66,9 @@ def table(title, header, rows):
 
 def main():
     work, sizes = sys.argv[1], [int(s) for s in sys.argv[2:]]
-    times = {n: medians(work, n) for n in sizes}
+    measured = {n: medians(work, n) for n in sizes}
+    times = {n: measured[n][0] for n in sizes}
+    cpu = {n: measured[n][1] for n in sizes}
     memory = {n: key_values(os.path.join(work, str(n), "memory.txt")) for n in sizes}
     files = {n: key_values(os.path.join(work, str(n), "sizes.txt")) for n in sizes}
     misses = []
@@ -74,13 +81,13 @@ def main():
             if n == sizes[-1] and ratio > limit:
                 misses.append("%s at %d: %.2f x its peer (target %.1f)" % (tool, n, ratio, limit))
             quick = times[n].get(tool + " without fsync")
-            rows.append([tool, n, "%.2f" % t, "-" if quick is None else "%.2f" % quick, peer,
-                         "%.2f" % p, "%.2f" % ratio, "%.2f" % c, "%+.2f" % (t - c),
-                         "%.1f" % (t / c)])
-    table("Median wall time in milliseconds (hyperfine, all rounds' runs together); "
-          "'no fsync' is the same tool with fsync made a no-op",
-          ["tool", "formats", "tool ms", "no fsync ms", "peer", "peer ms", "tool/peer",
-           "cat ms", "tool-cat ms", "tool/cat"], rows)
+            rows.append([tool, n, "%.2f" % t, "-" if quick is None else "%.2f" % quick,
+                         "%.2f" % cpu[n][tool], peer, "%.2f" % p, "%.2f" % cpu[n][peer],
+                         "%.2f" % ratio, "%.2f" % c, "%+.2f" % (t - c), "%.1f" % (t / c)])
+    table("Median wall time in milliseconds (hyperfine, all rounds' runs together); 'no fsync' "
+          "is the same tool with fsync made a no-op; 'cpu' the mean user + system time",
+          ["tool", "formats", "tool ms", "no fsync ms", "tool cpu", "peer", "peer ms",
+           "peer cpu", "tool/peer", "cat ms", "tool-cat ms", "tool/cat"], rows)
 
     if len(sizes) > 1:
         rows = []
