@@ -3,7 +3,7 @@
 // interposed call on a descriptor above 2, and every path-based call, counts as one operation;
 // the environment chooses what happens at one of them:
 //
-//   VNFAULT_AT=N            the operation that is acted on (1 is the first)
+//   VNFAULT_AT=N[,M...]     the operations that are acted on (1 is the first)
 //   VNFAULT_ACTION=fail     it fails with VNFAULT_ERRNO (a number, or EIO, ENOSPC, EACCES,
 //                           EROFS, EDQUOT; EIO by default) without being carried out; a failed
 //                           close still releases the descriptor, as Linux does
@@ -33,7 +33,9 @@
 
 enum Action { kNone, kFail, kKill, kShort };
 
-static long g_at;
+#define MAX_POINTS 16
+static long g_at[MAX_POINTS];
+static int g_points;
 static enum Action g_action = kNone;
 static int g_error = EIO;
 static const char* g_countFile;
@@ -79,8 +81,14 @@ static int ParseErrno(const char* text) {
 
 __attribute__((constructor)) static void Configure(void) {
   const char* text;
-  if ((text = getenv("VNFAULT_AT")) != NULL)
-    g_at = atol(text);
+  if ((text = getenv("VNFAULT_AT")) != NULL) {
+    for (char* end = (char*)text; g_points < MAX_POINTS && *text != '\0'; text = end) {
+      g_at[g_points++] = strtol(text, &end, 10);
+      if (*end != ',')
+        break;
+      ++end;
+    }
+  }
   if ((text = getenv("VNFAULT_ACTION")) != NULL) {
     if (strcmp(text, "fail") == 0)
       g_action = kFail;
@@ -127,7 +135,10 @@ static enum Action Step(const char* call, const char* path, int fd) {
       REAL(WriteFn, "write")(g_traceFd, line, size);
     }
   }
-  if (n != g_at)
+  int hit = 0;
+  for (int i = 0; i < g_points; ++i)
+    hit |= g_at[i] == n;
+  if (!hit)
     return kNone;
   if (g_action == kKill) {
     kill(getpid(), SIGKILL);

@@ -218,6 +218,52 @@ TEST_P(FaultWalk, NoPointLosesOrDamagesAFile) {
   std::ofstream(std::string(ROBUST_FIGURES_DIR) + "/" + scenario.name + ".txt") << figures.str();
 }
 
+// The point of the first open of a driver file in a traced run, or -1.
+long FirstOpen(const std::vector<std::string>& trace, const std::string& name) {
+  for (std::size_t i = 0; i < trace.size(); ++i) {
+    if (trace[i].find(" open ") != std::string::npos && EndsWith(trace[i], "/" + name))
+      return static_cast<long>(i) + 1;
+  }
+  return -1;
+}
+
+// A removal that can open neither the function-definition file nor the paper information file
+// cannot tell whether the format exists: it must fail, not take the name for an unknown one.
+TEST(FaultPoints, RemovalThatCannotOpenEitherIndexFails) {
+  ModelTree tree;
+  ASSERT_EQ(RunTool(tree, kAddShelf, InjectionEnv({})).status, 0);
+  const TreeSnapshot before = tree.Snapshot();
+  // The trace of a removal run on a copy, with the given failures injected.
+  auto traceOf = [&](const std::vector<std::string>& faults) {
+    ModelTree traced(tree);
+    const std::string traceFile = traced.root() + ".trace";
+    std::vector<std::string> env = faults;
+    env.push_back("VNFAULT_TRACE_FILE=" + traceFile);
+    RunTool(traced, kRemoveShelf, InjectionEnv(env));
+    std::vector<std::string> trace = ReadLines(traceFile);
+    fs::remove(traceFile);
+    return trace;
+  };
+  const long func = FirstOpen(traceOf({}), "vnlm7100dfunc");
+  ASSERT_GT(func, 0);
+  // A run that goes on after the first failure opens the paper information file next; that
+  // open fails as well. (A failed open takes the reads of its file out of the run, so the
+  // point is found in a run that already has the first failure.)
+  std::string points = std::to_string(func);
+  const long paperInfo = FirstOpen(
+      traceOf({"VNFAULT_AT=" + points, "VNFAULT_ACTION=fail", "VNFAULT_ERRNO=EIO"}),
+      "paperinflm7100dsv1");
+  if (paperInfo > 0)
+    points += "," + std::to_string(paperInfo);
+
+  RunResult r = RunTool(tree, kRemoveShelf,
+                        InjectionEnv({"VNFAULT_AT=" + points, "VNFAULT_ACTION=fail",
+                                      "VNFAULT_ERRNO=EIO"}));
+  EXPECT_EQ(r.status, 255) << r.out << r.err;
+  EXPECT_NE((r.out + r.err).find(strerror(EIO)), std::string::npos) << r.out << r.err;
+  EXPECT_EQ(tree.Snapshot(), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(Runs, FaultWalk, testing::ValuesIn(kScenarios),
                          [](const testing::TestParamInfo<Scenario>& info) {
                            return std::string(info.param.name);
