@@ -37,8 +37,9 @@ std::optional<LabelEntryView> FindLabelEntry(std::string_view line) {
 int Lookup_Label(const std::string& path, std::string_view name, std::string& id) {
   VnPrint("paper_size_tool", "Lookup_Label");
   UniqueFd in = OpenForReading(path);
+  // Only a missing file holds no entry; one that cannot be opened might hold it.
   if (!in.valid())
-    return 0;
+    return errno == ENOENT || errno == ENOTDIR ? 0 : ReadFailed(path);
   LineReader reader(in.get());
   std::string line;
   long count;
