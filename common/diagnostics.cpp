@@ -44,6 +44,13 @@ int Debug_printf(const char* format, ...) {
   return written;
 }
 
+int FailWithFileError(std::string_view path) {
+  int error = errno;
+  ReportFileError(path, error);
+  errno = error;
+  return -1;
+}
+
 void ReportFileError(std::string_view path, int error) {
   fprintf(stderr, "%s: %.*s: %s\n", program_invocation_short_name,
           static_cast<int>(path.size()), path.data(), strerror(error));

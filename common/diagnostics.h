@@ -30,3 +30,6 @@ FILE* OpenDebugLog(const char* path);
 
 // "<program>: <path>: <reason>" on standard error.
 void ReportFileError(std::string_view path, int error);
+// ReportFileError with the current errno, which it leaves as it was; returns -1, for callers
+// that pass the failure on with errno set.
+int FailWithFileError(std::string_view path);

@@ -71,11 +71,9 @@ void EntrySelectRange(int index, const char* pszValue) {
 }
 
 int LoadFuncFile(const char* pszPath) {
-  if (strlen(pszPath) > kMaxPathLength)
-    return ReportFileFailure(pszPath, pszPath, ENAMETOOLONG);
-  UniqueFd fd = OpenForReading(pszPath);
+  UniqueFd fd = OpenDriverFile(pszPath);
   if (!fd.valid())
-    return ReportFileFailure(pszPath, pszPath, errno);
+    return kErrOpenFile;
   VN_DEBUG("LoadFuncFile: file(%s)\n", pszPath);
   // Room for as many tapes as the file could hold, so that the list never moves while it
   // grows; pages that no tape fills are never touched.

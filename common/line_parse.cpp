@@ -1,11 +1,23 @@
 #include "line_parse.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "label_id.h"
 #include "param_catalog.h"
+
+UniqueFd OpenDriverFile(const char* pszPath) {
+  if (strlen(pszPath) > kMaxPathLength) {
+    ReportFileFailure(pszPath, pszPath, ENAMETOOLONG);
+    return UniqueFd();
+  }
+  UniqueFd fd = OpenForReading(pszPath);
+  if (!fd.valid())
+    ReportFileFailure(pszPath, pszPath, errno);
+  return fd;
+}
 
 long ReadLine(char* pszBuf, std::size_t nSize, LineReader& reader) {
   // Kept from call to call: a file of 100,000 lines then costs no allocation per line.

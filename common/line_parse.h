@@ -17,6 +17,10 @@ inline constexpr std::size_t kMaxPathLength = 1024;
 inline constexpr std::size_t kLabelNameBufferSize = 100;
 inline constexpr std::size_t kLabelIdBufferSize = 16;
 
+// Opens a driver file for reading. A path longer than kMaxPathLength, or a file that cannot be
+// opened, is reported (VnError code 1 and the system's reason) and gives an invalid descriptor.
+UniqueFd OpenDriverFile(const char* pszPath);
+
 // Reads the next line into pszBuf (nSize at least 2) without its newline. Returns the number of
 // bytes taken from the file (> 0), 0 at the end of the file, -1 on a read error (errno set).
 long ReadLine(char* pszBuf, std::size_t nSize, LineReader& reader);

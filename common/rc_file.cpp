@@ -68,11 +68,9 @@ std::string DirectoryOf(const std::string& path) {
 }  // namespace
 
 int LoadRcFile(const char* pszPath, RcInfo* pRcInfo) {
-  if (strlen(pszPath) > kMaxPathLength)
-    return ReportFileFailure(pszPath, pszPath, ENAMETOOLONG);
-  UniqueFd fd = OpenForReading(pszPath);
+  UniqueFd fd = OpenDriverFile(pszPath);
   if (!fd.valid())
-    return ReportFileFailure(pszPath, pszPath, errno);
+    return kErrOpenFile;
   LineReader reader(fd.get());
   char line[kLineBufferSize];
   bool haveHeader = false;

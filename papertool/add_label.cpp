@@ -52,13 +52,6 @@ double Points(double mm) {
   return mm / 25.4 * 72;
 }
 
-int Fail(const std::string& path) {
-  int error = errno;
-  ReportFileError(path, error);
-  errno = error;
-  return -1;
-}
-
 }  // namespace
 
 std::string NewLabelId(const LabelRequest& request, const std::set<std::string>& used,
@@ -109,7 +102,7 @@ int AddLabel(LabelRequest request, LabelGeometry geometry, const LabelClock& clo
     return -1;
   const std::string id = NewLabelId(request, used, clock);
   if (id.empty())
-    return Fail(funcPath);
+    return FailWithFileError(funcPath);
 
   if (!RunCompanion(CompanionPath(request.modelDir), AddCompanionArgs(request, geometry, id)))
     return -2;

@@ -12,13 +12,6 @@ namespace {
 // The name begins after the identifier and the one separator character behind it.
 constexpr std::size_t kNameOffset = kLabelIdLength + 1;
 
-int ReadFailed(const std::string& path) {
-  int error = errno;
-  ReportFileError(path, error);
-  errno = error;
-  return -1;
-}
-
 }  // namespace
 
 std::optional<LabelEntryView> FindLabelEntry(std::string_view line) {
@@ -39,7 +32,7 @@ int Lookup_Label(const std::string& path, std::string_view name, std::string& id
   UniqueFd in = OpenForReading(path);
   // Only a missing file holds no entry; one that cannot be opened might hold it.
   if (!in.valid())
-    return errno == ENOENT || errno == ENOTDIR ? 0 : ReadFailed(path);
+    return errno == ENOENT || errno == ENOTDIR ? 0 : FailWithFileError(path);
   LineReader reader(in.get());
   std::string line;
   long count;
@@ -50,7 +43,7 @@ int Lookup_Label(const std::string& path, std::string_view name, std::string& id
       return 1;
     }
   }
-  return count < 0 ? ReadFailed(path) : 0;
+  return count < 0 ? FailWithFileError(path) : 0;
 }
 
 int CollectLabelIds(const std::string& path, std::set<std::string>& ids,
@@ -69,5 +62,5 @@ int CollectLabelIds(const std::string& path, std::set<std::string>& ids,
         ids.insert(std::string(rest.substr(at, kLabelIdLength)));
     }
   }
-  return count < 0 ? ReadFailed(path) : 0;
+  return count < 0 ? FailWithFileError(path) : 0;
 }

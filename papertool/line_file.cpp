@@ -10,13 +10,6 @@ namespace {
 
 constexpr const char* kModule = "paper_size_tool";
 
-int Fail(const std::string& path) {
-  int error = errno;
-  ReportFileError(path, error);
-  errno = error;
-  return -1;
-}
-
 }  // namespace
 
 long fread_line_string(std::string& line, LineReader& reader) {
@@ -56,11 +49,11 @@ int rewrite_line_file(const std::string& path, const LineRule& rule, std::string
   VnPrint(kModule, "rewrite_line_file");
   UniqueFd in = OpenForReading(path);
   if (!in.valid())
-    return Fail(path);
+    return FailWithFileError(path);
   const std::string temp = path + std::string(kTempSuffix);
   FileReplacer out;
   if (!out.Open(path))
-    return Fail(temp);
+    return FailWithFileError(temp);
 
   LineReader reader(in.get());
   std::string line;
@@ -76,15 +69,15 @@ int rewrite_line_file(const std::string& path, const LineRule& rule, std::string
       ok = fwrite_line_string(line, out) >= 0 && fwrite_line_string(rule.extraLine, out) >= 0;
     }
     if (!ok)
-      return Fail(temp);
+      return FailWithFileError(temp);
   }
   if (count < 0)
-    return Fail(path);
+    return FailWithFileError(path);
   if (!appended.empty() && fwrite_line_string(appended, out) < 0)
-    return Fail(temp);
+    return FailWithFileError(temp);
   if (!in.Close())
-    return Fail(path);
+    return FailWithFileError(path);
   if (!out.Commit())
-    return Fail(path);
+    return FailWithFileError(path);
   return 0;
 }

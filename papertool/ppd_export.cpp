@@ -33,13 +33,6 @@ int ParseHex(std::string_view digits) {
   return value;
 }
 
-int Fail(const std::string& path) {
-  int error = errno;
-  ReportFileError(path, error);
-  errno = error;
-  return -1;
-}
-
 }  // namespace
 
 int List_Label(const std::string& path) {
@@ -50,7 +43,7 @@ int List_Label(const std::string& path) {
   const std::string listPath = path + ".list";
   FileReplacer out;
   if (!out.Open(listPath))
-    return Fail(listPath);
+    return FailWithFileError(listPath);
 
   LineReader reader(in.get());
   std::string line;
@@ -69,13 +62,13 @@ int List_Label(const std::string& path) {
     std::string lines(entry->name);
     lines += "\n" + std::to_string(widthMm) + "\n" + std::to_string(lengthMm) + "\n";
     if (fwrite_line_string(lines, out) < 0)
-      return Fail(listPath);
+      return FailWithFileError(listPath);
     ++formats;
   }
   if (count < 0)
-    return Fail(path);
+    return FailWithFileError(path);
   if (!out.Commit())
-    return Fail(listPath);
+    return FailWithFileError(listPath);
   return formats;
 }
 
