@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+
+#include "harness.h"
 
 namespace fs = std::filesystem;
 
@@ -15,26 +15,13 @@ namespace {
 
 class FileIoTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/fileio.XXXXXX";
-    ASSERT_NE(nullptr, mkdtemp(tmpl));
-    dir_ = tmpl;
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   std::string Write(const std::string& name, const std::string& content) {
-    std::string path = dir_ + "/" + name;
-    std::ofstream(path, std::ios::binary) << content;
+    std::string path = dir_.File(name);
+    WriteFile(path, content);
     return path;
   }
-  static std::string Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
 
-  std::string dir_;
+  TempDir dir_;
 };
 
 std::vector<std::string> Lines(const std::string& path, std::size_t maxBytes) {
@@ -68,7 +55,7 @@ TEST_F(FileIoTest, LineReaderCrossesBlockBoundaries) {
 }
 
 TEST_F(FileIoTest, LineReaderReportsReadErrors) {
-  UniqueFd fd(open(dir_.c_str(), O_RDONLY | O_DIRECTORY));
+  UniqueFd fd(open(dir_.path().c_str(), O_RDONLY | O_DIRECTORY));
   LineReader reader(fd.get());
   std::string line;
   EXPECT_EQ(-1, reader.Next(line, 10));
@@ -83,10 +70,10 @@ TEST_F(FileIoTest, CommitReplacesTheFileWithMode0666) {
   ASSERT_TRUE(out.Open(path));
   ASSERT_TRUE(out.Write("new "));
   ASSERT_TRUE(out.Write(std::string(200000, 'x')));
-  EXPECT_EQ("old\n", Read(path));
+  EXPECT_EQ("old\n", ReadFile(path));
   ASSERT_TRUE(out.Commit());
   umask(old);
-  EXPECT_EQ("new " + std::string(200000, 'x'), Read(path));
+  EXPECT_EQ("new " + std::string(200000, 'x'), ReadFile(path));
   struct stat st {};
   ASSERT_EQ(0, stat(path.c_str(), &st));
   EXPECT_EQ(0666u, st.st_mode & 07777);
@@ -100,7 +87,7 @@ TEST_F(FileIoTest, AbandonedReplacementLeavesTheOldFileAndNoTemporary) {
     ASSERT_TRUE(out.Open(path));
     ASSERT_TRUE(out.Write("half"));
   }
-  EXPECT_EQ("old\n", Read(path));
+  EXPECT_EQ("old\n", ReadFile(path));
   EXPECT_FALSE(fs::exists(path + ".$$$"));
 }
 
@@ -112,13 +99,13 @@ TEST_F(FileIoTest, StaleTemporaryLinkIsNeverWrittenThrough) {
   ASSERT_TRUE(out.Open(path));
   ASSERT_TRUE(out.Write("new\n"));
   ASSERT_TRUE(out.Commit());
-  EXPECT_EQ("new\n", Read(path));
-  EXPECT_EQ("keep\n", Read(victim));
+  EXPECT_EQ("new\n", ReadFile(path));
+  EXPECT_EQ("keep\n", ReadFile(victim));
 }
 
 TEST_F(FileIoTest, OpenFailsInAMissingDirectory) {
   FileReplacer out;
-  EXPECT_FALSE(out.Open(dir_ + "/missing/file"));
+  EXPECT_FALSE(out.Open(dir_.File("missing/file")));
   EXPECT_EQ(ENOENT, errno);
 }
 

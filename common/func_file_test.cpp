@@ -13,7 +13,7 @@ class FuncFileTest : public VnFileTest {
   // Loads `content` as a function-definition file; returns LoadFuncFile's result.
   int Load(const std::string& content) {
     std::string path = dir_.File("vnfunc");
-    WriteText(path, content);
+    WriteFile(path, content);
     return LoadFuncFile(path.c_str());
   }
   std::string EnabledMedia() {

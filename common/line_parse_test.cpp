@@ -33,7 +33,7 @@ TEST(ReadLineTest, TakesAtMost1023CharactersAtOnce) {
   TempDir dir;
   std::string path = dir.File("f");
   std::string longLine(2500, 'a');
-  WriteText(path, std::string(1022, 'b') + "\n" + std::string(1023, 'c') + "\n" + longLine +
+  WriteFile(path, std::string(1022, 'b') + "\n" + std::string(1023, 'c') + "\n" + longLine +
                       std::string("\nx\r\ny\0z\nlast", 12));
   std::vector<std::string> expected = {
       std::string(1022, 'b'),

@@ -37,7 +37,7 @@ const char kExample[] =
 class RcFileTest : public VnFileTest {
  protected:
   int Load(const std::string& content) {
-    WriteText(path_, content);
+    WriteFile(path_, content);
     return LoadRcFile(path_.c_str(), &g_rcInfo);
   }
   int LoadQuietly(const std::string& content) {
@@ -136,7 +136,7 @@ TEST_F(RcFileTest, SaveWritesHeaderAndSeventeenLinesWithMode0666) {
   int result = SaveRcFile(path_.c_str());
   umask(old);
   ASSERT_EQ(result, 0);
-  EXPECT_EQ(ReadText(path_),
+  EXPECT_EQ(ReadFile(path_),
             "[myqueue]\nCopies=-2\nCutLabel=0\nCutAtEnd=OFF\nTrimtape=OFF\nCompress=OFF\n"
             "Vladst=OFF\nBrightness=0\nContrast=0\nHalftone=ERROR\nMirrorPrinting=OFF\n"
             "RotatePrinting=ON\nPeeler=OFF\nQuality=SPEED\nResolution=203\nFeed=0\n"
@@ -154,7 +154,7 @@ TEST_F(RcFileTest, SaveRoundTripsTheExample) {
   add_tape(&g_tapelist, "Shelf labels", "VnL0C6401A3F1B2");
   g_tapelist.nSelect = 0;
   ASSERT_EQ(SaveRcFile(path_.c_str()), 0);
-  EXPECT_EQ(ReadText(path_), kExample);
+  EXPECT_EQ(ReadFile(path_), kExample);
 }
 
 TEST_F(RcFileTest, FailedSaveKeepsTheOldFile) {
@@ -167,7 +167,7 @@ TEST_F(RcFileTest, FailedSaveKeepsTheOldFile) {
   EXPECT_EQ(SaveQuietly(), 1);
   EXPECT_EQ(err_, "Error: " + path_ + " :cannot open file !!\n" + program_invocation_short_name +
                       ": " + temp + ": Is a directory\n");
-  EXPECT_EQ(ReadText(path_), kExample);
+  EXPECT_EQ(ReadFile(path_), kExample);
 }
 
 TEST_F(RcFileTest, WriteFailureKeepsTheOldFileAndLeavesNoTemporary) {
@@ -187,7 +187,7 @@ TEST_F(RcFileTest, WriteFailureKeepsTheOldFileAndLeavesNoTemporary) {
   EXPECT_EQ(result, 1);
   EXPECT_EQ(err_, "Error: " + path_ + " :cannot open file !!\n" + program_invocation_short_name +
                       ": " + path_ + ".$$$: File too large\n");
-  EXPECT_EQ(ReadText(path_), kExample);
+  EXPECT_EQ(ReadFile(path_), kExample);
   EXPECT_FALSE(std::filesystem::exists(path_ + ".$$$"));
 }
 

@@ -128,23 +128,26 @@ std::vector<std::string> ListDir(const std::string& path) {
   return names;
 }
 
-ScratchRoot::ScratchRoot() {
+TempDir::TempDir() {
   std::string tmpl = (fs::temp_directory_path() / "sorvane.XXXXXX").string();
   if (mkdtemp(tmpl.data()) == nullptr)
     throw std::runtime_error("mkdtemp failed");
   path_ = tmpl;
-  fs::copy(SampleDir(), path_, fs::copy_options::recursive);
 }
 
-ScratchRoot::~ScratchRoot() {
+TempDir::~TempDir() {
   std::error_code ec;
   fs::remove_all(path_, ec);
 }
 
+ScratchRoot::ScratchRoot() {
+  fs::copy(SampleDir(), path(), fs::copy_options::recursive);
+}
+
 std::string ScratchRoot::Inf(const std::string& model, const std::string& name) const {
-  return path_ + "/" + model + "/inf/" + name;
+  return path() + "/" + model + "/inf/" + name;
 }
 
 std::string ScratchRoot::Env() const {
-  return "SORVANE_ROOT=" + path_;
+  return "SORVANE_ROOT=" + path();
 }

@@ -27,20 +27,32 @@ bool FileExists(const std::string& path);
 // Names of the entries of a directory, sorted.
 std::vector<std::string> ListDir(const std::string& path);
 
-// A temporary directory holding a copy of the sample tree; removed with the object.
+// A fresh temporary directory, removed with everything in it when the object goes.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// A temporary directory holding a copy of the sample tree.
 class ScratchRoot {
  public:
   ScratchRoot();
-  ~ScratchRoot();
-  ScratchRoot(const ScratchRoot&) = delete;
-  ScratchRoot& operator=(const ScratchRoot&) = delete;
 
-  const std::string& path() const { return path_; }
+  const std::string& path() const { return dir_.path(); }
   // "<root>/<model>/inf/<name>"
   std::string Inf(const std::string& model, const std::string& name) const;
   // "SORVANE_ROOT=<root>", for Run's env.
   std::string Env() const;
 
  private:
-  std::string path_;
+  TempDir dir_;
 };
