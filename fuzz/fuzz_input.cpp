@@ -66,6 +66,18 @@ std::string PutScratchFile(const std::string& name, std::string_view bytes) {
   return path;
 }
 
+std::string ReadScratchFile(const std::string& path) {
+  std::string text;
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  Require(fd >= 0, "a file the reader wrote is readable");
+  char buffer[4096];
+  ssize_t got;
+  while ((got = read(fd, buffer, sizeof buffer)) > 0)
+    text.append(buffer, static_cast<size_t>(got));
+  close(fd);
+  return text;
+}
+
 SplitInput SplitAtNewline(const uint8_t* data, std::size_t size, std::size_t maxHead) {
   std::string_view all(reinterpret_cast<const char*>(data), size);
   std::size_t newline = all.find('\n');

@@ -24,6 +24,8 @@ class MemoryFile {
 const std::string& ScratchDirectory();
 // Replaces the file `name` of the scratch directory with `bytes`; returns its path.
 std::string PutScratchFile(const std::string& name, std::string_view bytes);
+// The whole content of a file that a reader wrote; stops the run when it cannot be read.
+std::string ReadScratchFile(const std::string& path);
 
 // Splits the input at its first newline: the text before it (at most maxHead bytes) and the
 // rest after it. Without a newline the whole input is the head.

@@ -9,22 +9,6 @@
 #include "param_catalog.h"
 #include "rc_file.h"
 
-namespace {
-
-std::string Slurp(const std::string& path) {
-  std::string text;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  Require(fd >= 0, "written settings file readable");
-  char buffer[4096];
-  ssize_t got;
-  while ((got = read(fd, buffer, sizeof buffer)) > 0)
-    text.append(buffer, static_cast<size_t>(got));
-  close(fd);
-  return text;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static MemoryFile file;
   file.Put(std::string_view(reinterpret_cast<const char*>(data), size));
@@ -40,10 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string saved = ScratchDirectory() + "/settings";
   if (SaveRcFile(saved.c_str()) != 0)
     return 0;  // a selection the writer cannot name (a custom media without its tape)
-  const std::string first = Slurp(saved);
+  const std::string first = ReadScratchFile(saved);
   ResetVnFileState();
   Require(LoadRcFile(saved.c_str(), &g_rcInfo) == 0, "the writer's file reads back");
   Require(SaveRcFile(saved.c_str()) == 0, "what was read back is written again");
-  Require(Slurp(saved) == first, "settings survive a write and a read unchanged");
+  Require(ReadScratchFile(saved) == first, "settings survive a write and a read unchanged");
   return 0;
 }
