@@ -28,6 +28,11 @@ struct Scenario {
   std::optional<ToolCall> midway;
 };
 
+// Test names and failure messages show a scenario by its name.
+void PrintTo(const Scenario& scenario, std::ostream* out) {
+  *out << scenario.name;
+}
+
 const ToolCall kAddShelf{Tool::kPaperTool,
                          {"-P", "lp", "-n", "Shelf", "-w", "62", "-h", "100", "-g", "3", "-t",
                           "1.5", "-b", "1.5", "-l", "1.5", "-r", "1.5", "-S", "1"}};
