@@ -1,45 +1,26 @@
-// A scratch directory for the unit tests, removed with the object, and small file helpers.
+// Scratch files of the unit tests, on top of the test harness: files are named as dir / "name",
+// written with their directories, and a file that is not there reads as empty.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 
-class TestTempDir {
- public:
-  TestTempDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "papertool.XXXXXX").string();
-    if (mkdtemp(tmpl.data()) == nullptr)
-      throw std::runtime_error("mkdtemp failed");
-    path_ = tmpl;
-  }
-  ~TestTempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  TestTempDir(const TestTempDir&) = delete;
-  TestTempDir& operator=(const TestTempDir&) = delete;
+#include "harness.h"
 
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+using TestTempDir = TempDir;
 
- private:
-  std::string path_;
-};
+inline std::string operator/(const TempDir& dir, const std::string& name) {
+  return dir.File(name);
+}
 
 inline void PutFile(const std::string& path, const std::string& content) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+  WriteFile(path, content);
 }
 
 inline std::string GetFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  return FileExists(path) ? ReadFile(path) : std::string();
 }
 
 // Points the install root at a directory for the life of the object.
