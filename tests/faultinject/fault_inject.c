@@ -223,32 +223,29 @@ int __openat64_2(int dirfd, const char* path, int flags) {
   return REAL(OpenAt2Fn, "__openat64_2")(dirfd, path, flags);
 }
 
-ssize_t read(int fd, void* buffer, size_t count) {
-  ReadFn real = REAL(ReadFn, "read");
+// How many bytes a read or write may move: all of them, half of them at a short transfer point,
+// or -1 (errno set) at a failure point.
+static ssize_t Allowed(const char* call, int fd, size_t count) {
   if (!Watched(fd))
-    return real(fd, buffer, count);
-  switch (Step("read", NULL, fd)) {
+    return (ssize_t)count;
+  switch (Step(call, NULL, fd)) {
     case kFail:
       return Failed();
     case kShort:
-      return real(fd, buffer, count > 1 ? count / 2 : count);
+      return (ssize_t)(count > 1 ? count / 2 : count);
     default:
-      return real(fd, buffer, count);
+      return (ssize_t)count;
   }
 }
 
+ssize_t read(int fd, void* buffer, size_t count) {
+  ssize_t allowed = Allowed("read", fd, count);
+  return allowed < 0 ? -1 : REAL(ReadFn, "read")(fd, buffer, (size_t)allowed);
+}
+
 ssize_t write(int fd, const void* buffer, size_t count) {
-  WriteFn real = REAL(WriteFn, "write");
-  if (!Watched(fd))
-    return real(fd, buffer, count);
-  switch (Step("write", NULL, fd)) {
-    case kFail:
-      return Failed();
-    case kShort:
-      return real(fd, buffer, count > 1 ? count / 2 : count);
-    default:
-      return real(fd, buffer, count);
-  }
+  ssize_t allowed = Allowed("write", fd, count);
+  return allowed < 0 ? -1 : REAL(WriteFn, "write")(fd, buffer, (size_t)allowed);
 }
 
 int fsync(int fd) {
