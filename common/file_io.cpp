@@ -61,6 +61,7 @@ bool LineReader::Fill() {
   // its bytes are cleared once per reader, not once per block.
   if (begin_ > 0) {
     memmove(&buffer_[0], buffer_.data() + begin_, end_ - begin_);
+    bufferPosition_ += begin_;
     end_ -= begin_;
     begin_ = 0;
   }
@@ -80,7 +81,16 @@ bool LineReader::Fill() {
 }
 
 long LineReader::Next(std::string& line, std::size_t maxBytes) {
-  line.clear();
+  std::string_view piece;
+  std::uint64_t position = 0;
+  long got = NextPiece(&piece, &position, maxBytes);
+  line.assign(piece);
+  return got;
+}
+
+long LineReader::NextPiece(std::string_view* piece, std::uint64_t* position,
+                           std::size_t maxBytes) {
+  *piece = std::string_view();
   for (;;) {
     std::size_t available = end_ - begin_;
     std::size_t window = available < maxBytes ? available : maxBytes;
@@ -92,7 +102,8 @@ long LineReader::Next(std::string& line, std::size_t maxBytes) {
     else if (window == maxBytes || (eof_ && window > 0))
       take = window;
     if (take > 0) {
-      line.assign(start, take);
+      *piece = std::string_view(start, take);
+      *position = bufferPosition_ + begin_;
       begin_ += take;
       return static_cast<long>(take);
     }

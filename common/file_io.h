@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -42,12 +43,16 @@ class LineReader {
   // maxBytes of them, so that a longer line comes in several pieces. NUL bytes are kept.
   // Returns the number of bytes, 0 at the end of the file, -1 on a read error (errno set).
   long Next(std::string& line, std::size_t maxBytes);
+  // The same piece as Next gives, as a view into the reader's buffer that stays valid until the
+  // next call, and the position in the file where it begins.
+  long NextPiece(std::string_view* piece, std::uint64_t* position, std::size_t maxBytes);
 
  private:
   bool Fill();
 
   int fd_;
   std::string buffer_;
+  std::uint64_t bufferPosition_ = 0;  // of buffer_[0] in the file
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool eof_ = false;

@@ -2,8 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
-#include <exception>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <sys/stat.h>
 
 #include "diagnostics.h"
@@ -15,8 +16,33 @@
 namespace {
 
 constexpr char kSelectionSection[] = "[SelectionItem]";
-// An identifier, "/", a one-character name and a newline.
-constexpr std::size_t kShortestEntryLine = kLabelIdLength + 3;
+
+// The text of a line as it is read: up to its newline or a NUL byte, whichever comes first.
+std::string_view LineText(std::string_view piece) {
+  if (!piece.empty() && piece.back() == '\n')
+    piece.remove_suffix(1);
+  if (const void* nul = memchr(piece.data(), '\0', piece.size()); nul != nullptr)
+    piece = piece.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - piece.data()));
+  return piece;
+}
+
+
+// Where "VnL" first stands in the text. A label entry line begins with it, so a search for its
+// first letter finds it at once, where a general substring search first sets itself up.
+std::size_t FindLabelIdPrefix(std::string_view text) {
+  const char* data = text.data();
+  std::size_t size = text.size();
+  for (std::size_t at = 0; at + kLabelIdPrefix.size() <= size; ++at) {
+    const void* letter = memchr(data + at, kLabelIdPrefix[0], size - at);
+    if (letter == nullptr)
+      return std::string_view::npos;
+    at = static_cast<std::size_t>(static_cast<const char*>(letter) - data);
+    if (size - at >= kLabelIdPrefix.size() && data[at + 1] == kLabelIdPrefix[1] &&
+        data[at + 2] == kLabelIdPrefix[2])
+      return at;
+  }
+  return std::string_view::npos;
+}
 
 }  // namespace
 
@@ -75,39 +101,43 @@ int LoadFuncFile(const char* pszPath) {
   if (!fd.valid())
     return kErrOpenFile;
   VN_DEBUG("LoadFuncFile: file(%s)\n", pszPath);
-  // Room for as many tapes as the file could hold, so that the list never moves while it
-  // grows; pages that no tape fills are never touched.
-  // The room is only a saving: a file too large for it (a sparse one, say) is read all the same.
   struct stat info;
-  if (fstat(fd.get(), &info) == 0 && info.st_size > 0) {
-    try {
-      g_tapelist.pTapes.reserve(g_tapelist.pTapes.size() +
-                                static_cast<std::size_t>(info.st_size) / kShortestEntryLine);
-    } catch (const std::exception&) {
-    }
-  }
+  std::uint64_t bytes = fstat(fd.get(), &info) == 0 && info.st_size > 0
+                            ? static_cast<std::uint64_t>(info.st_size)
+                            : 0;
+  // The tape list reads its tapes' texts back from this file, so it keeps it open.
   LineReader reader(fd.get());
+  SetTapeSource(&g_tapelist, std::move(fd), pszPath, bytes);
+  TapeBatch tapes(&g_tapelist);
   char line[kLineBufferSize];
   char value[kLineBufferSize];
   bool inSelection = false;
   for (;;) {
-    long got = ReadLine(line, sizeof line, reader);
+    std::string_view piece;
+    std::uint64_t position = 0;
+    long got = reader.NextPiece(&piece, &position, sizeof line - 1);
     if (got == 0)
-      return 0;
+      return tapes.Flush() ? 0 : ReportFileFailure(pszPath, pszPath, errno);
     // A read error is no end of file.
     if (got < 0)
       return ReportFileFailure(pszPath, pszPath, errno);
+    std::string_view text = LineText(piece);
     // Label entries count wherever they stand, comments included, and keep their blanks.
-    if (const char* entry = strstr(line, "VnL"); entry != nullptr) {
-      char name[kLabelNameBufferSize];
-      char id[kLabelIdBufferSize];
-      if (GetLabel_name_id(entry, name, id) == 1)
-        add_tape(&g_tapelist, name, id);
+    if (std::size_t at = FindLabelIdPrefix(text); at != std::string_view::npos) {
+      std::string_view name;
+      std::string_view id;
+      if (ParseLabelEntry(text.substr(at), &name, &id) && !tapes.Add(name, id, position + at))
+        return ReportFileFailure(pszPath, pszPath, errno);
     }
     // Outside the selection section only a section line matters, and nothing but blanks and
     // tabs can stand before its "[": the label entries pass here without further work.
-    if (!inSelection && line[strspn(line, " \t")] != '[')
+    std::size_t first = 0;
+    while (first < text.size() && (text[first] == ' ' || text[first] == '\t'))
+      ++first;
+    if (!inSelection && (first == text.size() || text[first] != '['))
       continue;
+    memcpy(line, text.data(), text.size());
+    line[text.size()] = '\0';
     EraseSpace(line);
     if (line[0] == '\0' || line[0] == '#')
       continue;

@@ -46,8 +46,8 @@ TEST_F(FuncFileTest, ReadsTheExampleFile) {
   EXPECT_EQ(Row(0).nMax, 999);
   EXPECT_EQ(Row(4).nEnable[0], 0);  // not listed, stays disabled
   ASSERT_EQ(g_tapelist.nCount, 1);
-  EXPECT_STREQ(g_tapelist.pTapes[0].szName, "Shelf labels");
-  EXPECT_STREQ(g_tapelist.pTapes[0].szId, "VnL0C6401A3F1B2");
+  EXPECT_STREQ(Tape(g_tapelist, 0).szName, "Shelf labels");
+  EXPECT_STREQ(Tape(g_tapelist, 0).szId, "VnL0C6401A3F1B2");
 }
 
 TEST_F(FuncFileTest, OnlyTheExactSelectionSectionCounts) {
@@ -136,9 +136,9 @@ TEST_F(FuncFileTest, LabelEntriesCountAnywhere) {
                  "VnL0C0000004444/Other labels\n"),
             0);
   ASSERT_EQ(g_tapelist.nCount, 3);
-  EXPECT_STREQ(g_tapelist.pTapes[0].szId, "VnL0C6401A3F1B2");
-  EXPECT_EQ(g_tapelist.pTapes[1].szName, name32);
-  EXPECT_STREQ(g_tapelist.pTapes[2].szName, "Other labels");
+  EXPECT_STREQ(Tape(g_tapelist, 0).szId, "VnL0C6401A3F1B2");
+  EXPECT_EQ(Tape(g_tapelist, 1).szName, name32);
+  EXPECT_STREQ(Tape(g_tapelist, 2).szName, "Other labels");
 }
 
 TEST_F(FuncFileTest, SurvivesHostileLines) {

@@ -58,21 +58,30 @@ int ParamSearch(const char* pszLine, char* pszValue, std::size_t nValueSize) {
   return -1;
 }
 
+bool ParseLabelEntry(std::string_view text, std::string_view* name, std::string_view* id) {
+  std::string_view head = text.substr(0, kLabelIdLength + 1 + kMaxLabelNameLength);
+  int nameLength = LabelIdNameLength(head);
+  if (nameLength < 0 || head.size() <= kLabelIdLength || head[kLabelIdLength] != '/')
+    return false;
+  *id = head.substr(0, kLabelIdLength);
+  *name = head.substr(kLabelIdLength + 1, static_cast<std::size_t>(nameLength));
+  return true;
+}
+
 int GetLabel_name_id(const char* pszText, char* pszName, char* pszId) {
   if (*pszText == '\0')
     return -1;
   const char* entry = strstr(pszText, kLabelIdPrefix.data());
   if (entry == nullptr)
     return 0;
-  std::size_t available = strnlen(entry, kLabelIdLength + 1 + kMaxLabelNameLength);
-  int nameLength = LabelIdNameLength(std::string_view(entry, available));
-  if (nameLength < 0 || available <= kLabelIdLength || entry[kLabelIdLength] != '/')
+  std::string_view name;
+  std::string_view id;
+  if (!ParseLabelEntry(std::string_view(entry, strnlen(entry, kLabelIdLength + 1 + kMaxLabelNameLength)),
+                       &name, &id))
     return 0;
-  const char* name = entry + kLabelIdLength + 1;
-  std::size_t nameBytes = strnlen(name, static_cast<std::size_t>(nameLength));
-  memcpy(pszName, name, nameBytes);
-  pszName[nameBytes] = '\0';
-  memcpy(pszId, entry, kLabelIdLength);
-  pszId[kLabelIdLength] = '\0';
+  memcpy(pszName, name.data(), name.size());
+  pszName[name.size()] = '\0';
+  memcpy(pszId, id.data(), id.size());
+  pszId[id.size()] = '\0';
   return 1;
 }

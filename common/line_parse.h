@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 #include "file_io.h"
 
@@ -37,3 +38,7 @@ int ParamSearch(const char* pszLine, char* pszValue, std::size_t nValueSize);
 // and the identifier (pszId, kLabelIdBufferSize characters) filled in, 0 when the text holds
 // none, -1 when the text is empty.
 int GetLabel_name_id(const char* pszText, char* pszName, char* pszId);
+
+// The label entry that begins at text[0] (text ends where a line's text ends): true with its
+// identifier and its name (as far as the text goes, at most the length the identifier gives).
+bool ParseLabelEntry(std::string_view text, std::string_view* name, std::string_view* id);

@@ -1,11 +1,8 @@
 #include "param_catalog.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
-#include <new>
 #include <string>
 #include <string_view>
 
@@ -160,42 +157,6 @@ int FindCmdItem(const ParamItem& row, const char* value) {
   return -1;
 }
 
-using TapeText = char (TapeEntry::*)[kTapeTextSize];
-
-constexpr std::size_t kInitialSlots = 64;  // a power of two, as every later size
-
-std::size_t HomeSlot(std::string_view text, std::size_t mask) {
-  return std::hash<std::string_view>{}(text) & mask;
-}
-
-// The slot of the entry whose text equals `text`, or the free slot where it belongs.
-std::size_t FindSlot(const TapeList& list, const std::vector<std::uint32_t>& slots,
-                     std::string_view text, TapeText field) {
-  std::size_t mask = slots.size() - 1;
-  for (std::size_t i = HomeSlot(text, mask);; i = (i + 1) & mask) {
-    std::uint32_t position = slots[i];
-    if (position == 0)
-      return i;
-    const char* stored = list.pTapes[position - 1].*field;
-    if (memcmp(stored, text.data(), text.size()) == 0 && stored[text.size()] == '\0')
-      return i;
-  }
-}
-
-// A table of `size` slots holding every entry of the list. The entries' texts are distinct, so
-// each goes to the first free slot from its home without being compared with the others.
-std::vector<std::uint32_t> Indexed(const TapeList& list, std::size_t size, TapeText field) {
-  std::vector<std::uint32_t> slots(size, 0);
-  std::size_t mask = size - 1;
-  for (std::size_t k = 0; k < list.pTapes.size(); ++k) {
-    std::size_t i = HomeSlot(list.pTapes[k].*field, mask);
-    while (slots[i] != 0)
-      i = (i + 1) & mask;
-    slots[i] = static_cast<std::uint32_t>(k + 1);
-  }
-  return slots;
-}
-
 }  // namespace
 
 std::array<ParamItem, kParamCount> tblVnParams = kInitialParams;
@@ -263,48 +224,6 @@ int CommandSearch(const char* option) {
       return k;
   }
   return -1;
-}
-
-int add_tape(TapeList* list, const char* name, const char* id) {
-  std::size_t nameLength = strlen(name);
-  std::size_t idLength = strlen(id);
-  if (nameLength >= kTapeTextSize || idLength >= kTapeTextSize)
-    return -1;
-  std::string_view nameText(name, nameLength);
-  std::string_view idText(id, idLength);
-  std::size_t nameSlot = 0;
-  std::size_t idSlot = 0;
-  if (!list->nameSlots.empty()) {
-    nameSlot = FindSlot(*list, list->nameSlots, nameText, &TapeEntry::szName);
-    idSlot = FindSlot(*list, list->idSlots, idText, &TapeEntry::szId);
-    if (list->nameSlots[nameSlot] != 0 || list->idSlots[idSlot] != 0)
-      return list->nCount;
-  }
-  TapeEntry entry{};
-  memcpy(entry.szName, name, nameLength + 1);
-  memcpy(entry.szId, id, idLength + 1);
-  try {
-    // Everything that can fail comes before the list changes, so that a failed allocation
-    // leaves it as it was.
-    std::size_t needed = (list->pTapes.size() + 1) * 2;
-    if (needed > list->nameSlots.size()) {
-      std::size_t size = std::max(kInitialSlots, list->nameSlots.size() * 2);
-      std::vector<std::uint32_t> names = Indexed(*list, size, &TapeEntry::szName);
-      std::vector<std::uint32_t> ids = Indexed(*list, size, &TapeEntry::szId);
-      list->nameSlots.swap(names);
-      list->idSlots.swap(ids);
-      nameSlot = FindSlot(*list, list->nameSlots, nameText, &TapeEntry::szName);
-      idSlot = FindSlot(*list, list->idSlots, idText, &TapeEntry::szId);
-    }
-    list->pTapes.push_back(entry);
-  } catch (const std::bad_alloc&) {
-    return -1;
-  }
-  auto position = static_cast<std::uint32_t>(list->pTapes.size());
-  list->nameSlots[nameSlot] = position;
-  list->idSlots[idSlot] = position;
-  list->nCount = static_cast<std::int32_t>(list->pTapes.size());
-  return list->nCount;
 }
 
 int VnError(int code, const char* text) {

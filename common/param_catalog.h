@@ -1,6 +1,7 @@
 // The print settings tool's catalogue of 18 print parameters, the settings record that carries
-// it through a run, the list of custom label formats (tapes), the operations that look
-// parameters up and change them, and the error reporter whose codes become exit statuses.
+// it through a run, the global list of custom label formats (tapes, tape_list.h), the
+// operations that look parameters up and change them, and the error reporter whose codes
+// become exit statuses.
 // A parameter is addressed by its row position 0..17; only the print-path queries look rows
 // up by nParamId (rows 5 and 6 have swapped identifiers).
 #pragma once
@@ -9,13 +10,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "tape_list.h"
 
 inline constexpr int kParamCount = 18;
 inline constexpr int kMaxItems = 40;
 inline constexpr std::size_t kModelSize = 32;
 inline constexpr std::size_t kCustomMediaSize = 512;
-inline constexpr std::size_t kTapeTextSize = 33;
 
 enum ParamType {
   PARAM_TYPE_SELECT = 0,
@@ -62,23 +63,6 @@ struct RcInfo {
   char szCustomMedia[kCustomMediaSize];
 };
 
-struct TapeEntry {
-  char szName[kTapeTextSize];
-  char szId[kTapeTextSize];
-};
-
-// Sites keep up to some 100,000 label formats, so the duplicate test of add_tape looks names
-// and identifiers up in two open-addressing tables of entry positions (position + 1; 0 marks a
-// free slot), at most half full. The tables refer to the entries rather than copy their texts,
-// which keeps the list near the size of the label entry lines it was read from.
-struct TapeList {
-  std::vector<TapeEntry> pTapes;
-  std::int32_t nCount = 0;
-  std::int32_t nSelect = -1;
-  std::vector<std::uint32_t> nameSlots;
-  std::vector<std::uint32_t> idSlots;
-};
-
 extern std::array<ParamItem, kParamCount> tblVnParams;
 extern RcInfo g_rcInfo;
 extern TapeList g_tapelist;
@@ -104,10 +88,6 @@ int SetNumericalParam(int index, const char* value, RcInfo* pRcInfo, int check);
 int SetIndicatedCmdParam(int index, const char* value, RcInfo* pRcInfo);
 int SetSelectionParam(int index, const char* value, RcInfo* pRcInfo, int check);
 int CommandSearch(const char* option);
-
-// Appends a tape; the new count, the unchanged count for a duplicate name or identifier, or -1
-// for a name or identifier longer than 32 characters.
-int add_tape(TapeList* list, const char* name, const char* id);
 
 // Error codes of VnError.
 inline constexpr int kErrOpenFile = 1;

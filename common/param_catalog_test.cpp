@@ -148,11 +148,11 @@ TEST_F(CatalogTest, AddTapeRefusesLongTextsAndDuplicates) {
   EXPECT_EQ(add_tape(&list, "B", "VnL01C"), 2);  // name taken
   EXPECT_EQ(add_tape(&list, "C", "VnL01B"), 2);  // identifier taken
   EXPECT_EQ(add_tape(&list, "C", "VnL01C"), 3);
-  ASSERT_EQ(list.pTapes.size(), 3u);
-  EXPECT_EQ(list.pTapes[0].szName, name32);
-  EXPECT_EQ(list.pTapes[0].szId, id32);
-  EXPECT_STREQ(list.pTapes[2].szName, "C");
-  EXPECT_STREQ(list.pTapes[2].szId, "VnL01C");
+  ASSERT_EQ(list.nCount, 3);
+  EXPECT_EQ(Tape(list, 0).szName, name32);
+  EXPECT_EQ(Tape(list, 0).szId, id32);
+  EXPECT_STREQ(Tape(list, 2).szName, "C");
+  EXPECT_STREQ(Tape(list, 2).szId, "VnL01C");
 }
 
 TEST_F(CatalogTest, AddTapeFindsDuplicatesAmongManyTapes) {
@@ -169,9 +169,9 @@ TEST_F(CatalogTest, AddTapeFindsDuplicatesAmongManyTapes) {
     EXPECT_EQ(add_tape(&list, "New label", id(i).c_str()), kTapes) << i;
   }
   EXPECT_EQ(add_tape(&list, "New label", "VnLnew"), kTapes + 1);
-  ASSERT_EQ(list.pTapes.size(), static_cast<std::size_t>(kTapes + 1));
-  EXPECT_EQ(list.pTapes[1234].szName, name(1234));
-  EXPECT_EQ(list.pTapes[1234].szId, id(1234));
+  ASSERT_EQ(list.nCount, kTapes + 1);
+  EXPECT_EQ(Tape(list, 1234).szName, name(1234));
+  EXPECT_EQ(Tape(list, 1234).szId, id(1234));
 }
 
 TEST(VnErrorTest, PrintsEachCodesMessageAndReturnsTheCode) {

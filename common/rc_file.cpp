@@ -49,10 +49,10 @@ void TakeParameter(const char* line, RcInfo* pRcInfo) {
 }
 
 // The text written for a list row, or none when the row has no valid selection.
-const char* SelectedText(int index) {
+const char* SelectedText(int index, const char* selectedTapeId) {
   const ParamItem& row = g_rcInfo.pParams[index];
-  if (index == kRowMediaSize && g_tapelist.nSelect >= 0 && g_tapelist.nSelect < g_tapelist.nCount)
-    return g_tapelist.pTapes[static_cast<std::size_t>(g_tapelist.nSelect)].szId;
+  if (index == kRowMediaSize && selectedTapeId != nullptr)
+    return selectedTapeId;
   if (row.nSelect < 0 || row.nSelect >= row.nItemCount)
     return nullptr;
   return row.ppszCmdItem[row.nSelect];
@@ -96,13 +96,13 @@ int LoadRcFile(const char* pszPath, RcInfo* pRcInfo) {
   }
 }
 
-bool PutParamRcForm(FileReplacer& file, int index) {
+bool PutParamRcForm(FileReplacer& file, int index, const char* selectedTapeId) {
   const ParamItem& row = g_rcInfo.pParams[index];
   std::string line;
   if (RowInMask(index, NUMERIC_PARAM_MASK)) {
     line = std::string(row.pszRcKey) + "=" + std::to_string(row.nValue) + "\n";
   } else if (RowInMask(index, SELECT_PARAM_MASK)) {
-    const char* text = SelectedText(index);
+    const char* text = SelectedText(index, selectedTapeId);
     if (text == nullptr) {
       errno = EINVAL;
       return false;
@@ -119,6 +119,15 @@ int SaveRcFile(const char* pszPath) {
   // refused rather than cut.
   if (strlen(pszPath) + kTempSuffix.size() > kMaxPathLength)
     return ReportFileFailure(pszPath, pszPath, ENAMETOOLONG);
+  // The selected tape's identifier is read back from the function-definition file before the
+  // settings file is touched.
+  TapeEntry tape;
+  const char* selectedTapeId = nullptr;
+  if (g_tapelist.nSelect >= 0 && g_tapelist.nSelect < g_tapelist.nCount) {
+    if (!GetTape(g_tapelist, g_tapelist.nSelect, &tape))
+      return ReportFileFailure(pszPath, g_tapelist.sourcePath, errno);
+    selectedTapeId = tape.szId;
+  }
   FileReplacer file;
   if (!file.Open(pszPath))
     return ReportFileFailure(pszPath, std::string(pszPath) + std::string(kTempSuffix), errno);
@@ -128,7 +137,7 @@ int SaveRcFile(const char* pszPath) {
     return ReportFileFailure(pszPath, file.tempPath(), errno);
   for (int k = 0; k < g_rcInfo.nParamCount && k < kParamCount; ++k) {
     VnPrint(kModule, "PutParamRcForm");
-    if (!PutParamRcForm(file, k))
+    if (!PutParamRcForm(file, k, selectedTapeId))
       return ReportFileFailure(pszPath, file.tempPath(), errno);
   }
   std::string tempPath = file.tempPath();

@@ -9,6 +9,13 @@
 #include "harness.h"
 #include "param_catalog.h"
 
+// Tape `index` of `list`, read back; a test fails when it cannot be.
+inline TapeEntry Tape(const TapeList& list, int index) {
+  TapeEntry tape{};
+  EXPECT_TRUE(GetTape(list, index, &tape)) << "tape " << index;
+  return tape;
+}
+
 // Every test starts from the static catalogue, an empty record and an empty tape list.
 class VnFileTest : public ::testing::Test {
  protected:

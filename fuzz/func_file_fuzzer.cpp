@@ -1,5 +1,5 @@
 // The function-definition file reader on arbitrary file contents.
-#include <cstring>
+#include <string_view>
 
 #include "func_file.h"
 #include "fuzz_input.h"
@@ -11,12 +11,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   file.Put(std::string_view(reinterpret_cast<const char*>(data), size));
   ResetVnFileState();
   Require(LoadFuncFile(file.path().c_str()) == 0, "a readable file is read to its end");
-  Require(g_tapelist.nCount == static_cast<int>(g_tapelist.pTapes.size()), "tape count");
-  for (const TapeEntry& tape : g_tapelist.pTapes) {
-    Require(strnlen(tape.szName, kTapeTextSize) < kTapeTextSize, "tape name terminated");
-    Require(strnlen(tape.szId, kTapeTextSize) == kLabelIdLength, "tape identifier length");
-    Require(strncmp(tape.szId, "VnL", 3) == 0, "tape identifier prefix");
+  // Every tape reads back from the file the same in list order and by itself, and is found by
+  // its name and by its identifier.
+  TapeReader reader(g_tapelist);
+  std::string_view name;
+  std::string_view id;
+  int count = 0;
+  while (reader.Next(&name, &id) == 1) {
+    TapeEntry tape;
+    Require(GetTape(g_tapelist, count, &tape), "tape reads back");
+    Require(name == tape.szName && id == tape.szId, "walk and lookup agree");
+    Require(name.size() < kTapeTextSize, "tape name length");
+    Require(id.size() == kLabelIdLength && id.substr(0, 3) == "VnL", "tape identifier");
+    Require(FindTapeByName(g_tapelist, name) == count, "found by name");
+    Require(FindTapeById(g_tapelist, id) == count, "found by identifier");
+    ++count;
   }
+  Require(count == g_tapelist.nCount, "tape count");
   for (int row = 0; row < kParamCount; ++row) {
     // No promise about nMin and nMax: a range is ordered before it is cut to 16 bits, so
     // {"99933~80191"} leaves nMin above nMax, and the model then accepts no number at all.

@@ -1,5 +1,6 @@
 #include "apply_command.h"
 
+#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -26,15 +27,6 @@ int ErrorForResult(int result) {
   }
 }
 
-// The first tape named `name`, or -1.
-int FindTapeByName(const char* name) {
-  for (int i = 0; i < g_tapelist.nCount; ++i) {
-    if (strcmp(g_tapelist.pTapes[static_cast<std::size_t>(i)].szName, name) == 0)
-      return i;
-  }
-  return -1;
-}
-
 }  // namespace
 
 int ApplyCommandParameters(int argc, char* const argv[]) {
@@ -52,7 +44,9 @@ int ApplyCommandParameters(int argc, char* const argv[]) {
     } else if (RowInMask(index, SELECT_PARAM_MASK)) {
       result = SetIndicatedCmdParam(index, value, &g_rcInfo);
       if (index == kRowMediaSize && result == kSetUnknown) {
-        int tape = g_tapelist.nCount > 0 ? FindTapeByName(value) : -1;
+        int tape = g_tapelist.nCount > 0 ? FindTapeByName(g_tapelist, value) : -1;
+        if (tape == kTapeReadFailure)
+          return ReportFileFailure(g_tapelist.sourcePath.c_str(), g_tapelist.sourcePath, errno);
         if (tape < 0)
           return FailPair(kErrInvalidOption, option, value);
         g_tapelist.nSelect = tape;

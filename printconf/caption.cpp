@@ -1,6 +1,9 @@
 #include "caption.h"
 
+#include <cerrno>
 #include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "diagnostics.h"
 
@@ -9,25 +12,39 @@ namespace {
 constexpr int kFirstListedRow = 3;
 constexpr int kLastListedRow = 16;
 
-// A tape's line, as "   %-9s : %s\n" with its name twice would give it, put together without a
-// format to interpret: a site can have 100,000 tapes.
-void PutTapeLine(FILE* out, const char* name) {
+// The tapes' lines, as "   %-9s : %s\n" with each name twice would give them, put together
+// without a format to interpret and written in large blocks: a site can have 100,000 tapes.
+// 0, or code 1 (reported) when the function-definition file cannot be read back.
+int PutTapeLines(FILE* out) {
   constexpr std::size_t kColumn = 9;
-  std::size_t length = strlen(name);
-  char line[3 + kTapeTextSize + kColumn + 3 + kTapeTextSize + 1];
+  constexpr std::size_t kLongestLine = 3 + kTapeTextSize + kColumn + 3 + kTapeTextSize + 1;
+  std::vector<char> block(64 * 1024);
   std::size_t used = 0;
   auto put = [&](const char* text, std::size_t count) {
-    memcpy(line + used, text, count);
+    memcpy(block.data() + used, text, count);
     used += count;
   };
-  put("   ", 3);
-  put(name, length);
-  if (length < kColumn)
-    put("         ", kColumn - length);
-  put(" : ", 3);
-  put(name, length);
-  put("\n", 1);
-  fwrite(line, 1, used, out);
+  TapeReader reader(g_tapelist);
+  std::string_view name;
+  std::string_view id;
+  int got = 0;
+  while ((got = reader.Next(&name, &id)) == 1) {
+    if (used + kLongestLine > block.size()) {
+      fwrite(block.data(), 1, used, out);
+      used = 0;
+    }
+    put("   ", 3);
+    put(name.data(), name.size());
+    if (name.size() < kColumn)
+      put("         ", kColumn - name.size());
+    put(" : ", 3);
+    put(name.data(), name.size());
+    put("\n", 1);
+  }
+  fwrite(block.data(), 1, used, out);
+  if (got < 0)
+    return ReportFileFailure(g_tapelist.sourcePath.c_str(), g_tapelist.sourcePath, errno);
+  return 0;
 }
 
 }  // namespace
@@ -56,8 +73,8 @@ int VnCaption(const char* pszInvocation, FILE* out, const char* pszPrinter, cons
     for (int i = 0; i < row.nItemCount && i < kMaxItems; ++i)
       fprintf(out, "   %-9s : %s\n", row.ppszCmdItem[i], row.ppszPrmItem[i]);
     if (k == kRowMediaSize) {
-      for (const TapeEntry& tape : g_tapelist.pTapes)
-        PutTapeLine(out, tape.szName);
+      if (int error = PutTapeLines(out); error != 0)
+        return error;
     }
   }
   fprintf(out, " %-6s \n", "-rcfile");

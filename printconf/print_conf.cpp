@@ -32,17 +32,19 @@ std::string SettingsPath(int argc, char* argv[], const std::string& model) {
 
 // A stored MediaSize that is no standard size names a tape by its identifier; when no tape has
 // it the queue falls back to "58X1".
-void ReselectCustomMedia() {
+// 0, or code 1 (reported) when the function-definition file cannot be read back.
+int ReselectCustomMedia() {
   ParamItem& media = g_rcInfo.pParams[kRowMediaSize];
   if (media.nSelect != -1)
-    return;
-  for (int i = 0; i < g_tapelist.nCount; ++i) {
-    if (strcmp(g_tapelist.pTapes[static_cast<std::size_t>(i)].szId, g_rcInfo.szCustomMedia) == 0) {
-      g_tapelist.nSelect = i;
-      return;
-    }
-  }
-  media.nSelect = kMediaFallbackSelect;
+    return 0;
+  int tape = FindTapeById(g_tapelist, g_rcInfo.szCustomMedia);
+  if (tape == kTapeReadFailure)
+    return ReportFileFailure(g_tapelist.sourcePath.c_str(), g_tapelist.sourcePath, errno);
+  if (tape >= 0)
+    g_tapelist.nSelect = tape;
+  else
+    media.nSelect = kMediaFallbackSelect;
+  return 0;
 }
 
 bool AppliesPairs(int argc) {
@@ -101,9 +103,11 @@ int RunPrintConf(int argc, char* argv[]) {
   std::string rcPath = SettingsPath(argc, argv, model);
   int loaded = LoadRcFile(rcPath.c_str(), &g_rcInfo);
   g_tapelist.nSelect = -1;
-  ReselectCustomMedia();
+  int reselected = ReselectCustomMedia();
   if (loaded != 0)
     return loaded;
+  if (reselected != 0)
+    return reselected;
 
   if (argc == 3)
     return VnCaption(invocation, stdout, argv[2], &g_rcInfo, 0);
