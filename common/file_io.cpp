@@ -65,8 +65,12 @@ bool LineReader::Fill() {
     end_ -= begin_;
     begin_ = 0;
   }
+  nul_ = kUnknown;
+  // Room for the rest of a long line comes with the first block, so that the buffer is allocated
+  // and cleared once.
+  constexpr std::size_t kRoomForRest = 4096;
   if (buffer_.size() < end_ + kBlockSize)
-    buffer_.resize(end_ + kBlockSize);
+    buffer_.resize(end_ + kBlockSize + kRoomForRest);
   for (;;) {
     ssize_t got = read(fd_, &buffer_[end_], kBlockSize);
     if (got < 0 && errno == EINTR)
@@ -88,8 +92,8 @@ long LineReader::Next(std::string& line, std::size_t maxBytes) {
   return got;
 }
 
-long LineReader::NextPiece(std::string_view* piece, std::uint64_t* position,
-                           std::size_t maxBytes) {
+long LineReader::NextPieceFilling(std::string_view* piece, std::uint64_t* position,
+                                  std::size_t maxBytes) {
   *piece = std::string_view();
   for (;;) {
     std::size_t available = end_ - begin_;
@@ -112,6 +116,12 @@ long LineReader::NextPiece(std::string_view* piece, std::uint64_t* position,
     if (!Fill())
       return -1;
   }
+}
+
+void LineReader::FindNul(std::size_t from) {
+  const void* nul = memchr(buffer_.data() + from, '\0', end_ - from);
+  nul_ = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - buffer_.data())
+                        : end_;
 }
 
 FileReplacer::~FileReplacer() {

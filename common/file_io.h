@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -44,11 +45,34 @@ class LineReader {
   // Returns the number of bytes, 0 at the end of the file, -1 on a read error (errno set).
   long Next(std::string& line, std::size_t maxBytes);
   // The same piece as Next gives, as a view into the reader's buffer that stays valid until the
-  // next call, and the position in the file where it begins.
-  long NextPiece(std::string_view* piece, std::uint64_t* position, std::size_t maxBytes);
+  // next call, and the position in the file where it begins. Inline for a whole line already in
+  // the buffer: a file of 100,000 lines comes through here.
+  long NextPiece(std::string_view* piece, std::uint64_t* position, std::size_t maxBytes) {
+    std::size_t available = end_ - begin_;
+    std::size_t window = available < maxBytes ? available : maxBytes;
+    const char* start = buffer_.data() + begin_;
+    if (const void* newline = window > 0 ? memchr(start, '\n', window) : nullptr) {
+      std::size_t take = static_cast<std::size_t>(static_cast<const char*>(newline) - start) + 1;
+      *piece = std::string_view(start, take);
+      *position = bufferPosition_ + begin_;
+      begin_ += take;
+      return static_cast<long>(take);
+    }
+    return NextPieceFilling(piece, position, maxBytes);
+  }
+  // Whether `piece`, the last one NextPiece gave, holds a NUL byte. One search of the buffer
+  // answers for all the pieces up to the next NUL.
+  bool PieceHoldsNul(std::string_view piece) {
+    auto begin = static_cast<std::size_t>(piece.data() - buffer_.data());
+    if (nul_ == kUnknown || nul_ < begin)
+      FindNul(begin);
+    return nul_ < begin + piece.size();
+  }
 
  private:
   bool Fill();
+  long NextPieceFilling(std::string_view* piece, std::uint64_t* position, std::size_t maxBytes);
+  void FindNul(std::size_t from);
 
   int fd_;
   std::string buffer_;
@@ -56,6 +80,10 @@ class LineReader {
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
   bool eof_ = false;
+  // The first NUL byte of the buffer at or after where the last search began, end_ when there
+  // is none, or kUnknown before a search of the present buffer.
+  static constexpr std::size_t kUnknown = ~std::size_t{0};
+  std::size_t nul_ = kUnknown;
 };
 
 inline constexpr std::string_view kTempSuffix = ".$$$";

@@ -18,18 +18,23 @@ namespace {
 constexpr char kSelectionSection[] = "[SelectionItem]";
 
 // The text of a line as it is read: up to its newline or a NUL byte, whichever comes first.
-std::string_view LineText(std::string_view piece) {
+std::string_view LineText(std::string_view piece, LineReader& reader) {
+  bool nul = reader.PieceHoldsNul(piece);
   if (!piece.empty() && piece.back() == '\n')
     piece.remove_suffix(1);
-  if (const void* nul = memchr(piece.data(), '\0', piece.size()); nul != nullptr)
-    piece = piece.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - piece.data()));
+  if (nul) {
+    const void* at = memchr(piece.data(), '\0', piece.size());
+    piece = piece.substr(0, static_cast<std::size_t>(static_cast<const char*>(at) - piece.data()));
+  }
   return piece;
 }
 
-
-// Where "VnL" first stands in the text. A label entry line begins with it, so a search for its
-// first letter finds it at once, where a general substring search first sets itself up.
+// Where "VnL" first stands in the text. A label entry line begins with it, which is checked
+// first; elsewhere a search for its first letter, where a general substring search would first
+// set itself up.
 std::size_t FindLabelIdPrefix(std::string_view text) {
+  if (text.substr(0, kLabelIdPrefix.size()) == kLabelIdPrefix)
+    return 0;
   const char* data = text.data();
   std::size_t size = text.size();
   for (std::size_t at = 0; at + kLabelIdPrefix.size() <= size; ++at) {
@@ -108,7 +113,7 @@ int LoadFuncFile(const char* pszPath) {
   // The tape list reads its tapes' texts back from this file, so it keeps it open.
   LineReader reader(fd.get());
   SetTapeSource(&g_tapelist, std::move(fd), pszPath, bytes);
-  TapeBatch tapes(&g_tapelist);
+  TapeBatch tapes(&g_tapelist, TapesAtMost(bytes));
   char line[kLineBufferSize];
   char value[kLineBufferSize];
   bool inSelection = false;
@@ -121,7 +126,7 @@ int LoadFuncFile(const char* pszPath) {
     // A read error is no end of file.
     if (got < 0)
       return ReportFileFailure(pszPath, pszPath, errno);
-    std::string_view text = LineText(piece);
+    std::string_view text = LineText(piece, reader);
     // Label entries count wherever they stand, comments included, and keep their blanks.
     if (std::size_t at = FindLabelIdPrefix(text); at != std::string_view::npos) {
       std::string_view name;

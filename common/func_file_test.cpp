@@ -141,6 +141,33 @@ TEST_F(FuncFileTest, LabelEntriesCountAnywhere) {
   EXPECT_STREQ(Tape(g_tapelist, 2).szName, "Other labels");
 }
 
+TEST_F(FuncFileTest, LabelEntriesReadBackAsTheyStand) {
+  // Entries one line after another, after a CR, after other text, cut by a NUL, and in the
+  // second piece of a long line.
+  std::string file = "VnL0C0000000001/Shelf labels\n"
+                     "VnL0C0000000002/Crate labels\r\n"
+                     "VnL0C0000000003/Pallet label trailing text\n"
+                     "  note VnL0C0000000004/Drawer label\n" +
+                     std::string("VnL0C0000000005/Tray\0 labels\n", 30) + std::string(1023, 'y') +
+                     "VnL0C0000000006/Piece labels\n"
+                     "VnL0C0000000007/Final labels\n";
+  ASSERT_EQ(Load(file), 0);
+  const char* names[] = {"Shelf labels", "Crate labels", "Pallet label", "Drawer label",
+                         "Tray",         "Piece labels", "Final labels"};
+  ASSERT_EQ(g_tapelist.nCount, 7);
+  TapeReader reader(g_tapelist);
+  std::string_view name;
+  std::string_view id;
+  for (int i = 0; i < 7; ++i) {
+    ASSERT_EQ(reader.Next(&name, &id), 1);
+    EXPECT_EQ(name, names[i]);
+    EXPECT_EQ(id, "VnL0C000000000" + std::to_string(i + 1));
+    EXPECT_STREQ(Tape(g_tapelist, i).szName, names[i]);
+    EXPECT_EQ(FindTapeByName(g_tapelist, names[i]), i);
+  }
+  EXPECT_EQ(reader.Next(&name, &id), 0);
+}
+
 TEST_F(FuncFileTest, SurvivesHostileLines) {
   std::string file = "[SelectionItem]\n" + std::string(5000, '{') + "\nMediaSize={58X1" +
                      std::string(3000, ',') + "}\n" + "Copies={\"" + std::string(2000, '9') +

@@ -17,24 +17,3 @@ std::string MakeLabelId(std::size_t nameLength, int widthMm, int lengthMm, Label
            static_cast<unsigned>(when.microseconds) & 0xFFFFu);
   return id;
 }
-
-static int HexDigit(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  return -1;
-}
-
-int LabelIdNameLength(std::string_view text) {
-  if (text.size() < 5)
-    return -1;
-  int high = HexDigit(text[3]);
-  int low = HexDigit(text[4]);
-  if (high < 0 || low < 0)
-    return -1;
-  int length = high * 16 + low;
-  return length <= kMaxLabelNameLength ? length : -1;
-}

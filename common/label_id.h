@@ -22,6 +22,27 @@ LabelTime LabelClockNow();
 
 std::string MakeLabelId(std::size_t nameLength, int widthMm, int lengthMm, LabelTime when);
 
+// The value of a hexadecimal digit, -1 for any other character.
+inline int HexDigitValue(char c) {
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  return -1;
+}
+
 // The name length recorded in an identifier that begins at text[0]: positions 3 and 4 must be
 // hexadecimal digits giving at most 99. Returns -1 otherwise (also when text is too short).
-int LabelIdNameLength(std::string_view text);
+// Inline: every label entry line of a function-definition file comes through here.
+inline int LabelIdNameLength(std::string_view text) {
+  if (text.size() < 5)
+    return -1;
+  int high = HexDigitValue(text[3]);
+  int low = HexDigitValue(text[4]);
+  if (high < 0 || low < 0)
+    return -1;
+  int length = high * 16 + low;
+  return length <= kMaxLabelNameLength ? length : -1;
+}

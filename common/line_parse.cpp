@@ -58,16 +58,6 @@ int ParamSearch(const char* pszLine, char* pszValue, std::size_t nValueSize) {
   return -1;
 }
 
-bool ParseLabelEntry(std::string_view text, std::string_view* name, std::string_view* id) {
-  std::string_view head = text.substr(0, kLabelIdLength + 1 + kMaxLabelNameLength);
-  int nameLength = LabelIdNameLength(head);
-  if (nameLength < 0 || head.size() <= kLabelIdLength || head[kLabelIdLength] != '/')
-    return false;
-  *id = head.substr(0, kLabelIdLength);
-  *name = head.substr(kLabelIdLength + 1, static_cast<std::size_t>(nameLength));
-  return true;
-}
-
 int GetLabel_name_id(const char* pszText, char* pszName, char* pszId) {
   if (*pszText == '\0')
     return -1;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "file_io.h"
+#include "label_id.h"
 
 // One read takes at most kLineBufferSize - 1 characters; a longer physical line comes as
 // several lines.
@@ -41,4 +42,13 @@ int GetLabel_name_id(const char* pszText, char* pszName, char* pszId);
 
 // The label entry that begins at text[0] (text ends where a line's text ends): true with its
 // identifier and its name (as far as the text goes, at most the length the identifier gives).
-bool ParseLabelEntry(std::string_view text, std::string_view* name, std::string_view* id);
+// Inline: every label entry line of a function-definition file comes through here.
+inline bool ParseLabelEntry(std::string_view text, std::string_view* name, std::string_view* id) {
+  std::string_view head = text.substr(0, kLabelIdLength + 1 + kMaxLabelNameLength);
+  int nameLength = LabelIdNameLength(head);
+  if (nameLength < 0 || head.size() <= kLabelIdLength || head[kLabelIdLength] != '/')
+    return false;
+  *id = head.substr(0, kLabelIdLength);
+  *name = head.substr(kLabelIdLength + 1, static_cast<std::size_t>(nameLength));
+  return true;
+}

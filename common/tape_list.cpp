@@ -7,56 +7,122 @@
 #include <new>
 #include <unistd.h>
 
+#include "byte_array.h"
+#include "label_id.h"
 #include "require.h"
 
 namespace {
 
 // Where a tape's texts are: the identifier at `position` of the source file or of the text
-// block, the name after it and a "/".
+// block, the name after it and a "/". A place read from the list's places has the name there too.
 struct Place {
   std::uint64_t position = 0;
   std::uint8_t idLength = 0;
   std::uint8_t nameLength = 0;
   bool inTexts = false;
+  const unsigned char* name = nullptr;
 
   std::uint64_t namePosition() const { return position + idLength + 1U; }
+  std::uint64_t end() const { return position + idLength + 1U + nameLength; }
   bool operator==(const Place& other) const {
     return position == other.position && inTexts == other.inTexts;
   }
+  std::string_view Name() const {
+    return std::string_view(reinterpret_cast<const char*>(name), nameLength);
+  }
 };
 
-// A place in `places` is a variable-length number, the distance from the previous place of the
-// same kind shifted left by one with the low bit set for the text block, then the identifier's
-// and the name's lengths as one byte each: three bytes for a typical label entry line.
-void AppendPlace(std::vector<unsigned char>& places, std::uint64_t distance, const Place& place) {
-  std::uint64_t value = (distance << 1) | (place.inTexts ? 1U : 0U);
-  while (value >= 0x80) {
-    places.push_back(static_cast<unsigned char>(value | 0x80));
-    value >>= 7;
+// Copies a text of at most 32 bytes as at most two pairs of words, which may overlap: a name
+// is copied for every label entry line.
+inline void CopyShort(unsigned char* to, std::string_view text) {
+  const char* from = text.data();
+  std::size_t size = text.size();
+  if (size >= 16) {
+    unsigned char words[32];
+    memcpy(words, from, 16);
+    memcpy(words + 16, from + size - 16, 16);
+    memcpy(to, words, 16);
+    memcpy(to + size - 16, words + 16, 16);
+  } else if (size >= 8) {
+    std::uint64_t first;
+    std::uint64_t last;
+    memcpy(&first, from, 8);
+    memcpy(&last, from + size - 8, 8);
+    memcpy(to, &first, 8);
+    memcpy(to + size - 8, &last, 8);
+  } else {
+    for (std::size_t i = 0; i < size; ++i)
+      to[i] = static_cast<unsigned char>(from[i]);
   }
-  places.push_back(static_cast<unsigned char>(value));
-  places.push_back(place.idLength);
-  places.push_back(place.nameLength);
 }
 
-bool NextPlace(const std::vector<unsigned char>& places, TapeCursor* cursor, Place* place) {
+// A tape's place in `places` is a header, then the name. A label entry line of the file, the
+// line after the one before, has a one-byte header: 0x80 | (newline bytes - 1) << 6 | name
+// length. Any other header is a zero byte, then a variable-length number, the distance from
+// where the previous tape of the same kind ends shifted left by one with the low bit set for
+// the text block, then the identifier's and the name's lengths as one byte each. False (errno
+// set, nothing changed) when memory runs out.
+inline bool AppendPlace(ByteArray& places, const Place& place, std::string_view name,
+                        std::uint64_t* end) {
+  std::uint64_t distance = place.position - *end;
+  if (!place.inTexts && place.idLength == kLabelIdLength && (distance == 1 || distance == 2)) {
+    unsigned char* at = places.Extend(1 + name.size());
+    if (at == nullptr)
+      return false;
+    at[0] = static_cast<unsigned char>(0x80 | (distance - 1) << 6 | place.nameLength);
+    CopyShort(at + 1, name);
+  } else {
+    unsigned char header[16];
+    std::size_t count = 0;
+    header[count++] = 0;
+    std::uint64_t value = (distance << 1) | (place.inTexts ? 1U : 0U);
+    while (value >= 0x80) {
+      header[count++] = static_cast<unsigned char>(value | 0x80);
+      value >>= 7;
+    }
+    header[count++] = static_cast<unsigned char>(value);
+    header[count++] = place.idLength;
+    header[count++] = place.nameLength;
+    unsigned char* at = places.Extend(count + name.size());
+    if (at == nullptr)
+      return false;
+    memcpy(at, header, count);
+    CopyShort(at + count, name);
+  }
+  *end = place.end();
+  return true;
+}
+
+bool NextPlace(const ByteArray& places, TapeCursor* cursor, Place* place) {
   std::size_t offset = cursor->offset;
   if (offset >= places.size())
     return false;
-  std::uint64_t value = 0;
-  for (int shift = 0;; shift += 7) {
-    unsigned char byte = places[offset++];
-    value |= std::uint64_t{byte & 0x7FU} << shift;
-    if ((byte & 0x80U) == 0)
-      break;
+  unsigned char first = places[offset++];
+  std::uint64_t* end = &cursor->fileEnd;
+  if ((first & 0x80U) != 0) {
+    place->inTexts = false;
+    place->position = cursor->fileEnd + 1 + ((first >> 6) & 1U);
+    place->idLength = static_cast<std::uint8_t>(kLabelIdLength);
+    place->nameLength = first & 0x3FU;
+  } else {
+    std::uint64_t value = 0;
+    for (int shift = 0;; shift += 7) {
+      unsigned char byte = places[offset++];
+      value |= std::uint64_t{byte & 0x7FU} << shift;
+      if ((byte & 0x80U) == 0)
+        break;
+    }
+    place->inTexts = (value & 1U) != 0;
+    if (place->inTexts)
+      end = &cursor->textEnd;
+    place->position = *end + (value >> 1);
+    place->idLength = places[offset];
+    place->nameLength = places[offset + 1];
+    offset += 2;
   }
-  place->inTexts = (value & 1U) != 0;
-  std::uint64_t& last = place->inTexts ? cursor->textPlace : cursor->filePlace;
-  last += value >> 1;
-  place->position = last;
-  place->idLength = places[offset];
-  place->nameLength = places[offset + 1];
-  cursor->offset = offset + 2;
+  place->name = places.data() + offset;
+  cursor->offset = offset + place->nameLength;
+  *end = place->end();
   return true;
 }
 
@@ -91,36 +157,53 @@ Place UnpackSlot(std::uint64_t slot) {
 
 enum class Key { kName, kId };
 
-// Names and identifiers are short: eight bytes at a time, then a full mix of the result.
-std::uint64_t HashText(std::string_view text, Key key) {
-  std::uint64_t hash = (key == Key::kName ? 0x9E3779B97F4A7C15U : 0xC2B2AE3D27D4EB4FU) ^
-                       (text.size() * 0xFF51AFD7ED558CCDU);
-  auto mix = [&hash](std::uint64_t word) {
-    hash = (hash ^ word) * 0xBF58476D1CE4E5B9U;
-    hash ^= hash >> 31;
-  };
+// The high and the low half of a full 64-bit product, folded: one multiplication mixes 128
+// bits of input.
+inline std::uint64_t Fold(std::uint64_t a, std::uint64_t b) {
+  unsigned __int128 product = static_cast<unsigned __int128>(a) * b;
+  return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
+}
+
+inline std::uint64_t Load8(const char* data) {
+  std::uint64_t word;
+  memcpy(&word, data, sizeof word);
+  return word;
+}
+
+inline std::uint64_t Load4(const char* data) {
+  std::uint32_t word;
+  memcpy(&word, data, sizeof word);
+  return word;
+}
+
+// Names and identifiers are short: up to 16 bytes are read as two words that may overlap, and
+// a longer text 16 bytes at a time before its last 16; the size is in the hash.
+inline std::uint64_t HashText(std::string_view text, Key key) {
+  constexpr std::uint64_t kOdd = 0xA0761D6478BD642FU;
+  constexpr std::uint64_t kMix = 0xE7037ED1A0B428DBU;
+  std::uint64_t seed = (key == Key::kName ? 0x9E3779B97F4A7C15U : 0xC2B2AE3D27D4EB4FU) ^
+                       (text.size() * kOdd);
   const char* data = text.data();
   std::size_t size = text.size();
-  std::uint64_t word = 0;
-  if (size >= sizeof word) {
-    std::size_t at = 0;
-    for (; at + sizeof word < size; at += sizeof word) {
-      memcpy(&word, data + at, sizeof word);
-      mix(word);
-    }
-    // The last eight bytes, overlapping the word before when the size is no multiple of eight;
-    // the size is in the hash already.
-    memcpy(&word, data + size - sizeof word, sizeof word);
-    mix(word);
-  } else {
-    for (std::size_t i = 0; i < size; ++i)
-      word |= std::uint64_t{static_cast<unsigned char>(data[i])} << (8 * i);
-    mix(word);
+  std::uint64_t a = 0;
+  std::uint64_t b = 0;
+  if (size > 16) {
+    for (; size > 16; size -= 16, data += 16)
+      seed = Fold(Load8(data) ^ kMix, Load8(data + 8) ^ seed);
+    a = Load8(data + size - 16);
+    b = Load8(data + size - 8);
+  } else if (size >= 8) {
+    a = Load8(data);
+    b = Load8(data + size - 8);
+  } else if (size >= 4) {
+    a = Load4(data);
+    b = Load4(data + size - 4);
+  } else if (size > 0) {
+    a = (std::uint64_t{static_cast<unsigned char>(data[0])} << 16) |
+        (std::uint64_t{static_cast<unsigned char>(data[size / 2])} << 8) |
+        static_cast<unsigned char>(data[size - 1]);
   }
-  hash ^= hash >> 33;
-  hash *= 0xC4CEB9FE1A85EC53U;
-  hash ^= hash >> 33;
-  return hash;
+  return Fold(kOdd ^ text.size(), Fold(a ^ kMix, b ^ seed));
 }
 
 std::uint64_t* Slots(const TapeList& list) {
@@ -161,12 +244,10 @@ int HasText(const TapeList& list, const Place& place, Key key, std::string_view 
   return memcmp(stored, text.data(), length) == 0 ? 1 : 0;
 }
 
-// The place of the tape whose name (or identifier) is `text`: 1 found, 0 none (with the free
-// slot where the text belongs in *freeSlot), -1 (errno set).
-inline int Probe(const TapeList& list, Key key, std::string_view text, std::uint64_t hash,
-                 Place* found, std::size_t* freeSlot) {
-  if (list.slotCount == 0)
-    return 0;
+// Whether a tape of the index has `text` as its name (or identifier): 1 yes, 0 no (with the
+// free slot where the text belongs in *freeSlot), -1 (errno set).
+int Probe(const TapeList& list, Key key, std::string_view text, std::uint64_t hash,
+          std::size_t* freeSlot) {
   const std::uint64_t* slots = Slots(list);
   std::size_t mask = list.slotCount - 1;
   std::uint64_t tag = Tag(hash);
@@ -178,12 +259,8 @@ inline int Probe(const TapeList& list, Key key, std::string_view text, std::uint
     }
     if (((slot >> kTagShift) & kTagMask) != tag)
       continue;
-    Place place = UnpackSlot(slot);
-    int same = HasText(list, place, key, text);
-    if (same != 0) {
-      *found = place;
+    if (int same = HasText(list, UnpackSlot(slot), key, text); same != 0)
       return same;
-    }
   }
 }
 
@@ -211,8 +288,9 @@ std::size_t SlotsFor(std::size_t keys) {
   return count;
 }
 
-// Rebuilds the index with `slotCount` slots; the texts of the tapes are read back in list
-// order. 0, -1 (errno set) when the memory cannot be had, kTapeReadFailure.
+// Rebuilds the index over all tapes of the list with `slotCount` slots; the texts of the tapes
+// are read back in list order. 0, -1 (errno set) when the memory cannot be had,
+// kTapeReadFailure.
 int Rebuild(TapeList* list, std::size_t slotCount) {
   ZeroedMemory memory;
   if (!memory.Allocate(slotCount * sizeof(std::uint64_t)))
@@ -233,6 +311,7 @@ int Rebuild(TapeList* list, std::size_t slotCount) {
   }
   list->slots = std::move(memory);
   list->slotCount = slotCount;
+  list->nIndexed = list->nCount;
   return 0;
 }
 
@@ -245,26 +324,24 @@ int AddTape(TapeList* list, std::string_view name, std::string_view id, Place pl
             std::uint64_t nameHash, std::uint64_t idHash) {
   place.idLength = static_cast<std::uint8_t>(id.size());
   place.nameLength = static_cast<std::uint8_t>(name.size());
-  Place found;
-  std::size_t nameSlot = nameHash;
-  std::size_t idSlot = idHash;
-  int byName = Probe(*list, Key::kName, name, nameHash, &found, &nameSlot);
-  int byId = byName == 0 ? Probe(*list, Key::kId, id, idHash, &found, &idSlot) : 0;
+  // Everything that can fail comes before the list changes, so that a failure leaves it as it
+  // was. The tapes of a batch are not in the index until a tape is added this way.
+  std::size_t keys = std::size_t{2} * static_cast<std::size_t>(list->nCount) + 2;
+  if (list->nIndexed != list->nCount || Crowded(keys, list->slotCount)) {
+    std::size_t count = SlotsFor(keys);
+    if (list->nIndexed == list->nCount)
+      count = std::max(count, list->slotCount * 2);
+    if (int rebuilt = Rebuild(list, count); rebuilt != 0)
+      return rebuilt;
+  }
+  std::size_t nameSlot = 0;
+  std::size_t idSlot = 0;
+  int byName = Probe(*list, Key::kName, name, nameHash, &nameSlot);
+  int byId = byName == 0 ? Probe(*list, Key::kId, id, idHash, &idSlot) : 0;
   if (byName < 0 || byId < 0)
     return kTapeReadFailure;
   if (byName > 0 || byId > 0)
     return list->nCount;
-  // Everything that can fail comes before the list changes, so that a failure leaves it as it
-  // was.
-  if (list->slotCount == 0 || Crowded(list->slotsUsed + 2, list->slotCount)) {
-    std::size_t count = std::max(SlotsFor(list->slotsUsed + 2), list->slotCount * 2);
-    if (int rebuilt = Rebuild(list, count); rebuilt != 0)
-      return rebuilt;
-    nameSlot = nameHash;
-    idSlot = idHash;
-  }
-  std::uint64_t& last = place.inTexts ? list->lastTextPlace : list->lastFilePlace;
-  std::size_t placesSize = list->places.size();
   std::size_t textsSize = list->texts.size();
   try {
     if (place.inTexts) {
@@ -272,40 +349,36 @@ int AddTape(TapeList* list, std::string_view name, std::string_view id, Place pl
       list->texts.push_back('/');
       list->texts.append(name);
     }
-    AppendPlace(list->places, place.position - last, place);
   } catch (const std::bad_alloc&) {
-    list->places.resize(placesSize);
     list->texts.resize(textsSize);
     return -1;
   }
-  last = place.position;
+  if (!AppendPlace(list->places, place, name,
+                   place.inTexts ? &list->textEnd : &list->fileEnd)) {
+    list->texts.resize(textsSize);
+    return -1;
+  }
   // The name may have taken the slot found for the identifier; Insert then goes on from there.
   Insert(Slots(*list), list->slotCount, place, nameHash, nameSlot);
   Insert(Slots(*list), list->slotCount, place, idHash, idSlot);
-  list->slotsUsed += 2;
-  return ++list->nCount;
-}
-
-// The index in list order of the tape at `place`.
-int IndexOf(const TapeList& list, const Place& place) {
-  TapeCursor cursor;
-  Place at;
-  for (int index = 0; NextPlace(list.places, &cursor, &at); ++index) {
-    if (at == place)
-      return index;
-  }
-  return -1;
+  list->nIndexed = ++list->nCount;
+  return list->nCount;
 }
 
 int FindTape(const TapeList& list, Key key, std::string_view text) {
   if (text.size() >= kTapeTextSize)
     return -1;
-  Place found;
-  std::size_t freeSlot = 0;
-  int got = Probe(list, key, text, HashText(text, key), &found, &freeSlot);
-  if (got < 0)
-    return kTapeReadFailure;
-  return got == 0 ? -1 : IndexOf(list, found);
+  TapeReader reader(list);
+  for (int index = 0;; ++index) {
+    std::string_view name;
+    std::string_view id;
+    // Names are at hand; identifiers are read back from the file.
+    int got = reader.Next(&name, key == Key::kId ? &id : nullptr);
+    if (got <= 0)
+      return got == 0 ? -1 : kTapeReadFailure;
+    if ((key == Key::kName ? name : id) == text)
+      return index;
+  }
 }
 
 }  // namespace
@@ -322,64 +395,106 @@ int add_tape(TapeList* list, const char* name, const char* id) {
                  HashText(idText, Key::kId));
 }
 
+std::size_t TapesAtMost(std::uint64_t bytes) {
+  // A label entry line holds at least an identifier, "/" and its newline.
+  constexpr std::uint64_t kShortestEntryLine = kLabelIdLength + 2;
+  return static_cast<std::size_t>(bytes / kShortestEntryLine + 1);
+}
+
 void SetTapeSource(TapeList* list, UniqueFd fd, const std::string& path, std::uint64_t bytes) {
   VN_REQUIRE(!list->source.valid());
   list->source = std::move(fd);
   list->sourcePath = path;
-  // A label entry line is typically some 40 bytes: an identifier, "/", a name of 20-odd
-  // characters. A file of shorter lines makes the index grow once or twice.
-  constexpr std::uint64_t kTypicalEntryLine = 40;
-  // Two keys a tape; the places take three bytes a tape.
-  std::uint64_t tapes = bytes / kTypicalEntryLine;
-  std::size_t wanted = SlotsFor(list->slotsUsed + static_cast<std::size_t>(tapes) * 2);
-  // Only a saving: without it the index grows as the tapes come.
-  if (wanted > list->slotCount)
-    Rebuild(list, wanted);
-  try {
-    list->places.reserve(list->places.size() + static_cast<std::size_t>(tapes) * 3);
-  } catch (const std::exception&) {
-  }
+  // Only a saving: without it the places grow as the tapes come, each time copied. They are
+  // smaller than the file, and memory reserved but not used is never touched.
+  list->places.Reserve(list->places.size() + static_cast<std::size_t>(bytes));
+}
+
+TapeBatch::TapeBatch(TapeList* list, std::size_t expectedTapes)
+    : list_(list), hashes_(expectedTapes * 2) {
+  Start();
+}
+
+TapeBatch::~TapeBatch() {
+  Drop();
+}
+
+void TapeBatch::Start() {
+  hashes_.Clear();
+  taken_ = 0;
+  startCount_ = list_->nCount;
+  startPlaces_ = list_->places.size();
+  startFileEnd_ = list_->fileEnd;
+}
+
+void TapeBatch::Drop() {
+  list_->places.Truncate(startPlaces_);
+  list_->fileEnd = startFileEnd_;
+  Start();
 }
 
 bool TapeBatch::Add(std::string_view name, std::string_view id, std::uint64_t position) {
   if (TooLong(name, id))
     return true;
+  // The places count each position from where the tape before ends.
+  VN_REQUIRE(position >= list_->fileEnd);
   // The index keeps 36 bits of a position: 64 GiB.
-  if (position + kTapeTextSize * 2 >= kPositionLimit) {
-    errno = EFBIG;
-    return false;
-  }
-  if (count_ == entries_.size() && !Flush())
-    return false;
-  Entry& entry = entries_[count_++];
-  entry.position = position;
-  entry.nameLength = static_cast<std::uint8_t>(name.size());
-  entry.idLength = static_cast<std::uint8_t>(id.size());
-  memcpy(entry.name, name.data(), name.size());
-  memcpy(entry.id, id.data(), id.size());
-  entry.nameHash = HashText(name, Key::kName);
-  entry.idHash = HashText(id, Key::kId);
-  if (list_->slotCount > 0) {
-    const std::uint64_t* slots = Slots(*list_);
-    std::size_t mask = list_->slotCount - 1;
-    __builtin_prefetch(&slots[entry.nameHash & mask]);
-    __builtin_prefetch(&slots[entry.idHash & mask]);
-  }
+  if (position + kTapeTextSize * 2 >= kPositionLimit)
+    return Fail(EFBIG);
+  Place place;
+  place.position = position;
+  place.idLength = static_cast<std::uint8_t>(id.size());
+  place.nameLength = static_cast<std::uint8_t>(name.size());
+  if (!AppendPlace(list_->places, place, name, &list_->fileEnd))
+    return Fail(errno);
+  ++taken_;
+  if (!hashes_.Add(HashText(name, Key::kName)) || !hashes_.Add(HashText(id, Key::kId)))
+    return Fail(errno);
   return true;
 }
 
+bool TapeBatch::Fail(int error) {
+  Drop();
+  errno = error;
+  return false;
+}
+
 bool TapeBatch::Flush() {
-  std::size_t count = count_;
-  count_ = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    const Entry& entry = entries_[i];
-    Place place;
-    place.position = entry.position;
-    if (AddTape(list_, std::string_view(entry.name, entry.nameLength),
-                std::string_view(entry.id, entry.idLength), place, entry.nameHash,
-                entry.idHash) == kTapeReadFailure)
-      return false;
+  if (taken_ == 0) {
+    Start();
+    return true;
   }
+  if (startCount_ == 0 && hashes_.AllDistinct()) {
+    list_->nCount += taken_;
+    Start();
+    return true;
+  }
+  // Two hashes are equal, or there are earlier tapes to compare with: the entries go through
+  // the index one by one, their texts read back from the file.
+  ByteArray places;
+  if (!places.Append(list_->places.data() + startPlaces_, list_->places.size() - startPlaces_))
+    return Fail(errno);
+  TapeCursor from;
+  from.fileEnd = startFileEnd_;
+  Drop();
+  TapeReader reader(*list_, places, from);
+  TapeCursor cursor = from;
+  Place place;
+  while (NextPlace(places, &cursor, &place)) {
+    std::string_view name;
+    std::string_view id;
+    int added = reader.Next(&name, &id) == 1 ? AddTape(list_, name, id, place,
+                                                       HashText(name, Key::kName),
+                                                       HashText(id, Key::kId))
+                                             : kTapeReadFailure;
+    if (added < 0) {
+      if (added == -1)
+        errno = ENOMEM;
+      Start();
+      return false;
+    }
+  }
+  Start();
   return true;
 }
 
@@ -397,33 +512,34 @@ bool GetTape(const TapeList& list, int index, TapeEntry* tape) {
   Place place;
   for (int i = 0; i <= index; ++i)
     NextPlace(list.places, &cursor, &place);
-  char line[kTapeTextSize * 2];
-  std::size_t length = place.idLength + 1U + place.nameLength;
-  if (place.inTexts) {
-    list.texts.copy(line, length, place.position);
-  } else if (!ReadAt(list, place.position, line, length)) {
+  if (place.inTexts)
+    list.texts.copy(tape->szId, place.idLength, place.position);
+  else if (!ReadAt(list, place.position, tape->szId, place.idLength))
     return false;
-  }
-  memcpy(tape->szId, line, place.idLength);
   tape->szId[place.idLength] = '\0';
-  memcpy(tape->szName, line + place.idLength + 1, place.nameLength);
+  memcpy(tape->szName, place.name, place.nameLength);
   tape->szName[place.nameLength] = '\0';
   return true;
 }
 
-TapeReader::TapeReader(const TapeList& list) : list_(list) {}
+TapeReader::TapeReader(const TapeList& list) : list_(list), places_(list.places) {}
+
+TapeReader::TapeReader(const TapeList& list, const ByteArray& places, TapeCursor from)
+    : list_(list), places_(places), cursor_(from) {}
 
 int TapeReader::Next(std::string_view* name, std::string_view* id) {
   Place place;
-  if (!NextPlace(list_.places, &cursor_, &place))
+  if (!NextPlace(places_, &cursor_, &place))
     return 0;
-  const char* line = nullptr;
-  std::size_t length = place.idLength + 1U + place.nameLength;
+  *name = place.Name();
+  if (id == nullptr)
+    return 1;
+  const char* text = nullptr;
   if (place.inTexts) {
-    line = list_.texts.data() + place.position;
+    text = list_.texts.data() + place.position;
   } else {
     if (place.position < blockPosition_ ||
-        place.position + length > blockPosition_ + blockLength_) {
+        place.position + place.idLength > blockPosition_ + blockLength_) {
       constexpr std::size_t kBlockSize = 64 * 1024;
       if (block_.size() < kBlockSize)
         block_.resize(kBlockSize);
@@ -438,7 +554,7 @@ int TapeReader::Next(std::string_view* name, std::string_view* id) {
         if (got < 0)
           return -1;
         blockLength_ += static_cast<std::size_t>(got);
-        if (blockLength_ >= length)
+        if (blockLength_ >= place.idLength)
           break;
         // The file was cut short since it was read.
         if (got == 0) {
@@ -447,9 +563,8 @@ int TapeReader::Next(std::string_view* name, std::string_view* id) {
         }
       }
     }
-    line = block_.data() + (place.position - blockPosition_);
+    text = block_.data() + (place.position - blockPosition_);
   }
-  *id = std::string_view(line, place.idLength);
-  *name = std::string_view(line + place.idLength + 1, place.nameLength);
+  *id = std::string_view(text, place.idLength);
   return 1;
 }

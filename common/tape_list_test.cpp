@@ -128,12 +128,20 @@ TEST(TapeListTest, AFileThatCannotBeReadBackIsAFailure) {
   UniqueFd fd(open(dir.path().c_str(), O_RDONLY));
   ASSERT_TRUE(fd.valid());
   SetTapeSource(&list, std::move(fd), dir.path(), 0);
-  ASSERT_EQ(AddAt(&list, "Shelf", Id(1), 0), 1);
-  // Only a tape whose texts might be equal is read back.
-  EXPECT_EQ(AddAt(&list, "Bin", Id(2), 100), 2);
+  // Distinct entries of one batch need no text read back.
+  {
+    TapeBatch batch(&list);
+    ASSERT_TRUE(batch.Add("Shelf", Id(1), 0));
+    ASSERT_TRUE(batch.Add("Bin", Id(2), 100));
+    ASSERT_TRUE(batch.Flush());
+  }
+  ASSERT_EQ(list.nCount, 2);
+  std::size_t places = list.places.size();
+  // A later entry is compared with the tapes before it, whose texts are in the file.
   errno = 0;
-  EXPECT_EQ(AddAt(&list, "Shelf", Id(3), 200), kTapeReadFailure);
+  EXPECT_EQ(AddAt(&list, "Crate", Id(3), 200), kTapeReadFailure);
   EXPECT_EQ(errno, EISDIR);
+  EXPECT_EQ(add_tape(&list, "Pallet", "X"), kTapeReadFailure);
   EXPECT_EQ(FindTapeById(list, Id(2)), kTapeReadFailure);
   TapeEntry tape;
   EXPECT_FALSE(GetTape(list, 0, &tape));
@@ -142,6 +150,7 @@ TEST(TapeListTest, AFileThatCannotBeReadBackIsAFailure) {
   std::string_view id;
   EXPECT_EQ(reader.Next(&name, &id), -1);
   EXPECT_EQ(list.nCount, 2);
+  EXPECT_EQ(list.places.size(), places);
 }
 
 TEST(TapeListTest, AFileCutShortSinceItWasReadIsAFailure) {
@@ -154,22 +163,49 @@ TEST(TapeListTest, AFileCutShortSinceItWasReadIsAFailure) {
   TapeEntry tape;
   EXPECT_FALSE(GetTape(list, 0, &tape));
   EXPECT_EQ(errno, EIO);
-  EXPECT_EQ(FindTapeByName(list, "Shelf"), kTapeReadFailure);
+  EXPECT_EQ(FindTapeById(list, Id(1)), kTapeReadFailure);
+  // The names are kept in the list.
+  EXPECT_EQ(FindTapeByName(list, "Shelf"), 0);
 }
 
 TEST(TapeListTest, ABatchAddsInOrderAndSkipsWhatAddTapeRefuses) {
-  TapeFile file({{Id(1), "Shelf"}, {Id(2), "Shelf"}, {Id(3), "Bin"}});
+  // Duplicates by name and by identifier, a tape that is no duplicate once the one it
+  // resembles was refused, and texts too long to keep.
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (int i = 0; i < 200; ++i)
+    entries.emplace_back(Id(i), "Label " + std::to_string(i));
+  entries.emplace_back(Id(1000), "Label 7");
+  entries.emplace_back(Id(5), "Fresh");
+  entries.emplace_back(Id(1001), "Fresh");
+  entries.emplace_back(Id(1002), std::string(33, 'n'));
+  entries.emplace_back(Id(1003), "Label 7 ");
+  TapeFile file(entries);
   TapeList list;
-  file.MakeSourceOf(&list, 4096);
+  file.MakeSourceOf(&list, 64);
   TapeBatch batch(&list);
-  // More entries than a batch holds, duplicates among them, and texts too long to keep.
-  for (int round = 0; round < 40; ++round) {
-    for (std::size_t i = 0; i < 3; ++i)
-      ASSERT_TRUE(batch.Add(file.line(i).name, file.line(i).id, file.line(i).position));
-    ASSERT_TRUE(batch.Add(std::string(33, 'n'), Id(9), 0));
-  }
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    ASSERT_TRUE(batch.Add(file.line(i).name, file.line(i).id, file.line(i).position));
   ASSERT_TRUE(batch.Flush());
-  EXPECT_EQ(Walk(list), (std::vector<std::string>{Id(1) + "/Shelf", Id(3) + "/Bin"}));
+  std::vector<std::string> walked = Walk(list);
+  ASSERT_EQ(walked.size(), 202U);
+  EXPECT_EQ(walked[199], Id(199) + "/Label 199");
+  EXPECT_EQ(walked[200], Id(1001) + "/Fresh");
+  EXPECT_EQ(walked[201], Id(1003) + "/Label 7 ");
+  // A batch without duplicates is taken whole; one dropped unflushed leaves the list as it was.
+  TapeList distinct;
+  file.MakeSourceOf(&distinct, 64);
+  {
+    TapeBatch batch(&distinct);
+    for (std::size_t i = 0; i < 200; ++i)
+      ASSERT_TRUE(batch.Add(file.line(i).name, file.line(i).id, file.line(i).position));
+    ASSERT_TRUE(batch.Flush());
+    ASSERT_TRUE(batch.Add(file.line(200).name, file.line(200).id, file.line(200).position));
+  }
+  EXPECT_EQ(distinct.nCount, 200);
+  EXPECT_EQ(Walk(distinct).size(), 200U);
+  EXPECT_EQ(Walk(distinct), std::vector<std::string>(walked.begin(), walked.begin() + 200));
+  EXPECT_EQ(add_tape(&distinct, "Label 7", "Y"), 200);
+  EXPECT_EQ(add_tape(&distinct, "Label 7 ", "Y"), 201);
 }
 
 TEST(TapeListTest, PositionsBeyondTheIndexAreRefused) {

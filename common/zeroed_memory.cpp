@@ -1,5 +1,6 @@
 #include "zeroed_memory.h"
 
+#include <cerrno>
 #include <cstdint>
 #include <sys/mman.h>
 #include <utility>
@@ -7,13 +8,16 @@
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// From half a huge page on, one huge page costs less time than the small pages it replaces.
+constexpr std::size_t kHugeFrom = kHugePage / 2;
 
 }  // namespace
 
 ZeroedMemory::ZeroedMemory(ZeroedMemory&& other) noexcept
     : mapping_(std::exchange(other.mapping_, nullptr)),
       mappingLength_(std::exchange(other.mappingLength_, 0)),
-      data_(std::exchange(other.data_, nullptr)) {}
+      data_(std::exchange(other.data_, nullptr)),
+      size_(std::exchange(other.size_, 0)) {}
 
 ZeroedMemory& ZeroedMemory::operator=(ZeroedMemory&& other) noexcept {
   if (this != &other) {
@@ -21,13 +25,20 @@ ZeroedMemory& ZeroedMemory::operator=(ZeroedMemory&& other) noexcept {
     mapping_ = std::exchange(other.mapping_, nullptr);
     mappingLength_ = std::exchange(other.mappingLength_, 0);
     data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
   }
   return *this;
 }
 
 bool ZeroedMemory::Allocate(std::size_t bytes) {
   // A huge page must start on a huge-page boundary, which a plain mapping need not do.
-  bool huge = bytes >= kHugePage;
+  if (bytes > SIZE_MAX - 2 * kHugePage) {
+    errno = ENOMEM;
+    return false;
+  }
+  bool huge = bytes >= kHugeFrom;
+  if (huge)
+    bytes = (bytes + kHugePage - 1) & ~(kHugePage - 1);
   std::size_t length = huge ? bytes + kHugePage : bytes;
   void* mapping = mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (mapping == MAP_FAILED)
@@ -46,6 +57,7 @@ bool ZeroedMemory::Allocate(std::size_t bytes) {
   mapping_ = mapping;
   mappingLength_ = length;
   data_ = data;
+  size_ = bytes;
   return true;
 }
 
@@ -55,4 +67,5 @@ void ZeroedMemory::Release() {
   mapping_ = nullptr;
   mappingLength_ = 0;
   data_ = nullptr;
+  size_ = 0;
 }

@@ -1,6 +1,5 @@
 #include "caption.h"
 
-#include <cerrno>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -14,8 +13,7 @@ constexpr int kLastListedRow = 16;
 
 // The tapes' lines, as "   %-9s : %s\n" with each name twice would give them, put together
 // without a format to interpret and written in large blocks: a site can have 100,000 tapes.
-// 0, or code 1 (reported) when the function-definition file cannot be read back.
-int PutTapeLines(FILE* out) {
+void PutTapeLines(FILE* out) {
   constexpr std::size_t kColumn = 9;
   constexpr std::size_t kLongestLine = 3 + kTapeTextSize + kColumn + 3 + kTapeTextSize + 1;
   std::vector<char> block(64 * 1024);
@@ -24,11 +22,10 @@ int PutTapeLines(FILE* out) {
     memcpy(block.data() + used, text, count);
     used += count;
   };
+  // Names are in the list itself: the walk reads no file.
   TapeReader reader(g_tapelist);
   std::string_view name;
-  std::string_view id;
-  int got = 0;
-  while ((got = reader.Next(&name, &id)) == 1) {
+  while (reader.Next(&name, nullptr) == 1) {
     if (used + kLongestLine > block.size()) {
       fwrite(block.data(), 1, used, out);
       used = 0;
@@ -42,9 +39,6 @@ int PutTapeLines(FILE* out) {
     put("\n", 1);
   }
   fwrite(block.data(), 1, used, out);
-  if (got < 0)
-    return ReportFileFailure(g_tapelist.sourcePath.c_str(), g_tapelist.sourcePath, errno);
-  return 0;
 }
 
 }  // namespace
@@ -72,10 +66,8 @@ int VnCaption(const char* pszInvocation, FILE* out, const char* pszPrinter, cons
     }
     for (int i = 0; i < row.nItemCount && i < kMaxItems; ++i)
       fprintf(out, "   %-9s : %s\n", row.ppszCmdItem[i], row.ppszPrmItem[i]);
-    if (k == kRowMediaSize) {
-      if (int error = PutTapeLines(out); error != 0)
-        return error;
-    }
+    if (k == kRowMediaSize)
+      PutTapeLines(out);
   }
   fprintf(out, " %-6s \n", "-rcfile");
   fprintf(out, "   %-9s\n", "The rc file full path");

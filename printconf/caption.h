@@ -6,7 +6,6 @@
 
 #include "param_catalog.h"
 
-// Without a printer name the placeholder "[printer name]" stands in the synopsis. Returns 0, or
-// code 1 (reported) when the tapes cannot be read back from the function-definition file.
+// Without a printer name the placeholder "[printer name]" stands in the synopsis. Returns 0.
 int VnCaption(const char* pszInvocation, FILE* out, const char* pszPrinter, const RcInfo* pRcInfo,
               int shortForm);

@@ -103,7 +103,9 @@ int RunPrintConf(int argc, char* argv[]) {
   std::string rcPath = SettingsPath(argc, argv, model);
   int loaded = LoadRcFile(rcPath.c_str(), &g_rcInfo);
   g_tapelist.nSelect = -1;
-  int reselected = ReselectCustomMedia();
+  // The listing shows no selection: only settings to be written back need the stored media
+  // looked up among 100,000 tapes.
+  int reselected = AppliesPairs(argc) ? ReselectCustomMedia() : 0;
   if (loaded != 0)
     return loaded;
   if (reselected != 0)

@@ -1,0 +1,55 @@
+// A check of many 64-bit hashes for two that are equal, asked once, after the last one is in:
+// whether any of a file's label formats repeats the name or the identifier of another. A table
+// that looks every hash up as it comes takes a cache miss per hash once it outgrows the
+// processor's caches; here the hashes are spread over buckets by their top bits as they come,
+// and each bucket is checked on its own at the end, within the fastest caches.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "zeroed_memory.h"
+
+class DuplicateCheck {
+ public:
+  // `expectedHashes` sets the number of buckets and the memory reserved, of which only what the
+  // hashes need is touched; more hashes make it grow.
+  explicit DuplicateCheck(std::size_t expectedHashes = 0);
+
+  // False (errno set) when memory runs out.
+  bool Add(std::uint64_t hash) {
+    // Two shifts, since one by 64 bits is undefined.
+    Bucket& bucket = buckets_[static_cast<std::size_t>(hash >> (63 - bits_) >> 1)];
+    if (bucket.used == kChunkHashes && !NewChunk(&bucket))
+      return false;
+    Chunks()[bucket.last].hashes[bucket.used++] = hash;
+    return true;
+  }
+  // Whether no two of the hashes added since the last Clear are equal.
+  bool AllDistinct() const;
+  void Clear();
+
+ private:
+  // A bucket is a chain of chunks, filled in turn.
+  static constexpr std::size_t kChunkHashes = 16;
+  struct Chunk {
+    std::uint64_t hashes[kChunkHashes];
+  };
+  struct Bucket {
+    std::uint32_t first;
+    std::uint32_t last;
+    std::uint32_t used;  // hashes in the last chunk
+  };
+
+  bool NewChunk(Bucket* bucket);
+  Chunk* Chunks() const { return static_cast<Chunk*>(memory_.data()); }
+
+  int bits_ = 0;
+  std::vector<Bucket> buckets_;
+  ZeroedMemory memory_;
+  std::size_t capacity_ = 0;  // chunks
+  // The chunk after each chunk in its bucket's chain. Kept apart from the chunks, so that a
+  // bucket's chunks can all be fetched from memory at once before they are read.
+  std::vector<std::uint32_t> next_;
+};
