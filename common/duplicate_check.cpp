@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <limits>
 #include <new>
+#include <vector>
 
 namespace {
-
-constexpr std::uint32_t kNoChunk = std::numeric_limits<std::uint32_t>::max();
 
 // Up to 256 hashes a bucket, by the expected count: a bucket's hashes then stay within the
 // first-level cache, and the chunks a bucket has not filled yet stay few.
@@ -18,108 +16,157 @@ constexpr int kMostBits = 14;
 // A bucket is checked with one bit for each value of the 16 hash bits below its own: only a hash
 // whose bit is set already is compared with the hashes before it.
 constexpr int kMarkBits = 16;
+constexpr std::uint64_t kMarkMask = (std::uint64_t{1} << kMarkBits) - 1;
 // A bucket that a bias of the hash piled up is sorted instead.
 constexpr std::size_t kSortFrom = 1024;
-
-// Whether no two of `count` hashes of a bucket are equal. `marks` holds 2^kMarkBits bits, all
-// clear, and is left so; the hashes may be reordered.
-bool Distinct(std::uint64_t* hashes, std::size_t count, int shift, std::uint64_t* marks) {
-  if (count > kSortFrom) {
-    std::sort(hashes, hashes + count);
-    return std::adjacent_find(hashes, hashes + count) == hashes + count;
-  }
-  constexpr std::uint64_t kMarkMask = (std::uint64_t{1} << kMarkBits) - 1;
-  bool distinct = true;
-  std::size_t k = 0;
-  for (; k < count; ++k) {
-    std::uint64_t mark = (hashes[k] >> shift) & kMarkMask;
-    std::uint64_t& word = marks[mark / 64];
-    std::uint64_t bit = std::uint64_t{1} << (mark % 64);
-    if ((word & bit) != 0 && std::find(hashes, hashes + k, hashes[k]) != hashes + k) {
-      distinct = false;
-      break;
-    }
-    word |= bit;
-  }
-  for (std::size_t i = 0; i < k; ++i)
-    marks[((hashes[i] >> shift) & kMarkMask) / 64] = 0;
-  return distinct;
-}
 
 }  // namespace
 
 DuplicateCheck::DuplicateCheck(std::size_t expectedHashes) {
-  while (bits_ < kMostBits && (expectedHashes >> bits_) > kBucketHashes)
-    ++bits_;
-  buckets_.assign(std::size_t{1} << bits_, Bucket{kNoChunk, kNoChunk, kChunkHashes});
-  // Only a saving: without it the chunks grow as the hashes come.
-  std::size_t chunks = expectedHashes / kChunkHashes + buckets_.size();
-  if (expectedHashes > 0 && memory_.Allocate(chunks * sizeof(Chunk))) {
-    capacity_ = memory_.size() / sizeof(Chunk);
-    next_.reserve(capacity_);
+  int bits = 0;
+  while (bits < kMostBits && (expectedHashes >> bits) > kBucketHashes)
+    ++bits;
+  std::size_t buckets = std::size_t{1} << bits;
+  // Only a saving: without the memory the first Add asks for less, with one bucket.
+  std::size_t chunks = std::max<std::size_t>(expectedHashes / kChunkHashes + buckets, 64);
+  if (chunks <= kNoChunk) {
+    bits_ = bits;
+    bucketCount_ = buckets;
+    if (Reserve(chunks))
+      return;
   }
+  bits_ = 0;
+  bucketCount_ = 1;
 }
 
-bool DuplicateCheck::NewChunk(Bucket* bucket) {
-  if (next_.size() == capacity_) {
-    std::size_t capacity = std::max<std::size_t>(capacity_ * 2, 64);
-    if (capacity > kNoChunk) {
-      errno = ENOMEM;
-      return false;
-    }
-    ZeroedMemory larger;
-    if (!larger.Allocate(capacity * sizeof(Chunk)))
-      return false;
-    if (!next_.empty())
-      memcpy(larger.data(), memory_.data(), next_.size() * sizeof(Chunk));
-    memory_ = std::move(larger);
-    capacity_ = memory_.size() / sizeof(Chunk);
-  }
-  auto chunk = static_cast<std::uint32_t>(next_.size());
-  try {
-    next_.push_back(kNoChunk);
-  } catch (const std::bad_alloc&) {
-    errno = ENOMEM;
+bool DuplicateCheck::Reserve(std::size_t chunks) {
+  std::size_t nextOffset = chunks * sizeof(Chunk);
+  std::size_t bucketOffset = nextOffset + chunks * sizeof(std::uint32_t);
+  ZeroedMemory memory;
+  if (!memory.Allocate(bucketOffset + bucketCount_ * sizeof(Bucket)))
     return false;
+  auto* base = static_cast<unsigned char*>(memory.data());
+  auto* chunkArea = reinterpret_cast<Chunk*>(base);
+  auto* nextArea = reinterpret_cast<std::uint32_t*>(base + nextOffset);
+  auto* bucketArea = reinterpret_cast<Bucket*>(base + bucketOffset);
+  if (used_ > 0) {
+    memcpy(chunkArea, chunks_, used_ * sizeof(Chunk));
+    memcpy(nextArea, next_, used_ * sizeof(std::uint32_t));
   }
+  if (buckets_ == &noMemory_)
+    std::fill(bucketArea, bucketArea + bucketCount_, Bucket{kNoChunk, kNoChunk, kChunkHashes});
+  else
+    memcpy(bucketArea, buckets_, bucketCount_ * sizeof(Bucket));
+  memory_ = std::move(memory);
+  chunks_ = chunkArea;
+  next_ = nextArea;
+  buckets_ = bucketArea;
+  capacity_ = chunks;
+  return true;
+}
+
+DuplicateCheck::Bucket* DuplicateCheck::NewChunk(Bucket* bucket) {
+  if (used_ == capacity_) {
+    auto index = static_cast<std::size_t>(bucket - buckets_);
+    std::size_t chunks = std::max<std::size_t>(capacity_ * 2, 64);
+    if (chunks > kNoChunk) {
+      errno = ENOMEM;
+      return nullptr;
+    }
+    if (!Reserve(chunks))
+      return nullptr;
+    bucket = buckets_ + index;
+  }
+  auto chunk = static_cast<std::uint32_t>(used_++);
+  next_[chunk] = kNoChunk;
   if (bucket->last == kNoChunk)
     bucket->first = chunk;
   else
     next_[bucket->last] = chunk;
   bucket->last = chunk;
   bucket->used = 0;
-  return true;
+  return bucket;
 }
 
 bool DuplicateCheck::AllDistinct() const {
-  std::vector<std::uint64_t> hashes;
-  std::vector<std::uint64_t> marks((std::size_t{1} << kMarkBits) / 64, 0);
+  std::vector<std::uint64_t> marks;
+  std::vector<std::uint64_t> crowd;
+  try {
+    marks.assign((std::size_t{1} << kMarkBits) / 64, 0);
+  } catch (const std::bad_alloc&) {
+    errno = ENOMEM;
+    return false;
+  }
   int shift = 64 - bits_ - kMarkBits;
+  auto markOf = [shift](std::uint64_t hash) { return (hash >> shift) & kMarkMask; };
+  // Asks for a bucket's chunks from memory; the number of its hashes.
   auto fetch = [this](const Bucket& bucket) {
-    for (std::uint32_t chunk = bucket.first; chunk != kNoChunk; chunk = next_[chunk]) {
-      const char* at = reinterpret_cast<const char*>(&Chunks()[chunk]);
+    std::size_t chunks = 0;
+    for (std::uint32_t chunk = bucket.first; chunk != kNoChunk; chunk = next_[chunk], ++chunks) {
+      const char* at = reinterpret_cast<const char*>(&chunks_[chunk]);
       for (std::size_t line = 0; line < sizeof(Chunk); line += 64)
         __builtin_prefetch(at + line);
     }
+    return chunks == 0 ? 0 : (chunks - 1) * kChunkHashes + bucket.used;
   };
-  fetch(buckets_[0]);
-  for (std::size_t b = 0; b < buckets_.size(); ++b) {
-    if (b + 1 < buckets_.size())
-      fetch(buckets_[b + 1]);
-    const Bucket& bucket = buckets_[b];
-    hashes.clear();
+  // Calls f(hash) for the hashes of a bucket in order until it returns false.
+  auto each = [this](const Bucket& bucket, auto&& f) {
     for (std::uint32_t chunk = bucket.first; chunk != kNoChunk; chunk = next_[chunk]) {
-      const Chunk& at = Chunks()[chunk];
-      hashes.insert(hashes.end(), at.hashes,
-                    at.hashes + (chunk == bucket.last ? bucket.used : kChunkHashes));
+      std::size_t count = chunk == bucket.last ? bucket.used : kChunkHashes;
+      for (std::size_t k = 0; k < count; ++k) {
+        if (!f(chunks_[chunk].hashes[k]))
+          return;
+      }
     }
-    if (!Distinct(hashes.data(), hashes.size(), shift, marks.data()))
+  };
+  std::size_t size = fetch(buckets_[0]);
+  for (std::size_t b = 0; b < bucketCount_; ++b) {
+    std::size_t nextSize = b + 1 < bucketCount_ ? fetch(buckets_[b + 1]) : 0;
+    const Bucket& bucket = buckets_[b];
+    bool distinct = true;
+    if (size > kSortFrom) {
+      try {
+        crowd.clear();
+        each(bucket, [&](std::uint64_t hash) {
+          crowd.push_back(hash);
+          return true;
+        });
+      } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return false;
+      }
+      std::sort(crowd.begin(), crowd.end());
+      distinct = std::adjacent_find(crowd.begin(), crowd.end()) == crowd.end();
+    } else {
+      // A hash whose mark is set already is compared with the hashes before it.
+      each(bucket, [&](const std::uint64_t& hash) {
+        std::uint64_t mark = markOf(hash);
+        std::uint64_t bit = std::uint64_t{1} << (mark % 64);
+        std::uint64_t& word = marks[mark / 64];
+        if ((word & bit) != 0) {
+          each(bucket, [&](const std::uint64_t& earlier) {
+            if (&earlier == &hash)
+              return false;
+            distinct = earlier != hash;
+            return distinct;
+          });
+        }
+        word |= bit;
+        return distinct;
+      });
+      each(bucket, [&](std::uint64_t hash) {
+        marks[markOf(hash) / 64] = 0;
+        return true;
+      });
+    }
+    if (!distinct)
       return false;
+    size = nextSize;
   }
   return true;
 }
 
 void DuplicateCheck::Clear() {
-  std::fill(buckets_.begin(), buckets_.end(), Bucket{kNoChunk, kNoChunk, kChunkHashes});
-  next_.clear();
+  std::fill(buckets_, buckets_ + bucketCount_, Bucket{kNoChunk, kNoChunk, kChunkHashes});
+  used_ = 0;
 }

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "zeroed_memory.h"
 
@@ -20,19 +19,21 @@ class DuplicateCheck {
   // False (errno set) when memory runs out.
   bool Add(std::uint64_t hash) {
     // Two shifts, since one by 64 bits is undefined.
-    Bucket& bucket = buckets_[static_cast<std::size_t>(hash >> (63 - bits_) >> 1)];
-    if (bucket.used == kChunkHashes && !NewChunk(&bucket))
+    Bucket* bucket = &buckets_[static_cast<std::size_t>(hash >> (63 - bits_) >> 1)];
+    if (bucket->used == kChunkHashes && (bucket = NewChunk(bucket)) == nullptr)
       return false;
-    Chunks()[bucket.last].hashes[bucket.used++] = hash;
+    chunks_[bucket->last].hashes[bucket->used++] = hash;
     return true;
   }
-  // Whether no two of the hashes added since the last Clear are equal.
+  // Whether no two of the hashes added since the last Clear are equal. False as well when the
+  // memory for the check itself cannot be had.
   bool AllDistinct() const;
   void Clear();
 
  private:
   // A bucket is a chain of chunks, filled in turn.
   static constexpr std::size_t kChunkHashes = 16;
+  static constexpr std::uint32_t kNoChunk = 0xFFFFFFFF;
   struct Chunk {
     std::uint64_t hashes[kChunkHashes];
   };
@@ -42,14 +43,22 @@ class DuplicateCheck {
     std::uint32_t used;  // hashes in the last chunk
   };
 
-  bool NewChunk(Bucket* bucket);
-  Chunk* Chunks() const { return static_cast<Chunk*>(memory_.data()); }
+  bool Reserve(std::size_t chunks);
+  // Gives `bucket` a new chunk; the bucket, which moves when the memory grows, or null (errno
+  // set).
+  Bucket* NewChunk(Bucket* bucket);
 
   int bits_ = 0;
-  std::vector<Bucket> buckets_;
+  std::size_t bucketCount_ = 1;
+  // One mapping holds the chunks, then the chunk after each chunk in its bucket's chain, then
+  // the buckets: a run touches no page of its own for them. The chain is kept apart from the
+  // chunks, so that a bucket's chunks can all be fetched from memory before they are read.
   ZeroedMemory memory_;
+  Chunk* chunks_ = nullptr;
+  std::uint32_t* next_ = nullptr;
+  // Until the mapping is had, one bucket that is full, so that the first Add asks for it.
+  Bucket noMemory_{kNoChunk, kNoChunk, kChunkHashes};
+  Bucket* buckets_ = &noMemory_;
   std::size_t capacity_ = 0;  // chunks
-  // The chunk after each chunk in its bucket's chain. Kept apart from the chunks, so that a
-  // bucket's chunks can all be fetched from memory at once before they are read.
-  std::vector<std::uint32_t> next_;
+  std::size_t used_ = 0;
 };

@@ -22,15 +22,21 @@ LabelTime LabelClockNow();
 
 std::string MakeLabelId(std::size_t nameLength, int widthMm, int lengthMm, LabelTime when);
 
-// The value of a hexadecimal digit, -1 for any other character.
+// The value of each character as a hexadecimal digit, -1 for any other character.
+inline constexpr struct HexDigitValues {
+  signed char value[256];
+  constexpr HexDigitValues() : value() {
+    for (int c = 0; c < 256; ++c) {
+      value[c] = c >= '0' && c <= '9'   ? static_cast<signed char>(c - '0')
+                 : c >= 'A' && c <= 'F' ? static_cast<signed char>(c - 'A' + 10)
+                 : c >= 'a' && c <= 'f' ? static_cast<signed char>(c - 'a' + 10)
+                                        : -1;
+    }
+  }
+} kHexDigitValues;
+
 inline int HexDigitValue(char c) {
-  if (c >= '0' && c <= '9')
-    return c - '0';
-  if (c >= 'A' && c <= 'F')
-    return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f')
-    return c - 'a' + 10;
-  return -1;
+  return kHexDigitValues.value[static_cast<unsigned char>(c)];
 }
 
 // The name length recorded in an identifier that begins at text[0]: positions 3 and 4 must be

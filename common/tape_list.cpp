@@ -10,6 +10,7 @@
 #include "byte_array.h"
 #include "label_id.h"
 #include "require.h"
+#include "short_copy.h"
 
 namespace {
 
@@ -31,30 +32,6 @@ struct Place {
     return std::string_view(reinterpret_cast<const char*>(name), nameLength);
   }
 };
-
-// Copies a text of at most 32 bytes as at most two pairs of words, which may overlap: a name
-// is copied for every label entry line.
-inline void CopyShort(unsigned char* to, std::string_view text) {
-  const char* from = text.data();
-  std::size_t size = text.size();
-  if (size >= 16) {
-    unsigned char words[32];
-    memcpy(words, from, 16);
-    memcpy(words + 16, from + size - 16, 16);
-    memcpy(to, words, 16);
-    memcpy(to + size - 16, words + 16, 16);
-  } else if (size >= 8) {
-    std::uint64_t first;
-    std::uint64_t last;
-    memcpy(&first, from, 8);
-    memcpy(&last, from + size - 8, 8);
-    memcpy(to, &first, 8);
-    memcpy(to + size - 8, &last, 8);
-  } else {
-    for (std::size_t i = 0; i < size; ++i)
-      to[i] = static_cast<unsigned char>(from[i]);
-  }
-}
 
 // A tape's place in `places` is a header, then the name. A label entry line of the file, the
 // line after the one before, has a one-byte header: 0x80 | (newline bytes - 1) << 6 | name
@@ -534,37 +511,37 @@ int TapeReader::Next(std::string_view* name, std::string_view* id) {
   *name = place.Name();
   if (id == nullptr)
     return 1;
-  const char* text = nullptr;
   if (place.inTexts) {
-    text = list_.texts.data() + place.position;
-  } else {
-    if (place.position < blockPosition_ ||
-        place.position + place.idLength > blockPosition_ + blockLength_) {
-      constexpr std::size_t kBlockSize = 64 * 1024;
-      if (block_.size() < kBlockSize)
-        block_.resize(kBlockSize);
-      blockPosition_ = place.position;
-      blockLength_ = 0;
-      for (;;) {
-        ssize_t got = pread(list_.source.get(), &block_[blockLength_],
-                            block_.size() - blockLength_,
-                            static_cast<off_t>(blockPosition_ + blockLength_));
-        if (got < 0 && errno == EINTR)
-          continue;
-        if (got < 0)
-          return -1;
-        blockLength_ += static_cast<std::size_t>(got);
-        if (blockLength_ >= place.idLength)
-          break;
-        // The file was cut short since it was read.
-        if (got == 0) {
-          errno = EIO;
-          return -1;
-        }
+    *id = std::string_view(list_.texts.data() + place.position, place.idLength);
+    return 1;
+  }
+  return ReadId(place.position, place.idLength, id);
+}
+
+int TapeReader::ReadId(std::uint64_t position, std::size_t length, std::string_view* id) {
+  if (position < blockPosition_ || position + length > blockPosition_ + blockLength_) {
+    constexpr std::size_t kBlockSize = 64 * 1024;
+    if (block_.size() < kBlockSize)
+      block_.resize(kBlockSize);
+    blockPosition_ = position;
+    blockLength_ = 0;
+    for (;;) {
+      ssize_t got = pread(list_.source.get(), &block_[blockLength_], block_.size() - blockLength_,
+                          static_cast<off_t>(blockPosition_ + blockLength_));
+      if (got < 0 && errno == EINTR)
+        continue;
+      if (got < 0)
+        return -1;
+      blockLength_ += static_cast<std::size_t>(got);
+      if (blockLength_ >= length)
+        break;
+      // The file was cut short since it was read.
+      if (got == 0) {
+        errno = EIO;
+        return -1;
       }
     }
-    text = block_.data() + (place.position - blockPosition_);
   }
-  *id = std::string_view(text, place.idLength);
+  *id = std::string_view(block_.data() + (position - blockPosition_), length);
   return 1;
 }

@@ -132,6 +132,9 @@ class TapeReader {
   int Next(std::string_view* name, std::string_view* id);
 
  private:
+  // The `length` bytes at `position` of the file, through the block.
+  int ReadId(std::uint64_t position, std::size_t length, std::string_view* id);
+
   const TapeList& list_;
   const ByteArray& places_;
   TapeCursor cursor_;

@@ -1,10 +1,12 @@
 #include "caption.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 #include <vector>
 
 #include "diagnostics.h"
+#include "short_copy.h"
 
 namespace {
 
@@ -22,6 +24,10 @@ void PutTapeLines(FILE* out) {
     memcpy(block.data() + used, text, count);
     used += count;
   };
+  auto putName = [&](std::string_view name) {
+    CopyShort(block.data() + used, name);
+    used += name.size();
+  };
   // Names are in the list itself: the walk reads no file.
   TapeReader reader(g_tapelist);
   std::string_view name;
@@ -31,11 +37,12 @@ void PutTapeLines(FILE* out) {
       used = 0;
     }
     put("   ", 3);
-    put(name.data(), name.size());
-    if (name.size() < kColumn)
-      put("         ", kColumn - name.size());
+    putName(name);
+    // The padding to the column: nine blanks, less one for each character of the name.
+    put("         ", kColumn);
+    used -= std::min(name.size(), kColumn);
     put(" : ", 3);
-    put(name.data(), name.size());
+    putName(name);
     put("\n", 1);
   }
   fwrite(block.data(), 1, used, out);
