@@ -40,15 +40,19 @@ DuplicateCheck::DuplicateCheck(std::size_t expectedHashes) {
 }
 
 bool DuplicateCheck::Reserve(std::size_t chunks) {
-  std::size_t nextOffset = chunks * sizeof(Chunk);
-  std::size_t bucketOffset = nextOffset + chunks * sizeof(std::uint32_t);
+  // The buckets and the chains first: they are small, and the chunks then fill the mapping from
+  // its start, so that a run touches as few huge pages as it can.
+  std::size_t nextOffset = bucketCount_ * sizeof(Bucket);
+  std::size_t chunkOffset = nextOffset + chunks * sizeof(std::uint32_t);
+  constexpr std::size_t kCacheLine = 64;
+  chunkOffset = (chunkOffset + kCacheLine - 1) / kCacheLine * kCacheLine;
   ZeroedMemory memory;
-  if (!memory.Allocate(bucketOffset + bucketCount_ * sizeof(Bucket)))
+  if (!memory.Allocate(chunkOffset + chunks * sizeof(Chunk)))
     return false;
   auto* base = static_cast<unsigned char*>(memory.data());
-  auto* chunkArea = reinterpret_cast<Chunk*>(base);
+  auto* bucketArea = reinterpret_cast<Bucket*>(base);
   auto* nextArea = reinterpret_cast<std::uint32_t*>(base + nextOffset);
-  auto* bucketArea = reinterpret_cast<Bucket*>(base + bucketOffset);
+  auto* chunkArea = reinterpret_cast<Chunk*>(base + chunkOffset);
   if (used_ > 0) {
     memcpy(chunkArea, chunks_, used_ * sizeof(Chunk));
     memcpy(nextArea, next_, used_ * sizeof(std::uint32_t));

@@ -50,9 +50,9 @@ class DuplicateCheck {
 
   int bits_ = 0;
   std::size_t bucketCount_ = 1;
-  // One mapping holds the chunks, then the chunk after each chunk in its bucket's chain, then
-  // the buckets: a run touches no page of its own for them. The chain is kept apart from the
-  // chunks, so that a bucket's chunks can all be fetched from memory before they are read.
+  // One mapping holds the buckets, the chunk after each chunk in its bucket's chain, and the
+  // chunks: a run touches no page of its own for the first two. The chain is kept apart from
+  // the chunks, so that a bucket's chunks can all be fetched from memory before they are read.
   ZeroedMemory memory_;
   Chunk* chunks_ = nullptr;
   std::uint32_t* next_ = nullptr;

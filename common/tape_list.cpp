@@ -447,7 +447,7 @@ bool TapeBatch::Flush() {
     return true;
   }
   // Two hashes are equal, or there are earlier tapes to compare with: the entries go through
-  // the index one by one, their texts read back from the file.
+  // the index one by one, their identifiers read back from the file.
   ByteArray places;
   if (!places.Append(list_->places.data() + startPlaces_, list_->places.size() - startPlaces_))
     return Fail(errno);
