@@ -13,9 +13,9 @@ namespace {
 constexpr std::size_t kBucketHashes = 256;
 constexpr int kMostBits = 14;
 
-// A bucket is checked with one bit for each value of the 16 hash bits below its own: only a hash
-// whose bit is set already is compared with the hashes before it.
-constexpr int kMarkBits = 16;
+// A bucket is checked with one bit for each value of the 12 hash bits below its own: only a hash
+// whose bit is set already is compared with the hashes before it, once or twice a bucket.
+constexpr int kMarkBits = 12;
 constexpr std::uint64_t kMarkMask = (std::uint64_t{1} << kMarkBits) - 1;
 // A bucket that a bias of the hash piled up is sorted instead.
 constexpr std::size_t kSortFrom = 1024;
@@ -113,16 +113,6 @@ bool DuplicateCheck::AllDistinct() const {
     }
     return chunks == 0 ? 0 : (chunks - 1) * kChunkHashes + bucket.used;
   };
-  // Calls f(hash) for the hashes of a bucket in order until it returns false.
-  auto each = [this](const Bucket& bucket, auto&& f) {
-    for (std::uint32_t chunk = bucket.first; chunk != kNoChunk; chunk = next_[chunk]) {
-      std::size_t count = chunk == bucket.last ? bucket.used : kChunkHashes;
-      for (std::size_t k = 0; k < count; ++k) {
-        if (!f(chunks_[chunk].hashes[k]))
-          return;
-      }
-    }
-  };
   std::size_t size = fetch(buckets_[0]);
   for (std::size_t b = 0; b < bucketCount_; ++b) {
     std::size_t nextSize = b + 1 < bucketCount_ ? fetch(buckets_[b + 1]) : 0;
@@ -131,10 +121,11 @@ bool DuplicateCheck::AllDistinct() const {
     if (size > kSortFrom) {
       try {
         crowd.clear();
-        each(bucket, [&](std::uint64_t hash) {
-          crowd.push_back(hash);
-          return true;
-        });
+        for (std::uint32_t chunk = bucket.first; chunk != kNoChunk; chunk = next_[chunk]) {
+          const std::uint64_t* hashes = chunks_[chunk].hashes;
+          crowd.insert(crowd.end(), hashes,
+                       hashes + (chunk == bucket.last ? bucket.used : kChunkHashes));
+        }
       } catch (const std::bad_alloc&) {
         errno = ENOMEM;
         return false;
@@ -143,31 +134,42 @@ bool DuplicateCheck::AllDistinct() const {
       distinct = std::adjacent_find(crowd.begin(), crowd.end()) == crowd.end();
     } else {
       // A hash whose mark is set already is compared with the hashes before it.
-      each(bucket, [&](const std::uint64_t& hash) {
-        std::uint64_t mark = markOf(hash);
-        std::uint64_t bit = std::uint64_t{1} << (mark % 64);
-        std::uint64_t& word = marks[mark / 64];
-        if ((word & bit) != 0) {
-          each(bucket, [&](const std::uint64_t& earlier) {
-            if (&earlier == &hash)
-              return false;
-            distinct = earlier != hash;
-            return distinct;
-          });
+      for (std::uint32_t chunk = bucket.first; distinct && chunk != kNoChunk;
+           chunk = next_[chunk]) {
+        const std::uint64_t* hashes = chunks_[chunk].hashes;
+        std::size_t count = chunk == bucket.last ? bucket.used : kChunkHashes;
+        for (std::size_t k = 0; k < count; ++k) {
+          std::uint64_t mark = markOf(hashes[k]);
+          std::uint64_t bit = std::uint64_t{1} << (mark % 64);
+          std::uint64_t& word = marks[mark / 64];
+          if ((word & bit) != 0 && Repeats(bucket, &hashes[k])) {
+            distinct = false;
+            break;
+          }
+          word |= bit;
         }
-        word |= bit;
-        return distinct;
-      });
-      each(bucket, [&](std::uint64_t hash) {
-        marks[markOf(hash) / 64] = 0;
-        return true;
-      });
+      }
+      std::fill(marks.begin(), marks.end(), 0);
     }
     if (!distinct)
       return false;
     size = nextSize;
   }
   return true;
+}
+
+bool DuplicateCheck::Repeats(const Bucket& bucket, const std::uint64_t* at) const {
+  for (std::uint32_t chunk = bucket.first; chunk != kNoChunk; chunk = next_[chunk]) {
+    const std::uint64_t* hashes = chunks_[chunk].hashes;
+    std::size_t count = chunk == bucket.last ? bucket.used : kChunkHashes;
+    for (std::size_t k = 0; k < count; ++k) {
+      if (&hashes[k] == at)
+        return false;
+      if (hashes[k] == *at)
+        return true;
+    }
+  }
+  return false;
 }
 
 void DuplicateCheck::Clear() {

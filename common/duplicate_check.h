@@ -44,6 +44,8 @@ class DuplicateCheck {
   };
 
   bool Reserve(std::size_t chunks);
+  // Whether the hash at `at`, in `bucket`, equals a hash before it there.
+  bool Repeats(const Bucket& bucket, const std::uint64_t* at) const;
   // Gives `bucket` a new chunk; the bucket, which moves when the memory grows, or null (errno
   // set).
   Bucket* NewChunk(Bucket* bucket);

@@ -70,36 +70,44 @@ inline bool AppendPlace(ByteArray& places, const Place& place, std::string_view 
   return true;
 }
 
-bool NextPlace(const ByteArray& places, TapeCursor* cursor, Place* place) {
+// The place after a zero byte (see AppendPlace).
+bool NextGeneralPlace(const ByteArray& places, TapeCursor* cursor, Place* place) {
+  std::size_t offset = cursor->offset + 1;
+  std::uint64_t value = 0;
+  for (int shift = 0;; shift += 7) {
+    unsigned char byte = places[offset++];
+    value |= std::uint64_t{byte & 0x7FU} << shift;
+    if ((byte & 0x80U) == 0)
+      break;
+  }
+  place->inTexts = (value & 1U) != 0;
+  std::uint64_t& end = place->inTexts ? cursor->textEnd : cursor->fileEnd;
+  place->position = end + (value >> 1);
+  place->idLength = places[offset];
+  place->nameLength = places[offset + 1];
+  offset += 2;
+  place->name = places.data() + offset;
+  cursor->offset = offset + place->nameLength;
+  end = place->end();
+  return true;
+}
+
+// The place at the cursor, which moves past it; false after the last. A label entry line's
+// one-byte header is read here, inline, since every walk reads one for each tape.
+inline bool NextPlace(const ByteArray& places, TapeCursor* cursor, Place* place) {
   std::size_t offset = cursor->offset;
   if (offset >= places.size())
     return false;
-  unsigned char first = places[offset++];
-  std::uint64_t* end = &cursor->fileEnd;
-  if ((first & 0x80U) != 0) {
-    place->inTexts = false;
-    place->position = cursor->fileEnd + 1 + ((first >> 6) & 1U);
-    place->idLength = static_cast<std::uint8_t>(kLabelIdLength);
-    place->nameLength = first & 0x3FU;
-  } else {
-    std::uint64_t value = 0;
-    for (int shift = 0;; shift += 7) {
-      unsigned char byte = places[offset++];
-      value |= std::uint64_t{byte & 0x7FU} << shift;
-      if ((byte & 0x80U) == 0)
-        break;
-    }
-    place->inTexts = (value & 1U) != 0;
-    if (place->inTexts)
-      end = &cursor->textEnd;
-    place->position = *end + (value >> 1);
-    place->idLength = places[offset];
-    place->nameLength = places[offset + 1];
-    offset += 2;
-  }
-  place->name = places.data() + offset;
-  cursor->offset = offset + place->nameLength;
-  *end = place->end();
+  unsigned char first = places[offset];
+  if ((first & 0x80U) == 0)
+    return NextGeneralPlace(places, cursor, place);
+  place->inTexts = false;
+  place->position = cursor->fileEnd + 1 + ((first >> 6) & 1U);
+  place->idLength = static_cast<std::uint8_t>(kLabelIdLength);
+  place->nameLength = first & 0x3FU;
+  place->name = places.data() + offset + 1;
+  cursor->offset = offset + 1 + place->nameLength;
+  cursor->fileEnd = place->end();
   return true;
 }
 
