@@ -66,13 +66,23 @@ bool LineReader::Fill() {
     begin_ = 0;
   }
   nul_ = kUnknown;
+  // A file smaller than a block (a settings file) is read in one block of its size: the pages
+  // of a 64 KiB buffer would cost more than the reading. A file that grows meanwhile takes more
+  // blocks.
+  if (blockSize_ == 0) {
+    struct stat info;
+    blockSize_ = kBlockSize;
+    if (fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
+        static_cast<std::uint64_t>(info.st_size) < kBlockSize)
+      blockSize_ = static_cast<std::size_t>(info.st_size) + 1;
+  }
   // Room for the rest of a long line comes with the first block, so that the buffer is allocated
   // and cleared once.
   constexpr std::size_t kRoomForRest = 4096;
-  if (buffer_.size() < end_ + kBlockSize)
-    buffer_.resize(end_ + kBlockSize + kRoomForRest);
+  if (buffer_.size() < end_ + blockSize_ + kSlack)
+    buffer_.resize(end_ + blockSize_ + kRoomForRest);
   for (;;) {
-    ssize_t got = read(fd_, &buffer_[end_], kBlockSize);
+    ssize_t got = read(fd_, &buffer_[end_], blockSize_);
     if (got < 0 && errno == EINTR)
       continue;
     if (got < 0)

@@ -7,6 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -51,8 +54,8 @@ class LineReader {
     std::size_t available = end_ - begin_;
     std::size_t window = available < maxBytes ? available : maxBytes;
     const char* start = buffer_.data() + begin_;
-    if (const void* newline = window > 0 ? memchr(start, '\n', window) : nullptr) {
-      std::size_t take = static_cast<std::size_t>(static_cast<const char*>(newline) - start) + 1;
+    if (const char* newline = FindNewline(start, window)) {
+      std::size_t take = static_cast<std::size_t>(newline - start) + 1;
       *piece = std::string_view(start, take);
       *position = bufferPosition_ + begin_;
       begin_ += take;
@@ -70,6 +73,28 @@ class LineReader {
   }
 
  private:
+  // Bytes the buffer always holds after the data, so that a search may read whole words.
+  static constexpr std::size_t kSlack = 16;
+
+  // The first newline of the `window` bytes at `start`, or null. Lines are short, and a call to
+  // memchr costs more than the search: 16 bytes are compared at once, and the last compare may
+  // read into the slack.
+  static const char* FindNewline(const char* start, std::size_t window) {
+#if defined(__SSE2__)
+    const __m128i newline = _mm_set1_epi8('\n');
+    for (std::size_t at = 0; at < window; at += 16) {
+      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + at));
+      auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newline)));
+      if (mask != 0) {
+        std::size_t found = at + static_cast<std::size_t>(__builtin_ctz(mask));
+        return found < window ? start + found : nullptr;
+      }
+    }
+    return nullptr;
+#else
+    return static_cast<const char*>(memchr(start, '\n', window));
+#endif
+  }
   bool Fill();
   long NextPieceFilling(std::string_view* piece, std::uint64_t* position, std::size_t maxBytes);
   void FindNul(std::size_t from);
@@ -79,6 +104,7 @@ class LineReader {
   std::uint64_t bufferPosition_ = 0;  // of buffer_[0] in the file
   std::size_t begin_ = 0;
   std::size_t end_ = 0;
+  std::size_t blockSize_ = 0;  // chosen at the first read
   bool eof_ = false;
   // The first NUL byte of the buffer at or after where the last search began, end_ when there
   // is none, or kUnknown before a search of the present buffer.
