@@ -67,8 +67,7 @@ bool LineReader::Fill() {
   }
   nul_ = kUnknown;
   // A file smaller than a block (a settings file) is read in one block of its size: the pages
-  // of a 64 KiB buffer would cost more than the reading. A file that grows meanwhile takes more
-  // blocks.
+  // of a 64 KiB buffer would cost more than the reading.
   if (blockSize_ == 0) {
     struct stat info;
     blockSize_ = kBlockSize;
@@ -89,6 +88,9 @@ bool LineReader::Fill() {
       return false;
     if (got == 0)
       eof_ = true;
+    // A block that came full belongs to a file larger than it was.
+    if (static_cast<std::size_t>(got) == blockSize_)
+      blockSize_ = kBlockSize;
     end_ += static_cast<std::size_t>(got);
     return true;
   }

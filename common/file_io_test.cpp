@@ -54,6 +54,25 @@ TEST_F(FileIoTest, LineReaderCrossesBlockBoundaries) {
   EXPECT_EQ(content, joined);
 }
 
+TEST_F(FileIoTest, LineReaderReadsWhatAGrowingSmallFileGains) {
+  std::string path = Write("small", "one\ntw");
+  UniqueFd fd = OpenForReading(path);
+  LineReader reader(fd.get());
+  std::string line;
+  ASSERT_EQ(reader.Next(line, 1023), 4);
+  EXPECT_EQ(line, "one\n");
+  // Written after the reader sized its buffer to the file.
+  std::string more(70000, 'x');
+  int out = open(path.c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(out, 0);
+  ASSERT_EQ(write(out, more.data(), more.size()), static_cast<ssize_t>(more.size()));
+  close(out);
+  std::string rest;
+  while (reader.Next(line, 1023) > 0)
+    rest += line;
+  EXPECT_EQ(rest, "tw" + more);
+}
+
 TEST_F(FileIoTest, LineReaderReportsReadErrors) {
   UniqueFd fd(open(dir_.path().c_str(), O_RDONLY | O_DIRECTORY));
   LineReader reader(fd.get());
