@@ -176,3 +176,14 @@ void DuplicateCheck::Clear() {
   std::fill(buckets_, buckets_ + bucketCount_, Bucket{kNoChunk, kNoChunk, kChunkHashes});
   used_ = 0;
 }
+
+void DuplicateCheck::Release() {
+  memory_ = ZeroedMemory();
+  chunks_ = nullptr;
+  next_ = nullptr;
+  buckets_ = &noMemory_;
+  bits_ = 0;
+  bucketCount_ = 1;
+  capacity_ = 0;
+  used_ = 0;
+}

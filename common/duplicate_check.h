@@ -29,6 +29,8 @@ class DuplicateCheck {
   // memory for the check itself cannot be had.
   bool AllDistinct() const;
   void Clear();
+  // Clears and gives the memory back; the next Add asks for it again.
+  void Release();
 
  private:
   // A bucket is a chain of chunks, filled in turn.

@@ -455,13 +455,23 @@ bool TapeBatch::Flush() {
     return true;
   }
   // Two hashes are equal, or there are earlier tapes to compare with: the entries go through
-  // the index one by one, their identifiers read back from the file.
+  // the index one by one, their identifiers read back from the file. The hashes are no longer
+  // needed, and the index gets room for all the entries at once instead of growing as they come.
+  hashes_.Release();
+  std::size_t keys = std::size_t{2} * static_cast<std::size_t>(startCount_ + taken_);
   ByteArray places;
   if (!places.Append(list_->places.data() + startPlaces_, list_->places.size() - startPlaces_))
     return Fail(errno);
   TapeCursor from;
   from.fileEnd = startFileEnd_;
   Drop();
+  if (list_->nIndexed != list_->nCount || list_->slotCount < SlotsFor(keys)) {
+    if (int rebuilt = Rebuild(list_, SlotsFor(keys)); rebuilt != 0) {
+      if (rebuilt == -1)
+        errno = ENOMEM;
+      return false;
+    }
+  }
   TapeReader reader(*list_, places, from);
   TapeCursor cursor = from;
   Place place;
