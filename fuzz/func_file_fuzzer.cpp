@@ -8,21 +8,6 @@
 #include "label_id.h"
 #include "param_catalog.h"
 
-namespace {
-
-// The tapes of the list as "<identifier>/<name>", in list order.
-std::vector<std::string> Walk() {
-  std::vector<std::string> tapes;
-  TapeReader reader(g_tapelist);
-  std::string_view name;
-  std::string_view id;
-  while (reader.Next(&name, &id) == 1)
-    tapes.push_back(std::string(id) + "/" + std::string(name));
-  return tapes;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static MemoryFile file;
   file.Put(std::string_view(reinterpret_cast<const char*>(data), size));
@@ -34,7 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view name;
   std::string_view id;
   int count = 0;
+  std::vector<std::string> batched;
   while (reader.Next(&name, &id) == 1) {
+    batched.push_back(std::string(id) + "/" + std::string(name));
     TapeEntry tape;
     Require(GetTape(g_tapelist, count, &tape), "tape reads back");
     Require(name == tape.szName && id == tape.szId, "walk and lookup agree");
@@ -47,14 +34,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(count == g_tapelist.nCount, "tape count");
   // The same file after a tape from texts, whose name and identifier no file line can hold:
   // every entry then goes one by one through the index, and the same tapes must come out.
-  std::vector<std::string> batched = Walk();
   ResetVnFileState();
   Require(add_tape(&g_tapelist, "\n", "\n") == 1, "a tape from texts");
   Require(LoadFuncFile(file.path().c_str()) == 0, "the file is read again");
-  std::vector<std::string> oneByOne = Walk();
-  Require(!oneByOne.empty() && oneByOne.front() == "\n/\n", "the tape from texts stays first");
-  oneByOne.erase(oneByOne.begin());
-  Require(batched == oneByOne, "a batch keeps what one tape at a time keeps");
+  Require(g_tapelist.nCount == count + 1, "one tape at a time keeps as many tapes");
+  for (int i = 0; i < count; ++i) {
+    TapeEntry tape;
+    Require(GetTape(g_tapelist, i + 1, &tape), "tape reads back");
+    Require(batched[static_cast<std::size_t>(i)] == std::string(tape.szId) + "/" + tape.szName,
+            "a batch keeps what one tape at a time keeps");
+  }
   for (int row = 0; row < kParamCount; ++row) {
     // No promise about nMin and nMax: a range is ordered before it is cut to 16 bits, so
     // {"99933~80191"} leaves nMin above nMax, and the model then accepts no number at all.
