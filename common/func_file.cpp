@@ -110,7 +110,7 @@ int LoadFuncFile(const char* pszPath) {
   std::uint64_t bytes = fstat(fd.get(), &info) == 0 && info.st_size > 0
                             ? static_cast<std::uint64_t>(info.st_size)
                             : 0;
-  // The tape list reads its tapes' texts back from this file, so it keeps it open.
+  // The tape list reads its tapes' identifiers back from this file, so it keeps it open.
   LineReader reader(fd.get());
   SetTapeSource(&g_tapelist, std::move(fd), pszPath, bytes);
   TapeBatch tapes(&g_tapelist, TapesAtMost(bytes));

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <exception>
 #include <new>
 #include <unistd.h>
 
@@ -25,9 +24,6 @@ struct Place {
 
   std::uint64_t namePosition() const { return position + idLength + 1U; }
   std::uint64_t end() const { return position + idLength + 1U + nameLength; }
-  bool operator==(const Place& other) const {
-    return position == other.position && inTexts == other.inTexts;
-  }
   std::string_view Name() const {
     return std::string_view(reinterpret_cast<const char*>(name), nameLength);
   }
@@ -273,8 +269,8 @@ std::size_t SlotsFor(std::size_t keys) {
   return count;
 }
 
-// Rebuilds the index over all tapes of the list with `slotCount` slots; the texts of the tapes
-// are read back in list order. 0, -1 (errno set) when the memory cannot be had,
+// Rebuilds the index over all tapes of the list with `slotCount` slots; the identifiers of the
+// tapes are read back in list order. 0, -1 (errno set) when the memory cannot be had,
 // kTapeReadFailure.
 int Rebuild(TapeList* list, std::size_t slotCount) {
   ZeroedMemory memory;
