@@ -44,11 +44,18 @@ int Debug_printf(const char* format, ...) {
   return written;
 }
 
-int FailWithFileError(std::string_view path) {
+int FileError(std::string_view path, std::string* err) {
   int error = errno;
-  ReportFileError(path, error);
+  err->assign(path);
+  err->append(": ");
+  err->append(strerror(error));
   errno = error;
   return -1;
+}
+
+void ReportError(std::string_view what) {
+  fprintf(stderr, "%s: %.*s\n", program_invocation_short_name, static_cast<int>(what.size()),
+          what.data());
 }
 
 void ReportFileError(std::string_view path, int error) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 void VnPrint(const char* module, const char* function);
@@ -28,8 +29,10 @@ FILE* OpenDebugLog(const char* path);
 #define VN_DEBUG Debug_dummy
 #endif
 
+// "<program>: <what>" on standard error: how a program reports a failure, once, at its top.
+void ReportError(std::string_view what);
 // "<program>: <path>: <reason>" on standard error.
 void ReportFileError(std::string_view path, int error);
-// ReportFileError with the current errno, which it leaves as it was; returns -1, for callers
-// that pass the failure on with errno set.
-int FailWithFileError(std::string_view path);
+// Leaves "<path>: <reason>" for the current errno in *err, and errno as it was; returns -1, for
+// library functions that pass a failure up with errno set and the reason in their err.
+int FileError(std::string_view path, std::string* err);

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::string listPath = ScratchDirectory() + "/input.ppd.list";
   std::string path =
       PutScratchFile("input.ppd", std::string_view(reinterpret_cast<const char*>(data), size));
-  int count = List_Label(path);
+  std::string err;
+  int count = List_Label(path, &err);
   Require(count >= 0, "a readable file is exported");
   std::string list = ReadScratchFile(listPath);
   // Name, width and length per format, each ending in a newline.

@@ -10,10 +10,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   SplitInput input = SplitAtNewline(data, size, 120);
   file.Put(input.rest);
   std::string id;
-  int result = Lookup_Label(file.path(), input.head, id);
+  std::string err;
+  int result = Lookup_Label(file.path(), input.head, id, &err);
   Require(result == 0 || result == 1, "result");
   std::set<std::string> ids;
-  Require(CollectLabelIds(file.path(), ids) == 0, "identifiers collected");
+  Require(CollectLabelIds(file.path(), "VnL", ids, &err) == 0, "identifiers collected");
   if (result == 1) {
     Require(id.size() == 15 && id.compare(0, 3, "VnL") == 0, "identifier form");
     Require(ids.count(id) == 1, "the identifier found is among those collected");

@@ -89,7 +89,8 @@ std::string PaperDimensionLine(const std::string& id, const LabelGeometry& geome
                 Points(geometry.length));
 }
 
-int AddLabel(LabelRequest request, LabelGeometry geometry, const LabelClock& clock) {
+int AddLabel(LabelRequest request, LabelGeometry geometry, std::string* err,
+             const LabelClock& clock) {
   VnPrint("paper_size_tool", "AddLabel");
   const std::string funcPath = FuncFilePath(request.modelDir);
   // Only identifiers with the request's name length, width and length can equal the new one,
@@ -98,24 +99,26 @@ int AddLabel(LabelRequest request, LabelGeometry geometry, const LabelClock& clo
       MakeLabelId(request.labelName.size(), request.widthMm, request.lengthMm, LabelTime{})
           .substr(0, kSizeFieldsEnd);
   std::set<std::string> used;
-  if (CollectLabelIds(funcPath, used, prefix) < 0)
+  if (CollectLabelIds(funcPath, prefix, used, err) < 0)
     return -1;
   const std::string id = NewLabelId(request, used, clock);
   if (id.empty())
-    return FailWithFileError(funcPath);
+    return FileError(funcPath, err);
 
-  if (!RunCompanion(CompanionPath(request.modelDir), AddCompanionArgs(request, geometry, id)))
+  if (!RunCompanion(CompanionPath(request.modelDir), AddCompanionArgs(request, geometry, id),
+                    err))
     return -2;
-  if (rewrite_line_file(funcPath, InsertAfterLinesWith("[CustomTape]", LabelEntryLine(id, request))) < 0)
+  if (rewrite_line_file(funcPath, InsertAfterLinesWith("[CustomTape]", LabelEntryLine(id, request)),
+                        {}, err) < 0)
     return -1;
   if (rewrite_line_file(PaperInfoPath(request.modelDir), KeepEveryLine(),
-                        PaperInfoLine(id, request, geometry)) < 0)
+                        PaperInfoLine(id, request, geometry), err) < 0)
     return -1;
   if (rewrite_line_file(ImagingAreaPath(request.modelDir), KeepEveryLine(),
-                        ImagingAreaLine(id, geometry)) < 0)
+                        ImagingAreaLine(id, geometry), err) < 0)
     return -1;
   if (rewrite_line_file(PaperDimensionPath(request.modelDir), KeepEveryLine(),
-                        PaperDimensionLine(id, geometry)) < 0)
+                        PaperDimensionLine(id, geometry), err) < 0)
     return -1;
   return 0;
 }

@@ -25,6 +25,8 @@ std::string PaperInfoLine(const std::string& id, const LabelRequest& request,
 std::string ImagingAreaLine(const std::string& id, const LabelGeometry& geometry);
 std::string PaperDimensionLine(const std::string& id, const LabelGeometry& geometry);
 
-// 0 added; -1 a driver file cannot be read or rewritten (errno set; the files before it keep
-// the new format); -2 the companion program failed (no driver file touched).
-int AddLabel(LabelRequest request, LabelGeometry geometry, const LabelClock& clock = LabelClockNow);
+// 0 added; -1 a driver file cannot be read or rewritten (errno set, the file and reason in
+// *err; the files before it keep the new format); -2 the companion program failed (no driver
+// file touched; *err as RunCompanion leaves it).
+int AddLabel(LabelRequest request, LabelGeometry geometry, std::string* err,
+             const LabelClock& clock = LabelClockNow);

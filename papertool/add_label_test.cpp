@@ -93,7 +93,8 @@ class AddLabelTest : public testing::Test {
 TEST_F(AddLabelTest, NewIdentifierNeverEqualsOneInTheFunctionFile) {
   // Same name length and size as the entry already there, and the same moment at first.
   LabelRequest r = Request("Shelf labels", 100, 26);
-  ASSERT_EQ(0, AddLabel(r, Geometry(100, 26), Times({{3, 61874}, {3, 61874}, {5, 7}})));
+  std::string err;
+  ASSERT_EQ(0, AddLabel(r, Geometry(100, 26), &err, Times({{3, 61874}, {3, 61874}, {5, 7}})));
   EXPECT_EQ("[CustomTape]\nVnL0C6401A50007/Shelf labels\nVnL0C6401A3F1B2/Old labels\n",
             GetFile(Inf("vnlm7100dfunc")));
   EXPECT_EQ(0u, GetFile(Inf("paperinflm7100dsv1")).find("VnL0C6401A50007/Shelf labels:\t"));
@@ -102,7 +103,10 @@ TEST_F(AddLabelTest, NewIdentifierNeverEqualsOneInTheFunctionFile) {
 TEST_F(AddLabelTest, CompanionFailureTouchesNoFile) {
   setenv("ADD_LABEL_TEST_STATUS", "3", 1);
   const std::string before = GetFile(Inf("vnlm7100dfunc"));
-  EXPECT_EQ(-2, AddLabel(Request("Shelf", 30, 30), Geometry(30, 30), Times({{1, 2}})));
+  std::string err;
+  EXPECT_EQ(-2, AddLabel(Request("Shelf", 30, 30), Geometry(30, 30), &err, Times({{1, 2}})));
+  // The companion ran and has said why itself.
+  EXPECT_EQ("", err);
   EXPECT_EQ(before, GetFile(Inf("vnlm7100dfunc")));
   EXPECT_EQ("", GetFile(Inf("paperinflm7100dsv1")));
 }
@@ -110,8 +114,10 @@ TEST_F(AddLabelTest, CompanionFailureTouchesNoFile) {
 TEST_F(AddLabelTest, MissingFileStopsTheSequence) {
   std::filesystem::remove(Inf("paperinflm7100dsv1"));
   errno = 0;
-  EXPECT_EQ(-1, AddLabel(Request("Shelf", 30, 30), Geometry(30, 30), Times({{1, 2}})));
+  std::string err;
+  EXPECT_EQ(-1, AddLabel(Request("Shelf", 30, 30), Geometry(30, 30), &err, Times({{1, 2}})));
   EXPECT_EQ(ENOENT, errno);
+  EXPECT_EQ(Inf("paperinflm7100dsv1") + ": No such file or directory", err);
   EXPECT_NE(std::string::npos, GetFile(Inf("vnlm7100dfunc")).find("/Shelf\n"));
   EXPECT_EQ("", GetFile(Inf("ImagingArea")));
   EXPECT_EQ("", GetFile(Inf("PaperDimension")));

@@ -2,10 +2,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <spawn.h>
 #include <sys/wait.h>
-
-#include "diagnostics.h"
 
 extern char** environ;
 
@@ -19,7 +18,8 @@ std::string TwoDecimals(double value) {
 
 }  // namespace
 
-bool RunCompanion(const std::string& program, const std::vector<std::string>& args) {
+bool RunCompanion(const std::string& program, const std::vector<std::string>& args,
+                  std::string* err) {
   std::vector<char*> argv;
   argv.push_back(const_cast<char*>(program.c_str()));
   for (const std::string& arg : args)
@@ -31,13 +31,19 @@ bool RunCompanion(const std::string& program, const std::vector<std::string>& ar
   pid_t pid = 0;
   int rc = posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
   if (rc != 0) {
-    VN_DEBUG("RunCompanion: cannot start %s (%d)\n", program.c_str(), rc);
+    *err = "cannot run " + program + ": " + strerror(rc);
     return false;
   }
   int status = 0;
   while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR)
+    if (errno != EINTR) {
+      *err = "cannot run " + program + ": " + strerror(errno);
       return false;
+    }
+  }
+  if (WIFSIGNALED(status)) {
+    *err = "cannot run " + program + ": " + strsignal(WTERMSIG(status));
+    return false;
   }
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }

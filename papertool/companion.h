@@ -8,8 +8,11 @@
 #include "label_request.h"
 
 // Starts `program` with `args` after its own path as argv[0] and waits. True only when it ran
-// and exited with status 0.
-bool RunCompanion(const std::string& program, const std::vector<std::string>& args);
+// and exited with status 0. When it could not be started, or a signal ended it, *err says so
+// ("cannot run <program>: <reason>"); a program that exited with another status has said why
+// itself, and *err stays empty.
+bool RunCompanion(const std::string& program, const std::vector<std::string>& args,
+                  std::string* err);
 
 // "-P printer -d name -show 1"
 std::vector<std::string> RemoveCompanionArgs(const LabelRequest& request);

@@ -27,12 +27,13 @@ std::optional<LabelEntryView> FindLabelEntry(std::string_view line) {
                         entry.substr(kNameOffset, static_cast<std::size_t>(nameLength))};
 }
 
-int Lookup_Label(const std::string& path, std::string_view name, std::string& id) {
+int Lookup_Label(const std::string& path, std::string_view name, std::string& id,
+                 std::string* err) {
   VnPrint("paper_size_tool", "Lookup_Label");
   UniqueFd in = OpenForReading(path);
   // Only a missing file holds no entry; one that cannot be opened might hold it.
   if (!in.valid())
-    return errno == ENOENT || errno == ENOTDIR ? 0 : FailWithFileError(path);
+    return errno == ENOENT || errno == ENOTDIR ? 0 : FileError(path, err);
   LineReader reader(in.get());
   std::string line;
   long count;
@@ -43,11 +44,11 @@ int Lookup_Label(const std::string& path, std::string_view name, std::string& id
       return 1;
     }
   }
-  return count < 0 ? FailWithFileError(path) : 0;
+  return count < 0 ? FileError(path, err) : 0;
 }
 
-int CollectLabelIds(const std::string& path, std::set<std::string>& ids,
-                    std::string_view prefix) {
+int CollectLabelIds(const std::string& path, std::string_view prefix, std::set<std::string>& ids,
+                    std::string* err) {
   UniqueFd in = OpenForReading(path);
   if (!in.valid())
     return 0;
@@ -62,5 +63,5 @@ int CollectLabelIds(const std::string& path, std::set<std::string>& ids,
         ids.insert(std::string(rest.substr(at, kLabelIdLength)));
     }
   }
-  return count < 0 ? FailWithFileError(path) : 0;
+  return count < 0 ? FileError(path, err) : 0;
 }

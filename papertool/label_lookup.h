@@ -18,12 +18,13 @@ struct LabelEntryView {
 std::optional<LabelEntryView> FindLabelEntry(std::string_view line);
 
 // Looks for the first line of the file whose entry is named exactly `name`. Returns 1 with `id`
-// set, 0 when there is none or the file cannot be opened, -1 on a read error (errno set,
-// the file named on standard error).
-int Lookup_Label(const std::string& path, std::string_view name, std::string& id);
+// set, 0 when there is none or the file does not exist, -1 when it cannot be read (errno set,
+// the file and reason in *err).
+int Lookup_Label(const std::string& path, std::string_view name, std::string& id,
+                 std::string* err);
 
-// Every 15-character text that begins with "VnL" anywhere in the file, and with `prefix` (which
-// begins with "VnL"), goes into `ids`. A file that cannot be opened has none. Returns 0, or -1
-// on a read error (errno set, the file named on standard error).
-int CollectLabelIds(const std::string& path, std::set<std::string>& ids,
-                    std::string_view prefix = "VnL");
+// Every 15-character text that begins with `prefix` (which begins with "VnL") anywhere in the
+// file goes into `ids`. A file that cannot be opened has none. Returns 0, or -1 on a read error
+// (errno set, the file and reason in *err).
+int CollectLabelIds(const std::string& path, std::string_view prefix, std::set<std::string>& ids,
+                    std::string* err);

@@ -44,7 +44,9 @@ TEST(LookupLabel, MatchesTheWholeNameOfTheFirstEntry) {
   };
   for (const Case& c : cases) {
     std::string id = "unchanged";
-    EXPECT_EQ(c.found, Lookup_Label(path, c.name, id)) << c.name;
+    std::string err;
+    EXPECT_EQ(c.found, Lookup_Label(path, c.name, id, &err)) << c.name;
+    EXPECT_EQ("", err);
     if (c.found == 1) {
       EXPECT_EQ(c.id, id) << c.name;
     }
@@ -54,13 +56,19 @@ TEST(LookupLabel, MatchesTheWholeNameOfTheFirstEntry) {
 TEST(LookupLabel, MissingOrEmptyFileHasNoEntry) {
   TestTempDir dir;
   std::string id;
-  EXPECT_EQ(0, Lookup_Label(dir / "missing", "Shelf", id));
+  std::string err;
+  EXPECT_EQ(0, Lookup_Label(dir / "missing", "Shelf", id, &err));
   PutFile(dir / "empty", "");
-  EXPECT_EQ(0, Lookup_Label(dir / "empty", "Shelf", id));
-  // A driver file that cannot be read is not taken for one without the entry.
+  EXPECT_EQ(0, Lookup_Label(dir / "empty", "Shelf", id, &err));
+  EXPECT_EQ("", err);
+  // A driver file that cannot be read is not taken for one without the entry; the caller says
+  // so, not the lookup.
   errno = 0;
-  EXPECT_EQ(-1, Lookup_Label(dir.path(), "Shelf", id));
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(-1, Lookup_Label(dir.path(), "Shelf", id, &err));
   EXPECT_EQ(EISDIR, errno);
+  EXPECT_EQ("", testing::internal::GetCapturedStderr());
+  EXPECT_EQ(dir.path() + ": Is a directory", err);
 }
 
 TEST(FindLabelEntry, NeverReachesPastTheLine) {
@@ -79,11 +87,12 @@ TEST(CollectLabelIds, TakesEveryIdentifierOfTheFile) {
   TestTempDir dir;
   PutFile(dir / "f", "VnL0C6401A3F1B2/a VnL0C6401A3F1B3\n#VnL010000000000/x\nVnL0short\n");
   std::set<std::string> ids;
-  EXPECT_EQ(0, CollectLabelIds(dir / "f", ids));
+  std::string err;
+  EXPECT_EQ(0, CollectLabelIds(dir / "f", "VnL", ids, &err));
   EXPECT_EQ((std::set<std::string>{"VnL0C6401A3F1B2", "VnL0C6401A3F1B3", "VnL010000000000"}),
             ids);
   std::set<std::string> none;
-  EXPECT_EQ(0, CollectLabelIds(dir / "missing", none));
+  EXPECT_EQ(0, CollectLabelIds(dir / "missing", "VnL", none, &err));
   EXPECT_TRUE(none.empty());
 }
 
@@ -91,7 +100,8 @@ TEST(CollectLabelIds, KeepsOnlyIdentifiersWithThePrefix) {
   TestTempDir dir;
   PutFile(dir / "f", "VnL0C6401A3F1B2/a\nVnL0C6501A3F1B2/a\nx VnL0C6401A4F1B2 VnL0C64\n");
   std::set<std::string> ids;
-  EXPECT_EQ(0, CollectLabelIds(dir / "f", ids, "VnL0C6401A"));
+  std::string err;
+  EXPECT_EQ(0, CollectLabelIds(dir / "f", "VnL0C6401A", ids, &err));
   EXPECT_EQ((std::set<std::string>{"VnL0C6401A3F1B2", "VnL0C6401A4F1B2"}), ids);
 }
 

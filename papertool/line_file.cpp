@@ -45,15 +45,16 @@ LineRule InsertAfterLinesWith(std::string needle, std::string inserted) {
   return {LineAction::kInsertAfter, std::move(needle), std::move(inserted)};
 }
 
-int rewrite_line_file(const std::string& path, const LineRule& rule, std::string_view appended) {
+int rewrite_line_file(const std::string& path, const LineRule& rule, std::string_view appended,
+                      std::string* err) {
   VnPrint(kModule, "rewrite_line_file");
   UniqueFd in = OpenForReading(path);
   if (!in.valid())
-    return FailWithFileError(path);
+    return FileError(path, err);
   const std::string temp = path + std::string(kTempSuffix);
   FileReplacer out;
   if (!out.Open(path))
-    return FailWithFileError(temp);
+    return FileError(temp, err);
 
   LineReader reader(in.get());
   std::string line;
@@ -69,15 +70,15 @@ int rewrite_line_file(const std::string& path, const LineRule& rule, std::string
       ok = fwrite_line_string(line, out) >= 0 && fwrite_line_string(rule.extraLine, out) >= 0;
     }
     if (!ok)
-      return FailWithFileError(temp);
+      return FileError(temp, err);
   }
   if (count < 0)
-    return FailWithFileError(path);
+    return FileError(path, err);
   if (!appended.empty() && fwrite_line_string(appended, out) < 0)
-    return FailWithFileError(temp);
+    return FileError(temp, err);
   if (!in.Close())
-    return FailWithFileError(path);
+    return FileError(path, err);
   if (!out.Commit())
-    return FailWithFileError(path);
+    return FileError(path, err);
   return 0;
 }

@@ -37,7 +37,7 @@ LineRule InsertAfterLinesWith(std::string needle, std::string inserted);
 
 // Rewrites the file at `path` under `rule`, then appends `appended` right after its last byte.
 // The new content replaces the file only once it is complete (mode 0666). Returns 0, or -1 with
-// errno set (the failure named on standard error) when the file cannot be read or the new one
-// cannot be written; the file is then unchanged and no temporary file remains.
-int rewrite_line_file(const std::string& path, const LineRule& rule,
-                      std::string_view appended = {});
+// errno set and the file and reason in *err when the file cannot be read or the new one cannot
+// be written; the file is then unchanged and no temporary file remains.
+int rewrite_line_file(const std::string& path, const LineRule& rule, std::string_view appended,
+                      std::string* err);

@@ -23,9 +23,14 @@ void PrintNewPaperFailed() {
   puts("  Error: New custom paper failed.\n");
 }
 
-int ReportRemoveFailure(int result) {
-  if (result == -1)
-    puts(strerror(errno));
+// A failed removal or addition: the reason on standard error, when there is one to give; a
+// removal that could not change a driver file also prints the system's text alone.
+int ReportFailure(int result, const std::string& err, bool printErrno) {
+  int error = errno;
+  if (!err.empty())
+    ReportError(err);
+  if (printErrno && result == -1)
+    puts(strerror(error));
   return kFailed;
 }
 
@@ -55,17 +60,20 @@ int CarryOutAdd(const CommandLine& command) {
     return kFailed;
   }
 
-  int removed = RemoveLabel(request, geometry);
+  std::string err;
+  int removed = RemoveLabel(request, geometry, &err);
   if (removed < 0)
-    return ReportRemoveFailure(removed);
-  return AddLabel(request, geometry) == 0 ? 0 : kFailed;
+    return ReportFailure(removed, err, true);
+  int added = AddLabel(request, geometry, &err);
+  return added == 0 ? 0 : ReportFailure(added, err, false);
 }
 
 int CarryOutRemove(const CommandLine& command) {
   ModelLock lock;
   LockModel(lock, command.request.modelDir);
-  int removed = RemoveLabel(command.request, command.geometry);
-  return removed < 0 ? ReportRemoveFailure(removed) : 0;
+  std::string err;
+  int removed = RemoveLabel(command.request, command.geometry, &err);
+  return removed < 0 ? ReportFailure(removed, err, true) : 0;
 }
 
 }  // namespace

@@ -35,15 +35,15 @@ int ParseHex(std::string_view digits) {
 
 }  // namespace
 
-int List_Label(const std::string& path) {
+int List_Label(const std::string& path, std::string* err) {
   VnPrint("paper_size_tool", "List_Label");
   UniqueFd in = OpenForReading(path);
   if (!in.valid())
-    return -1;
+    return FileError(path, err);
   const std::string listPath = path + ".list";
   FileReplacer out;
   if (!out.Open(listPath))
-    return FailWithFileError(listPath);
+    return FileError(listPath, err);
 
   LineReader reader(in.get());
   std::string line;
@@ -62,13 +62,13 @@ int List_Label(const std::string& path) {
     std::string lines(entry->name);
     lines += "\n" + std::to_string(widthMm) + "\n" + std::to_string(lengthMm) + "\n";
     if (fwrite_line_string(lines, out) < 0)
-      return FailWithFileError(listPath);
+      return FileError(listPath, err);
     ++formats;
   }
   if (count < 0)
-    return FailWithFileError(path);
+    return FileError(path, err);
   if (!out.Commit())
-    return FailWithFileError(listPath);
+    return FileError(listPath, err);
   return formats;
 }
 

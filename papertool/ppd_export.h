@@ -6,8 +6,9 @@
 
 // Writes name, width and length in whole millimetres, one per line, of every "*PageSize" line
 // that carries a custom label identifier, into "<path>.list" (replaced whole). Returns the
-// number of formats, or -1 (errno set) when the file cannot be read or the list not written.
-int List_Label(const std::string& path);
+// number of formats, or -1 (errno set, the file and reason in *err) when the file cannot be read
+// or the list not written.
+int List_Label(const std::string& path, std::string* err);
 
 // Appends one "*UIConstraints" line to `out` for every "*VnMargin" value from (size + 1) / 2,
 // but at least 3, up to 30. Always 0.

@@ -64,7 +64,8 @@ TEST(ListLabel, ExportsCustomPageSizes) {
           " *PageSize VnL051E01E3F1B2/Shelf: \"\"\n"
           "*PageSize VnL03FF00112345/abc");
   PutFile(ppd + ".list", "stale content that a second run replaces\n");
-  EXPECT_EQ(3, List_Label(ppd));
+  std::string err;
+  EXPECT_EQ(3, List_Label(ppd, &err));
   EXPECT_EQ("Shelf\n30\n30\nWide labels\n44\n904\nabc\n255\n1\n", GetFile(ppd + ".list"));
   EXPECT_FALSE(std::filesystem::exists(ppd + ".list.$$$"));
 }
@@ -72,9 +73,11 @@ TEST(ListLabel, ExportsCustomPageSizes) {
 TEST(ListLabel, EmptyListOrNoList) {
   TestTempDir dir;
   PutFile(dir / "plain.ppd", "*PageSize 76x26/76mm x 26mm: \"\"\n*Other VnL051E01E3F1B2/Shelf:\n");
-  EXPECT_EQ(0, List_Label(dir / "plain.ppd"));
+  std::string err;
+  EXPECT_EQ(0, List_Label(dir / "plain.ppd", &err));
   EXPECT_EQ("", GetFile(dir / "plain.ppd.list"));
-  EXPECT_EQ(-1, List_Label(dir / "missing.ppd"));
+  EXPECT_EQ(-1, List_Label(dir / "missing.ppd", &err));
+  EXPECT_EQ(dir / "missing.ppd: No such file or directory", err);
   EXPECT_FALSE(std::filesystem::exists(dir / "missing.ppd.list"));
 }
 

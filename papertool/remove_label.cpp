@@ -8,19 +8,19 @@
 #include "label_lookup.h"
 #include "line_file.h"
 
-int RemoveLabel(LabelRequest request, LabelGeometry) {
+int RemoveLabel(LabelRequest request, LabelGeometry, std::string* err) {
   VnPrint("paper_size_tool", "RemoveLabel");
-  if (!RunCompanion(CompanionPath(request.modelDir), RemoveCompanionArgs(request)))
+  if (!RunCompanion(CompanionPath(request.modelDir), RemoveCompanionArgs(request), err))
     return -2;
 
   const std::string funcPath = FuncFilePath(request.modelDir);
   const std::string paperInfoPath = PaperInfoPath(request.modelDir);
   std::string funcId;
   std::string paperId;
-  int inFunc = Lookup_Label(funcPath, request.labelName, funcId);
+  int inFunc = Lookup_Label(funcPath, request.labelName, funcId, err);
   if (inFunc < 0)
     return -1;
-  int inPaperInfo = Lookup_Label(paperInfoPath, request.labelName, paperId);
+  int inPaperInfo = Lookup_Label(paperInfoPath, request.labelName, paperId, err);
   if (inPaperInfo < 0)
     return -1;
   if (inFunc == 0 && inPaperInfo == 0)
@@ -34,16 +34,16 @@ int RemoveLabel(LabelRequest request, LabelGeometry) {
   VN_DEBUG("RemoveLabel: %s -> %s / %s\n", request.labelName.c_str(), funcId.c_str(),
            paperId.c_str());
 
-  if (rewrite_line_file(funcPath, DropLinesWith(funcId)) < 0)
+  if (rewrite_line_file(funcPath, DropLinesWith(funcId), {}, err) < 0)
     return -1;
   if (rewrite_line_file(SettingsFilePath(request.modelDir),
-                        ReplaceLinesWith(paperId, kMediaSizeResetLine)) < 0)
+                        ReplaceLinesWith(paperId, kMediaSizeResetLine), {}, err) < 0)
     return -1;
-  if (rewrite_line_file(ImagingAreaPath(request.modelDir), DropLinesWith(paperId)) < 0)
+  if (rewrite_line_file(ImagingAreaPath(request.modelDir), DropLinesWith(paperId), {}, err) < 0)
     return -1;
-  if (rewrite_line_file(PaperDimensionPath(request.modelDir), DropLinesWith(paperId)) < 0)
+  if (rewrite_line_file(PaperDimensionPath(request.modelDir), DropLinesWith(paperId), {}, err) < 0)
     return -1;
-  if (rewrite_line_file(paperInfoPath, DropLinesWith(paperId)) < 0)
+  if (rewrite_line_file(paperInfoPath, DropLinesWith(paperId), {}, err) < 0)
     return -1;
   return 0;
 }

@@ -5,11 +5,14 @@
 // again.
 #pragma once
 
+#include <string>
+
 #include "label_request.h"
 
 inline constexpr const char* kMediaSizeResetLine = "MediaSize=90X1\n";
 
 // 0 removed; 1 the name is in neither the function-definition nor the paper information file
-// (no driver file touched); -1 a driver file cannot be read or rewritten (errno set; the files
-// before it stay rewritten); -2 the companion program failed (no driver file touched).
-int RemoveLabel(LabelRequest request, LabelGeometry geometry);
+// (no driver file touched); -1 a driver file cannot be read or rewritten (errno set, the file
+// and reason in *err; the files before it stay rewritten); -2 the companion program failed (no
+// driver file touched; *err as RunCompanion leaves it).
+int RemoveLabel(LabelRequest request, LabelGeometry geometry, std::string* err);

@@ -1,9 +1,11 @@
 // Stands in for vnpapertoolcups in the end-to-end tests. Each run appends its arguments to the
 // file named by PAPERTOOL_FAKE_LOG, one per line, and an empty line after the last. It exits
 // with a status taken from PAPERTOOL_FAKE_STATUS, a comma-separated list read one entry per
-// run (the runs already in the log are counted; the last entry repeats; 0 when unset).
-#include <cstdio>
+// run (the runs already in the log are counted; the last entry repeats; 0 when unset). An entry
+// "sN" makes the run end by signal N instead.
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -23,16 +25,16 @@ int RunsSoFar(const char* log) {
   return runs;
 }
 
-int StatusForRun(int run) {
+std::string OutcomeOfRun(int run) {
   const char* list = getenv("PAPERTOOL_FAKE_STATUS");
   if (list == nullptr || *list == '\0')
-    return 0;
-  std::vector<int> statuses;
+    return "0";
+  std::vector<std::string> outcomes;
   std::stringstream ss(list);
   std::string item;
   while (std::getline(ss, item, ','))
-    statuses.push_back(atoi(item.c_str()));
-  return statuses[std::min<std::size_t>(static_cast<std::size_t>(run), statuses.size() - 1)];
+    outcomes.push_back(item);
+  return outcomes[std::min<std::size_t>(static_cast<std::size_t>(run), outcomes.size() - 1)];
 }
 
 }  // namespace
@@ -50,5 +52,11 @@ int main(int argc, char** argv) {
   fputs("\n", out);
   if (fclose(out) != 0)
     return 97;
-  return StatusForRun(run);
+  std::string outcome = OutcomeOfRun(run);
+  if (outcome[0] == 's') {
+    int signal = atoi(outcome.c_str() + 1);
+    std::signal(signal, SIG_DFL);
+    raise(signal);
+  }
+  return atoi(outcome.c_str());
 }

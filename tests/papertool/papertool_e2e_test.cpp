@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include "harness.h"
@@ -292,6 +293,48 @@ TEST_F(PaperToolTest, CompanionFailureTouchesNoDriverFile) {
   r = Tool({"-P", "lp", "-n", "Shelf", "-w", "30", "-h", "30"}, "0,1");
   EXPECT_EQ(255, r.status);
   EXPECT_EQ("", r.out);
+  EXPECT_EQ(2u, CompanionRuns().size());
+  ExpectUntouched(kDriverFiles);
+}
+
+TEST_F(PaperToolTest, CompanionThatCannotRunIsNamedOnStandardError) {
+  const std::string companion = root_.path() + "/" + kModel + "/lpd/vnpapertoolcups";
+  const std::string prefix = kName + ": cannot run " + companion + ": ";
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    std::string statuses;
+    std::string reason;
+  } cases[] = {
+      {"killed", [] {}, "s9", "Killed"},
+      {"not executable", [&] {
+         fs::remove(companion);
+         WriteFile(companion, "#!/bin/sh\nexit 0\n");
+         chmod(companion.c_str(), 0644);
+       }, "0", "Permission denied"},
+      {"missing", [&] { fs::remove(companion); }, "0", "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    c.arrange();
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"-P", "lp", "-d", "Shelf"}, {"-P", "lp", "-n", "Shelf", "-w", "30", "-h", "30"}}) {
+      fs::remove(Log());
+      RunResult r = Tool(args, c.statuses);
+      EXPECT_EQ(255, r.status) << c.what;
+      EXPECT_EQ("", r.out) << c.what;
+      EXPECT_EQ(prefix + c.reason + "\n", r.err) << c.what << " " << args[2];
+    }
+  }
+  ExpectUntouched(kDriverFiles);
+
+  // The addition's own run, after the removal's run went well.
+  fs::remove(companion);
+  fs::create_symlink(FAKE_COMPANION, companion);
+  fs::remove(Log());
+  RunResult r = Tool({"-P", "lp", "-n", "Shelf", "-w", "30", "-h", "30"}, "0,s15");
+  EXPECT_EQ(255, r.status);
+  EXPECT_EQ("", r.out);
+  EXPECT_EQ(prefix + "Terminated\n", r.err);
   EXPECT_EQ(2u, CompanionRuns().size());
   ExpectUntouched(kDriverFiles);
 }
