@@ -71,6 +71,23 @@ TEST(LookupLabel, MissingOrEmptyFileHasNoEntry) {
   EXPECT_EQ(dir.path() + ": Is a directory", err);
 }
 
+TEST(LookupLabel, FindsAnEntryAnywhereInALongLine) {
+  TestTempDir dir;
+  const std::string path = dir / "vnlm7100dfunc";
+  // Identifiers from byte 2100, and across byte 2047, of their lines.
+  PutFile(path, "[CustomTape]\n# " + std::string(2098, 'b') + "VnL051E01E3F1B2/Shelf\n" +
+                    std::string(2040, 'c') + "VnL041E01E3F1B3/Tray\n");
+  std::string id;
+  std::string err;
+  EXPECT_EQ(1, Lookup_Label(path, "Shelf", id, &err));
+  EXPECT_EQ("VnL051E01E3F1B2", id);
+  EXPECT_EQ(1, Lookup_Label(path, "Tray", id, &err));
+  EXPECT_EQ("VnL041E01E3F1B3", id);
+  std::set<std::string> ids;
+  EXPECT_EQ(0, CollectLabelIds(path, "VnL", ids, &err));
+  EXPECT_EQ((std::set<std::string>{"VnL051E01E3F1B2", "VnL041E01E3F1B3"}), ids);
+}
+
 TEST(FindLabelEntry, NeverReachesPastTheLine) {
   EXPECT_FALSE(FindLabelEntry("VnL05"));
   EXPECT_FALSE(FindLabelEntry("VnL01000000000X/"));

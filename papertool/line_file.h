@@ -8,11 +8,8 @@
 
 #include "file_io.h"
 
-// A line longer than this comes in several pieces.
-inline constexpr std::size_t kMaxLinePiece = 2047;
-
-// The next line, newline included, into `line`. Returns its byte count, 0 at the end of the
-// file, -1 on a read error (errno set).
+// The next line, of any length and newline included, into `line`. Returns its byte count, 0 at
+// the end of the file, -1 on a read error (errno set).
 long fread_line_string(std::string& line, LineReader& reader);
 
 // Writes all of `bytes`. Returns their count, or -1 with errno set when they cannot be written.

@@ -26,12 +26,11 @@ std::vector<std::string> ReadPieces(const std::string& path) {
   return pieces;
 }
 
-TEST(FreadLineString, KeepsEveryByteAndSplitsLongLines) {
+TEST(FreadLineString, KeepsEveryByteOfWholeLines) {
   TestTempDir dir;
-  std::string longLine(3000, 'x');
+  std::string longLine(30000, 'x');
   PutFile(dir / "f", "a\nbc\0d\n"s + longLine + "\nlast");
-  std::vector<std::string> expected = {"a\n", "bc\0d\n"s, std::string(2047, 'x'),
-                                       std::string(953, 'x') + "\n", "last"};
+  std::vector<std::string> expected = {"a\n", "bc\0d\n"s, longLine + "\n", "last"};
   EXPECT_EQ(expected, ReadPieces(dir / "f"));
   PutFile(dir / "empty", "");
   EXPECT_TRUE(ReadPieces(dir / "empty").empty());
@@ -80,6 +79,31 @@ TEST_F(RewriteLineFileTest, AppliesEachRuleToEveryMatchingLine) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.expected, Rewrite(before, c.rule, c.appended)) << c.name;
+}
+
+TEST_F(RewriteLineFileTest, RulesActOnWholeLinesOfAnyLength) {
+  const std::string id = "VnL051E01E3F1B2";
+  const std::string comment = "# " + std::string(2098, 'b');
+  const std::string longKept = std::string(5000, 'k') + "\n";
+  const std::string before = "[CustomTape]\n" + comment + id + "/Shelf\n" + longKept +
+                             std::string(2046, 'c') + "[CustomTape]\n" + comment;
+  struct Case {
+    const char* name;
+    LineRule rule;
+    std::string expected;
+  } cases[] = {
+      {"keep", KeepEveryLine(), before},
+      {"drop", DropLinesWith(id),
+       "[CustomTape]\n" + longKept + std::string(2046, 'c') + "[CustomTape]\n" + comment},
+      {"replace", ReplaceLinesWith(id, "MediaSize=90X1\n"),
+       "[CustomTape]\nMediaSize=90X1\n" + longKept + std::string(2046, 'c') + "[CustomTape]\n" +
+           comment},
+      {"insert after", InsertAfterLinesWith("[CustomTape]", "new\n"),
+       "[CustomTape]\nnew\n" + comment + id + "/Shelf\n" + longKept + std::string(2046, 'c') +
+           "[CustomTape]\nnew\n" + comment},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.expected, Rewrite(before, c.rule)) << c.name;
 }
 
 TEST_F(RewriteLineFileTest, EmptyFileAndModeAfterRewrite) {

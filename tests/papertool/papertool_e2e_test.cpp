@@ -358,6 +358,21 @@ TEST_F(PaperToolTest, MissingDriverFileStopsWithTheSystemText) {
     EXPECT_EQ(std::string::npos, Read(name).find(id)) << name;
 }
 
+TEST_F(PaperToolTest, RemovalDropsALongLineWhole) {
+  const std::string id = "VnL051E01E3F1B2";
+  const std::string func = sample_.at("vnlm7100dfunc").content;
+  const std::string paperInfo = sample_.at("paperinflm7100dsv1").content;
+  const std::string longComment = "# " + std::string(3000, 'x') + "\n";
+  WriteFile(Inf("vnlm7100dfunc"),
+            func + "# " + std::string(2098, 'b') + id + "/Shelf\n" + longComment);
+  WriteFile(Inf("paperinflm7100dsv1"),
+            paperInfo + std::string(2045, ' ') + id + "/Shelf:\t215\t191\n");
+  RunResult r = Tool({"-P", "lp", "-d", "Shelf"});
+  EXPECT_EQ(0, r.status) << r.out << r.err;
+  EXPECT_EQ(func + longComment, Read("vnlm7100dfunc"));
+  EXPECT_EQ(paperInfo, Read("paperinflm7100dsv1"));
+}
+
 TEST_F(PaperToolTest, RemovalFinishesWhatAnInterruptedRunLeft) {
   const std::string id = "VnL051E01E3F1B2";
   auto put = [&](const std::string& name, const std::string& line) {
