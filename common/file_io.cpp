@@ -159,7 +159,10 @@ bool FileReplacer::Open(const std::string& path) {
   // stands under that name (a link included) is never written through.
   if (unlink(temp.c_str()) != 0 && errno != ENOENT)
     return false;
-  fd_ = UniqueFd(open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+  // Created as a plain create would make the file, so that a new file gets what the umask and
+  // the directory's default permissions give.
+  mode_t createMode = mode_ == ReplacedMode::kAsCreated ? 0666 : 0600;
+  fd_ = UniqueFd(open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode));
   if (!fd_.valid())
     return false;
   tempPath_ = temp;
@@ -201,12 +204,21 @@ bool FileReplacer::Write(std::string_view bytes) {
   return true;
 }
 
+bool FileReplacer::SetMode() {
+  if (mode_ == ReplacedMode::kShared)
+    return fchmod(fd_.get(), 0666) == 0;
+  struct stat old;
+  if (stat(path_.c_str(), &old) != 0)
+    return errno == ENOENT;
+  return fchmod(fd_.get(), old.st_mode & 07777) == 0;
+}
+
 bool FileReplacer::Commit() {
   if (!fd_.valid()) {
     errno = EBADF;
     return false;
   }
-  if (!Flush() || fchmod(fd_.get(), 0666) != 0 || fsync(fd_.get()) != 0 || !fd_.Close())
+  if (!Flush() || !SetMode() || fsync(fd_.get()) != 0 || !fd_.Close())
     return false;
   if (rename(tempPath_.c_str(), path_.c_str()) != 0)
     return false;

@@ -114,11 +114,19 @@ class LineReader {
 
 inline constexpr std::string_view kTempSuffix = ".$$$";
 
+// The mode a replaced file ends with.
+enum class ReplacedMode {
+  kShared,     // 0666 whatever the umask: the driver files, which every user's tools change
+  kAsCreated,  // what a plain create-or-truncate gives: an existing file keeps its mode, a new
+               // one gets 0666 less the umask
+};
+
 // Writes the new content of a file. Until Commit succeeds the old file is untouched; a
 // replacer that goes away without a successful Commit removes its temporary file.
 class FileReplacer {
  public:
   FileReplacer() = default;
+  explicit FileReplacer(ReplacedMode mode) : mode_(mode) {}
   FileReplacer(const FileReplacer&) = delete;
   FileReplacer& operator=(const FileReplacer&) = delete;
   ~FileReplacer();
@@ -128,9 +136,9 @@ class FileReplacer {
   bool Open(const std::string& path);
   // Buffered; false with errno set when the file cannot take the bytes.
   bool Write(std::string_view bytes);
-  // Writes out what is buffered, gives the file mode 0666 whatever the umask, makes it durable,
-  // renames it over the old file and makes the rename durable. False with errno set on failure;
-  // the old file is then untouched unless the rename itself went through.
+  // Writes out what is buffered, gives the file its mode, makes it durable, renames it over the
+  // old file and makes the rename durable. False with errno set on failure; the old file is
+  // then untouched unless the rename itself went through.
   bool Commit();
 
   const std::string& path() const { return path_; }
@@ -138,8 +146,10 @@ class FileReplacer {
 
  private:
   bool Flush();
+  bool SetMode();
   void Discard();
 
+  ReplacedMode mode_ = ReplacedMode::kShared;
   std::string path_;
   std::string tempPath_;
   UniqueFd fd_;

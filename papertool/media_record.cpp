@@ -156,7 +156,8 @@ int BuildMediaRecord(MediaRecord& record, const LabelGeometry& geometry, int32_t
 
 bool WriteMediaCommandFile(const std::string& modelDir, const std::string& labelName,
                            const MediaRecord& record) {
-  FileReplacer file;
+  // The file is the administrator's, not a driver file that every user's tools change.
+  FileReplacer file(ReplacedMode::kAsCreated);
   if (!file.Open(MediaCommandFilePath(modelDir, labelName)))
     return false;
   auto bytes = [](const auto& array) {

@@ -47,6 +47,7 @@ int BuildMediaRecord(MediaRecord& record, const LabelGeometry& geometry, int32_t
                      int32_t energyRank, bool energyGiven, int8_t st, int8_t sd);
 
 // Replaces "<root>/<model>/inf/customtape/<name>.bin" with the header and the record; the file
-// is either whole or left as it was. False with errno set when it cannot be written.
+// is either whole or left as it was, and has the mode a plain create-or-truncate would give it.
+// False with errno set when it cannot be written.
 bool WriteMediaCommandFile(const std::string& modelDir, const std::string& labelName,
                            const MediaRecord& record);

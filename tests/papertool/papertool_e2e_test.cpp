@@ -233,6 +233,29 @@ TEST_F(PaperToolTest, AddWritesMediaFileCompanionAndDriverLines) {
             media.substr(0, 17));
 }
 
+TEST_F(PaperToolTest, MediaFileGetsTheModeOfAPlainCreate) {
+  const std::vector<std::string> add = {"-P", "lp", "-n", "Shelf", "-w", "30", "-h", "30"};
+  auto mode = [&](const std::string& name) {
+    struct stat st {};
+    EXPECT_EQ(0, stat(Inf(name).c_str(), &st)) << name;
+    return st.st_mode & 07777;
+  };
+  mode_t old = umask(027);
+  EXPECT_EQ(0, Tool(add).status);
+  EXPECT_EQ(0640u, mode("customtape/Shelf.bin"));
+  // An existing file keeps its mode, whatever the umask.
+  chmod(Inf("customtape/Shelf.bin").c_str(), 0604);
+  umask(077);
+  EXPECT_EQ(0, Tool(add).status);
+  EXPECT_EQ(0604u, mode("customtape/Shelf.bin"));
+  umask(022);
+  EXPECT_EQ(0, Tool({"-P", "lp", "-n", "Tray", "-w", "30", "-h", "30"}).status);
+  EXPECT_EQ(0644u, mode("customtape/Tray.bin"));
+  umask(old);
+  // The driver files stay readable and writable for everybody.
+  EXPECT_EQ(0666u, mode("vnlm7100dfunc"));
+}
+
 TEST_F(PaperToolTest, AddingAgainReplacesTheFormat) {
   const std::string first = AddShelf();
   fs::remove(Log());
