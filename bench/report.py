@@ -1,53 +1,103 @@
 #!/usr/bin/env python3
-"""Prints the table of bench/run from its hyperfine exports: medians, the ratio of each tool
-to the commands an administrator would use instead, the distance to cat, how each time grows
-from one tree size to the next, and peak memory against the size of the files read.
+"""Prints the results of bench/run from its work directory: each target, met or not, with the
+figure and its spread over the rounds, then the medians, peak memory, notes and checks.
 
     report.py WORK_DIR SIZE...
+
+A figure is computed from the medians of all runs of all rounds; the bracket gives the lowest
+and the highest value of the same figure computed round by round (in a round, the commands it
+compares ran one after the other) and the figure computed from the mean processor time (user +
+system), which the other work on a loaded machine disturbs less. Met or missed is decided on the
+wall time.
 """
 
 import json
 import os
+import re
 import statistics
 import sys
 
-# tool command, its peer, the cat that reads the same files, the files it reads, and the
-# largest ratio to the peer that is acceptable
-PAIRS = [
-    ("vnprintconf list", "grep peer list", "cat printconf files", ("func", "rc"), 2.0),
-    ("vnprintconf apply", "grep+sed peer apply", "cat printconf files", ("func", "rc"), 2.0),
-    ("vnpapertoollpr remove", "sed peer remove", "cat papertool files",
-     ("func", "paperinf", "rc", "imaging", "dimension"), 1.5),
-    ("vnpapertoollpr add", "sed peer add", "cat papertool files",
-     ("func", "paperinf", "imaging", "dimension"), 1.5),
-]
-MAX_GROWTH = 12.0  # largest acceptable time ratio between the two largest trees
-MAX_MEMORY = 2.0   # largest acceptable peak memory per byte of the files read
+WRITERS = ["settings change", "label remove", "label add"]
+# The files each command reads, by the names of sizes.txt.
+READS = {
+    "listing": ("func", "rc"),
+    "settings change": ("func", "rc"),
+    "label remove": ("func", "paperinf", "imaging", "dimension", "rc"),
+    "label add": ("func", "paperinf", "imaging", "dimension", "rc"),
+    "check": ("func", "paperinf", "imaging", "dimension", "rc"),
+}
 
 
-def medians(work, n):
-    """Per command: the median wall time of its runs, pooled over every round's hyperfine
-    export, and the mean processor time (user + system) over the same runs, in milliseconds."""
+def load(directory):
+    """From the hyperfine exports in directory: {command: {round: [wall seconds of each run]}}
+    and {command: {round: mean user + system seconds}}."""
     runs, cpu = {}, {}
-    for name in sorted(os.listdir(os.path.join(work, str(n)))):
-        if name.endswith(".json"):
-            with open(os.path.join(work, str(n), name)) as f:
-                for result in json.load(f)["results"]:
-                    command = result["command"]
-                    runs.setdefault(command, []).extend(result["times"])
-                    spent = (result["user"] + result["system"]) * len(result["times"])
-                    cpu[command] = cpu.get(command, 0.0) + spent
-    wall = {command: statistics.median(times) * 1000.0 for command, times in runs.items()}
-    return wall, {command: cpu[command] * 1000.0 / len(runs[command]) for command in runs}
+    if not os.path.isdir(directory):
+        return runs, cpu
+    for name in sorted(os.listdir(directory)):
+        found = re.search(r"-(\d+)\.json$", name)
+        if not found:
+            continue
+        with open(os.path.join(directory, name)) as f:
+            for result in json.load(f)["results"]:
+                command, r = result["command"], int(found.group(1))
+                runs.setdefault(command, {})[r] = result["times"]
+                cpu.setdefault(command, {})[r] = result["user"] + result["system"]
+    return runs, cpu
+
+
+class Times:
+    def __init__(self, loaded):
+        self.runs, self.cpu_by_round = loaded
+
+    def has(self, *commands):
+        return all(c in self.runs for c in commands)
+
+    def median(self, command):
+        pooled = [t for times in self.runs[command].values() for t in times]
+        return statistics.median(pooled) * 1000.0
+
+    def round_median(self, command, r):
+        return statistics.median(self.runs[command][r]) * 1000.0
+
+    def rounds(self, *commands):
+        return sorted(set.intersection(*(set(self.runs[c]) for c in commands)))
+
+    def cpu(self, command):
+        """Mean user + system time of a run over all rounds, in milliseconds."""
+        rounds = self.cpu_by_round[command]
+        weights = [len(self.runs[command][r]) for r in rounds]
+        total = sum(rounds[r] * w for r, w in zip(rounds, weights))
+        return total / sum(weights) * 1000.0
+
+    def figure(self, f, *commands):
+        """f of the commands' pooled medians, its lowest and highest value by round, and f of
+        their mean processor times."""
+        whole = f(*(self.median(c) for c in commands))
+        by_round = [f(*(self.round_median(c, r) for c in commands))
+                    for r in self.rounds(*commands)]
+        return whole, min(by_round), max(by_round), f(*(self.cpu(c) for c in commands))
+
+    def spread(self, command):
+        values = [self.round_median(command, r) for r in self.runs[command]]
+        return min(values), max(values)
 
 
 def key_values(path):
     found = {}
-    with open(path) as f:
-        for line in f:
-            name, _, value = line.rstrip("\n").rpartition(" ")
-            found[name] = int(value)
+    if os.path.exists(path):
+        with open(path) as f:
+            for line in f:
+                name, _, value = line.rstrip("\n").rpartition(" ")
+                found[name] = int(value)
     return found
+
+
+def lines(path):
+    if not os.path.exists(path):
+        return []
+    with open(path) as f:
+        return [line.rstrip("\n") for line in f]
 
 
 def row(cells, widths):
@@ -66,65 +116,131 @@ def table(title, header, rows):
 
 def main():
     work, sizes = sys.argv[1], [int(s) for s in sys.argv[2:]]
-    measured = {n: medians(work, n) for n in sizes}
-    times = {n: measured[n][0] for n in sizes}
-    cpu = {n: measured[n][1] for n in sizes}
+    times = {n: Times(load(os.path.join(work, str(n)))) for n in sizes}
+    queue = Times(load(os.path.join(work, "queue")))
     memory = {n: key_values(os.path.join(work, str(n), "memory.txt")) for n in sizes}
     files = {n: key_values(os.path.join(work, str(n), "sizes.txt")) for n in sizes}
-    misses = []
+    results = []  # (met or None when not measured, text)
+
+    def target(text, unit, limit, figure):
+        if figure is None:
+            results.append((None, "%s: not measured" % text))
+            return
+        whole, low, high, cpu = figure
+        spread = "" if low is None else " (rounds %.2f to %.2f; cpu %.2f%s)" % (low, high, cpu, unit)
+        results.append((whole <= limit, "%s: %.2f%s%s, target at most %g%s"
+                        % (text, whole, unit, spread, limit, unit)))
+
+    def measured(t, *commands):
+        return t.has(*commands) or None
+
+    for n in (100, 1000):
+        if n not in times:
+            continue
+        t = times[n]
+        target("%d formats: listing minus floor" % n, " ms", 1.5,
+               measured(t, "listing", "floor") and t.figure(lambda a, b: a - b, "listing", "floor"))
+        for writer in WRITERS:
+            peer = "sed peer: " + writer
+            target("%d formats: %s / its sed peer" % (n, writer), "", 1.0,
+                   measured(t, writer, peer) and t.figure(lambda a, b: a / b, writer, peer))
+    if 100000 in times:
+        t = times[100000]
+        target("100000 formats: listing / grep -c", "", 10.0,
+               measured(t, "listing", "grep -c") and t.figure(lambda a, b: a / b, "listing", "grep -c"))
+        for command, read in READS.items():
+            if command == "check":
+                continue
+            size = sum(files[100000].get(name, 0) for name in read)
+            peak = memory[100000].get(command)
+            ratio = peak * 1024.0 / size if peak and size else None
+            target("100000 formats: %s peak memory / files read" % command, "", 4.0,
+                   ratio and (ratio, None, None, None))
+    if 10000 in times and 100000 in times:
+        small, large = times[10000], times[100000]
+        for command in ["listing"] + WRITERS:
+            if not (small.has(command) and large.has(command)):
+                target("growth 10000 -> 100000: %s" % command, "", 12.0, None)
+                continue
+            rounds = sorted(set(small.runs[command]) & set(large.runs[command]))
+            by_round = [large.round_median(command, r) / small.round_median(command, r)
+                        for r in rounds]
+            target("growth 10000 -> 100000: %s" % command, "", 12.0,
+                   (large.median(command) / small.median(command), min(by_round), max(by_round),
+                    large.cpu(command) / small.cpu(command)))
+    if 1000 in times:
+        t = times[1000]
+        target("1000 formats: vnlabeladm check / listing", "", 3.0,
+               measured(t, "check", "listing") and t.figure(lambda a, b: a / b, "check", "listing"))
+    target("apply of 100 new formats to a queue / one lpadmin -P upload", "", 3.0,
+           measured(queue, "apply 100 new", "lpadmin -P upload")
+           and queue.figure(lambda a, b: a / b, "apply 100 new", "lpadmin -P upload"))
+    facts = key_values(os.path.join(work, "queue", "facts.txt"))
+    for key, text in (("changes_same", "files or PPD changed by the re-apply of 1000 unchanged formats"),
+                      ("uploads_same", "PPD uploads by the re-apply of 1000 unchanged formats")):
+        if key in facts:
+            results.append((facts[key] == 0, "%s, in all runs: %d, target 0" % (text, facts[key])))
+        else:
+            results.append((None, "%s: not measured" % text))
+    if "uploads_new" in facts:
+        results.append((facts["uploads_new"] <= 1, "PPD uploads by the apply of 100 new formats: "
+                        "%d, target at most 1" % facts["uploads_new"]))
+    target("re-apply of 1000 unchanged formats / listing", "", 3.0,
+           measured(queue, "re-apply 1000 unchanged", "listing 1000")
+           and queue.figure(lambda a, b: a / b, "re-apply 1000 unchanged", "listing 1000"))
+
+    for line in lines(os.path.join(work, "about.txt")):
+        print(line)
+    print()
+    met = [m for m, _ in results if m is not None]
+    print("Targets: %d of %d measured met%s" % (sum(met), len(met),
+          "" if len(met) == len(results) else ", %d not measured" % (len(results) - len(met))))
+    for m, text in results:
+        print("  %-7s %s" % ("-" if m is None else "met" if m else "MISSED", text))
+    print()
+
+    commands = []
+    for n in sizes:
+        commands += [c for c in times[n].runs if c not in commands]
+    rows = []
+    for command in commands:
+        cells = [command]
+        for n in sizes:
+            if times[n].has(command):
+                low, high = times[n].spread(command)
+                cells.append("%.2f (%.2f-%.2f) %.2f" % (times[n].median(command), low, high,
+                                                        times[n].cpu(command)))
+            else:
+                cells.append("-")
+        rows.append(cells)
+    table("Median wall time in ms by label formats, in brackets the lowest and highest round's "
+          "median, then the mean cpu (user + system) time", ["command"] + [str(n) for n in sizes], rows)
+    if queue.runs:
+        rows = [[command, "%.2f (%.2f-%.2f) %.2f" % ((queue.median(command),)
+                                                     + queue.spread(command) + (queue.cpu(command),))]
+                for command in queue.runs]
+        table("Against a private CUPS server, median wall time in ms", ["command", "ms"], rows)
 
     rows = []
-    for tool, peer, cat, _, limit in PAIRS:
+    for command in ["floor", "listing", "check"] + WRITERS:
+        cells = [command]
         for n in sizes:
-            t, p, c = times[n][tool], times[n][peer], times[n][cat]
-            ratio = t / p
-            if n == sizes[-1] and ratio > limit:
-                misses.append("%s at %d: %.2f x its peer (target %.1f)" % (tool, n, ratio, limit))
-            quick = times[n].get(tool + " without fsync")
-            rows.append([tool, n, "%.2f" % t, "-" if quick is None else "%.2f" % quick,
-                         "%.2f" % cpu[n][tool], peer, "%.2f" % p, "%.2f" % cpu[n][peer],
-                         "%.2f" % ratio, "%.2f" % c, "%+.2f" % (t - c), "%.1f" % (t / c)])
-    table("Median wall time in milliseconds (hyperfine, all rounds' runs together); 'no fsync' "
-          "is the same tool with fsync made a no-op; 'cpu' the mean user + system time",
-          ["tool", "formats", "tool ms", "no fsync ms", "tool cpu", "peer", "peer ms",
-           "peer cpu", "tool/peer", "cat ms", "tool-cat ms", "tool/cat"], rows)
-
-    if len(sizes) > 1:
-        rows = []
-        commands = sorted(times[sizes[0]])
-        for command in commands:
-            cells = [command]
-            for small, large in zip(sizes, sizes[1:]):
-                growth = times[large][command] / times[small][command]
-                cells.append("%.1f" % growth)
-                is_tool = command.startswith("vn") and not command.endswith("without fsync")
-                if is_tool and large == sizes[-1] and growth > MAX_GROWTH * large / small / 10:
-                    misses.append("%s: %.1f x from %d to %d formats (target %.0f)"
-                                  % (command, growth, small, large, MAX_GROWTH * large / small / 10))
+            peak = memory[n].get(command)
+            size = sum(files[n].get(name, 0) for name in READS.get(command, ()))
+            cells.append("-" if peak is None else
+                         "%d (%.1fx)" % (peak, peak * 1024.0 / size) if size else "%d" % peak)
+        if any(cell != "-" for cell in cells[1:]):
             rows.append(cells)
-        table("Growth of the median from one tree to the next (files grow %s)"
-              % ", ".join("%gx" % (b / a) for a, b in zip(sizes, sizes[1:])),
-              ["command"] + ["%d->%d" % (a, b) for a, b in zip(sizes, sizes[1:])], rows)
+    table("Peak resident memory in KiB (GNU time %M); in brackets per byte of the driver files "
+          "read", ["command"] + [str(n) for n in sizes], rows)
 
-    rows = []
-    with open(os.path.join(work, "baseline.txt")) as f:
-        baseline = int(f.read().split()[-1])
-    for tool, _, _, read, _ in PAIRS:
-        for n in sizes:
-            peak = memory[n][tool]
-            size = sum(files[n][name] for name in read) / 1024.0
-            ratio = peak / size
-            if n == sizes[-1] and ratio >= MAX_MEMORY:
-                misses.append("%s at %d: peak memory %.2f x the files read (target < %.1f)"
-                              % (tool, n, ratio, MAX_MEMORY))
-            rows.append([tool, n, peak, "%.0f" % size, "%.2f" % ratio, peak - baseline])
-    table("Peak resident memory (GNU time %%M) in KiB; a run that reads no file peaks at %d KiB"
-          % baseline, ["tool", "formats", "peak KiB", "files read KiB", "peak/files",
-                       "above baseline KiB"], rows)
-
-    print("Targets at %d formats: %s" % (sizes[-1], "all met" if not misses else "MISSED"))
-    for miss in misses:
-        print("  " + miss)
+    for title, name in (("Notes", "notes.txt"), ("Checks", "checks.txt")):
+        found = lines(os.path.join(work, name))
+        if found:
+            print(title)
+            for line in found:
+                print("  " + line)
+            print()
 
 
 if __name__ == "__main__":
