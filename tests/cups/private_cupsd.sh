@@ -67,7 +67,7 @@ unset CUPS_USER CUPS_ENCRYPTION
 export CUPS_SERVERROOT=$conf HOME=$work
 
 start_server() {
-  /usr/sbin/cupsd -f -c "$conf/cupsd.conf" -s "$conf/cups-files.conf" >>"$work/log/cupsd.out" 2>&1 &
+  /usr/sbin/cupsd -f -c "$conf/cupsd.conf" -s "$conf/cups-files.conf" </dev/null >>"$work/log/cupsd.out" 2>&1 &
   cupsd_pid=$!
   for _ in $(seq 1 100); do
     lpstat -r 2>/dev/null | grep -q 'is running' && return 0
