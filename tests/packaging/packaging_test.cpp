@@ -191,6 +191,10 @@ TEST(InstalledFiles, ManualPagesAndCompletionsFollowEveryName) {
     EXPECT_TRUE(IsSymlinkTo(installed("/usr/share/bash-completion/completions/" + name),
                             "vnprintconf"));
   }
+  for (const char* name : {"vnpapertoollpr", "vnpapertoolcups"})
+    EXPECT_TRUE(
+        IsSymlinkTo(installed("/usr/share/bash-completion/completions/") + name, "vnprintconf"))
+        << name;
 }
 
 TEST(InstalledFiles, CompanionIsWhereTheLabelToolStartsItAndNoDriverDataByDefault) {
@@ -222,6 +226,15 @@ TEST(ManualPages, RenderWithoutWarningsAndHaveAWhatisEntry) {
     RunResult r = ::Run("/bin/sh", {"sh", "-c", "MANWIDTH=80 man --warnings -l \"$0\" 2>&1 >/dev/null", path});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
+    // A request such as .BR takes blanks as argument separators, so words given to it beyond
+    // its two fonts run together ("a /,awidthorlength..."); no rendered word has a comma
+    // followed by a small letter.
+    std::istringstream rendered(RenderedPage(path));
+    for (std::string word; rendered >> word;) {
+      for (std::size_t i = 0; i + 1 < word.size(); ++i)
+        EXPECT_FALSE(word[i] == ',' && std::islower(static_cast<unsigned char>(word[i + 1])))
+            << "words run together: " << word;
+    }
     RunResult whatis = ::Run("/usr/bin/lexgrog", {"lexgrog", path});
     EXPECT_EQ(whatis.status, 0) << whatis.out << whatis.err;
     EXPECT_NE(whatis.out.find(std::string(page) + " - "), std::string::npos) << whatis.out;
@@ -296,6 +309,17 @@ TEST(Completion, OffersTheModelsValuesAndLabelNames) {
   WriteFile(root.Inf("lm7100d", "vnlm7100dfunc"), kFuncFile);
   WriteFile(root.Inf("lm5010", "vnlm5010func"), "[SelectionItem]\nMediaSize={102X1}\n");
   const Installation& installed = Installation::Get();
+  // The companion offers the queues that lpstat names.
+  TempDir bin;
+  WriteFile(bin.File("lpstat"), "#!/bin/sh\n[ \"$1\" = -e ] && printf 'lp\\nshelf\\n'\n");
+  fs::permissions(bin.File("lpstat"), fs::perms::owner_all);
+  const char* path = getenv("PATH");
+  std::string pathEnv = "PATH=" + bin.path() + ":" + (path ? path : "/usr/bin:/bin");
+  // A companion in the driver tree takes its model from its place there; the root of that tree
+  // need not be SORVANE_ROOT.
+  fs::create_directories(root.path() + "/lm7100d/lpd");
+  std::string companion = root.path() + "/lm7100d/lpd/vnpapertoolcups";
+  TempDir elsewhere;
 
   const CompletionCase cases[] = {
       {{"vnprintconf_lm7100d", "-P", "lp", "-media", ""},
@@ -315,6 +339,14 @@ TEST(Completion, OffersTheModelsValuesAndLabelNames) {
       {{"vnpapertoollpr_lm7100d", "-P", "lp", "-d", "A"}, {kLongName}},
       {{"vnpapertoollpr_lm7100d", "-P", "lp", "-S", ""}, {"0", "1", "2"}},
       {{"vnpapertoollpr_lm7100d", "-P", "lp", "-s"}, {"-st", "-sd"}},
+      {{"vnpapertoolcups", "-P", ""}, {"lp", "shelf"}},
+      {{"vnpapertoolcups", "-P", "s"}, {"shelf"}},
+      {{"vnpapertoolcups", "-P", "lp", "-s"}, {"-specid", "-show"}},
+      {{"vnpapertoolcups", "-P", "lp", "-show", ""}, {"0", "1"}},
+      {{"vnpapertoolcups", "-P", "lp", "-S", ""}, {"0", "1", "2"}},
+      {{"vnpapertoolcups", "-P", "lp", "-n", ""}, {}},
+      {{companion, "-P", "lp", "-d", "S"}, {"Shelf labels", "Small"}},
+      {{"/opt/x/lm7100d/lpd/vnpapertoolcups", "-P", "lp", "-d", "Sh"}, {"Shelf labels"}},
   };
   for (const CompletionCase& c : cases) {
     std::string typed;
@@ -325,7 +357,8 @@ TEST(Completion, OffersTheModelsValuesAndLabelNames) {
     std::vector<std::string> argv = {"bash", SORVANE_COMPLETE_DRIVER,
                                       installed("/usr/share/bash-completion/completions/" + name)};
     argv.insert(argv.end(), c.words.begin(), c.words.end());
-    RunResult r = ::Run("/bin/bash", argv, {root.Env()});
+    std::string rootEnv = c.words[0] == companion ? "SORVANE_ROOT=" + elsewhere.path() : root.Env();
+    RunResult r = ::Run("/bin/bash", argv, {rootEnv, pathEnv});
     ASSERT_EQ(r.status, 0) << r.err;
     std::vector<std::string> offered;
     std::istringstream lines(r.out);
