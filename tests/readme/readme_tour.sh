@@ -35,14 +35,15 @@ trap 'exit 1' INT TERM HUP
 awk '
   /^<!-- tour -->$/ { marked = 1; next }
   marked && /^```console$/ { inside = 1; marked = 0; blocks++; next }
-  { marked = 0 }
+  marked { stray = 1; exit }
   inside && /^```$/ { inside = 0; next }
   inside { print }
-  END { if (inside) exit 2; if (blocks < 1) exit 3 }
+  END { if (stray) exit 4; if (inside) exit 2; if (blocks < 1) exit 3 }
 ' "$readme" >"$work/expected"
 case $? in
   0) ;;
   2) echo "FAIL: a tour block in $readme is not closed"; exit 1 ;;
+  4) echo "FAIL: a <!-- tour --> line in $readme is not followed by a \`\`\`console line"; exit 1 ;;
   *) echo "FAIL: $readme has no tour block (a \`\`\`console block after <!-- tour -->)"; exit 1 ;;
 esac
 
