@@ -6,9 +6,9 @@ figure and its spread over the rounds, then the medians, peak memory, notes and 
 
 A figure is computed from the medians of all runs of all rounds; the bracket gives the lowest
 and the highest value of the same figure computed round by round (in a round, the commands it
-compares ran one after the other) and the figure computed from the mean processor time (user +
-system), which the other work on a loaded machine disturbs less. Met or missed is decided on the
-wall time.
+compares ran one after the other), the figure from the fastest run of each command, and the
+figure from the mean processor time (user + system); the last two are disturbed less by other work
+on a loaded machine. Met or missed is decided on the medians of the wall time.
 """
 
 import json
@@ -70,13 +70,17 @@ class Times:
         total = sum(rounds[r] * w for r, w in zip(rounds, weights))
         return total / sum(weights) * 1000.0
 
+    def fastest(self, command):
+        return min(t for times in self.runs[command].values() for t in times) * 1000.0
+
     def figure(self, f, *commands):
-        """f of the commands' pooled medians, its lowest and highest value by round, and f of
-        their mean processor times."""
+        """f of the commands' pooled medians, its lowest and highest value by round, f of their
+        fastest runs, and f of their mean processor times."""
         whole = f(*(self.median(c) for c in commands))
         by_round = [f(*(self.round_median(c, r) for c in commands))
                     for r in self.rounds(*commands)]
-        return whole, min(by_round), max(by_round), f(*(self.cpu(c) for c in commands))
+        return (whole, min(by_round), max(by_round), f(*(self.fastest(c) for c in commands)),
+                f(*(self.cpu(c) for c in commands)))
 
     def spread(self, command):
         values = [self.round_median(command, r) for r in self.runs[command]]
@@ -126,8 +130,9 @@ def main():
         if figure is None:
             results.append((None, "%s: not measured" % text))
             return
-        whole, low, high, cpu = figure
-        spread = "" if low is None else " (rounds %.2f to %.2f; cpu %.2f%s)" % (low, high, cpu, unit)
+        whole, low, high, fastest, cpu = figure
+        spread = "" if low is None else " (rounds %.2f to %.2f; fastest runs %.2f%s; cpu %.2f%s)" % (
+            low, high, fastest, unit, cpu, unit)
         results.append((whole <= limit, "%s: %.2f%s%s, target at most %g%s"
                         % (text, whole, unit, spread, limit, unit)))
 
@@ -155,7 +160,7 @@ def main():
             peak = memory[100000].get(command)
             ratio = peak * 1024.0 / size if peak and size else None
             target("100000 formats: %s peak memory / files read" % command, "", 4.0,
-                   ratio and (ratio, None, None, None))
+                   ratio and (ratio, None, None, None, None))
     if 10000 in times and 100000 in times:
         small, large = times[10000], times[100000]
         for command in ["listing"] + WRITERS:
@@ -167,6 +172,7 @@ def main():
                         for r in rounds]
             target("growth 10000 -> 100000: %s" % command, "", 12.0,
                    (large.median(command) / small.median(command), min(by_round), max(by_round),
+                    large.fastest(command) / small.fastest(command),
                     large.cpu(command) / small.cpu(command)))
     if 1000 in times:
         t = times[1000]
