@@ -54,86 +54,57 @@ UniqueFd OpenForReading(const std::string& path) {
   return UniqueFd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
 }
 
-LineReader::LineReader(int fd) : fd_(fd) {}
-
-bool LineReader::Fill() {
-  // The unread rest (shorter than one piece) moves to the front; the buffer keeps its size, so
-  // its bytes are cleared once per reader, not once per block.
-  if (begin_ > 0) {
-    memmove(&buffer_[0], buffer_.data() + begin_, end_ - begin_);
-    bufferPosition_ += begin_;
-    end_ -= begin_;
-    begin_ = 0;
-  }
-  nul_ = kUnknown;
-  // A file smaller than a block (a settings file) is read in one block of its size: the pages
-  // of a 64 KiB buffer would cost more than the reading.
-  if (blockSize_ == 0) {
-    struct stat info;
-    blockSize_ = kBlockSize;
-    if (fstat(fd_, &info) == 0 && S_ISREG(info.st_mode) && info.st_size >= 0 &&
-        static_cast<std::uint64_t>(info.st_size) < kBlockSize)
-      blockSize_ = static_cast<std::size_t>(info.st_size) + 1;
-  }
-  // Room for the rest of a long line comes with the first block, so that the buffer is allocated
-  // and cleared once.
-  constexpr std::size_t kRoomForRest = 4096;
-  if (buffer_.size() < end_ + blockSize_ + kSlack)
-    buffer_.resize(end_ + blockSize_ + kRoomForRest);
+bool ReadAll(int fd, std::string* content) {
   for (;;) {
-    ssize_t got = read(fd_, &buffer_[end_], blockSize_);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got < 0)
-      return false;
+    std::size_t old = content->size();
+    content->resize(old + kBlockSize);
+    ssize_t got = read(fd, &(*content)[old], kBlockSize);
+    int error = errno;
+    content->resize(old + static_cast<std::size_t>(got > 0 ? got : 0));
     if (got == 0)
-      eof_ = true;
-    // A block that came full belongs to a file larger than it was.
-    if (static_cast<std::size_t>(got) == blockSize_)
-      blockSize_ = kBlockSize;
-    end_ += static_cast<std::size_t>(got);
-    return true;
-  }
-}
-
-long LineReader::Next(std::string& line, std::size_t maxBytes) {
-  std::string_view piece;
-  std::uint64_t position = 0;
-  long got = NextPiece(&piece, &position, maxBytes);
-  line.assign(piece);
-  return got;
-}
-
-long LineReader::NextPieceFilling(std::string_view* piece, std::uint64_t* position,
-                                  std::size_t maxBytes) {
-  *piece = std::string_view();
-  for (;;) {
-    std::size_t available = end_ - begin_;
-    std::size_t window = available < maxBytes ? available : maxBytes;
-    const char* start = buffer_.data() + begin_;
-    const void* newline = window > 0 ? memchr(start, '\n', window) : nullptr;
-    std::size_t take = 0;
-    if (newline != nullptr)
-      take = static_cast<std::size_t>(static_cast<const char*>(newline) - start) + 1;
-    else if (window == maxBytes || (eof_ && window > 0))
-      take = window;
-    if (take > 0) {
-      *piece = std::string_view(start, take);
-      *position = bufferPosition_ + begin_;
-      begin_ += take;
-      return static_cast<long>(take);
+      return true;
+    if (got < 0 && error != EINTR) {
+      errno = error;
+      return false;
     }
-    if (eof_)
-      return 0;
-    if (!Fill())
-      return -1;
   }
 }
 
-void LineReader::FindNul(std::size_t from) {
-  const void* nul = memchr(buffer_.data() + from, '\0', end_ - from);
-  nul_ = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - buffer_.data())
-                        : end_;
+long LineReader::Next(std::string_view* line) {
+  std::size_t from = next_;
+  for (;;) {
+    std::size_t end = text_.find('\n', from);
+    if (end != std::string_view::npos || (fd_ < 0 && next_ < text_.size())) {
+      end = end == std::string_view::npos ? text_.size() : end + 1;
+      *line = text_.substr(next_, end - next_);
+      next_ = end;
+      return static_cast<long>(line->size());
+    }
+    if (fd_ < 0)
+      return 0;
+    // The rest holds no newline: it moves to the front, and the next block goes after it.
+    content_.erase(0, next_);
+    next_ = 0;
+    from = content_.size();
+    content_.resize(from + kBlockSize);
+    ssize_t got;
+    do {
+      got = read(fd_, &content_[from], kBlockSize);
+    } while (got < 0 && errno == EINTR);
+    content_.resize(from + static_cast<std::size_t>(got > 0 ? got : 0));
+    text_ = content_;
+    if (got < 0)
+      return -1;
+    if (got == 0)
+      fd_ = -1;
+  }
+}
+
+long LineReader::Next(std::string& line) {
+  std::string_view view;
+  long got = Next(&view);
+  line.assign(view);
+  return got;
 }
 
 FileReplacer::~FileReplacer() {

@@ -7,9 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -38,78 +35,30 @@ class UniqueFd {
 // Opens a file for reading; an invalid descriptor (errno set) when it cannot be opened.
 UniqueFd OpenForReading(const std::string& path);
 
-// Hands out a file line by line, reading it in large blocks.
+// Reads the whole of the file open at `fd` into `content` (appended). False (errno set) on a
+// read error.
+bool ReadAll(int fd, std::string* content);
+
+// Hands out the lines of a file or of a text in memory: each whole, of any length, with its
+// newline when it has one and every byte it holds (NUL bytes included).
 class LineReader {
  public:
-  explicit LineReader(int fd);
+  // Over the file open at `fd`, read in blocks as the lines are asked for.
+  explicit LineReader(int fd) : fd_(fd) {}
+  // Over `text`, which must outlive the reader.
+  explicit LineReader(std::string_view text) : text_(text) {}
 
-  // Puts the next line into `line`: its bytes up to and including the newline, but at most
-  // maxBytes of them, so that a longer line comes in several pieces. NUL bytes are kept.
-  // Returns the number of bytes, 0 at the end of the file, -1 on a read error (errno set).
-  long Next(std::string& line, std::size_t maxBytes);
-  // The same piece as Next gives, as a view into the reader's buffer that stays valid until the
-  // next call, and the position in the file where it begins. Inline for a whole line already in
-  // the buffer: a file of 100,000 lines comes through here.
-  long NextPiece(std::string_view* piece, std::uint64_t* position, std::size_t maxBytes) {
-    std::size_t available = end_ - begin_;
-    std::size_t window = available < maxBytes ? available : maxBytes;
-    const char* start = buffer_.data() + begin_;
-    if (const char* newline = FindNewline(start, window)) {
-      std::size_t take = static_cast<std::size_t>(newline - start) + 1;
-      *piece = std::string_view(start, take);
-      *position = bufferPosition_ + begin_;
-      begin_ += take;
-      return static_cast<long>(take);
-    }
-    return NextPieceFilling(piece, position, maxBytes);
-  }
-  // Whether `piece`, the last one NextPiece gave, holds a NUL byte. One search of the buffer
-  // answers for all the pieces up to the next NUL.
-  bool PieceHoldsNul(std::string_view piece) {
-    auto begin = static_cast<std::size_t>(piece.data() - buffer_.data());
-    if (nul_ == kUnknown || nul_ < begin)
-      FindNul(begin);
-    return nul_ < begin + piece.size();
-  }
+  // Puts the next line into `line`, as a copy or as a view (into the text, or for a file into
+  // the reader's buffer until the next call). Returns its byte count, 0 after the last line, -1
+  // when the file cannot be read (errno set).
+  long Next(std::string& line);
+  long Next(std::string_view* line);
 
  private:
-  // Bytes the buffer always holds after the data, so that a search may read whole words.
-  static constexpr std::size_t kSlack = 16;
-
-  // The first newline of the `window` bytes at `start`, or null. Lines are short, and a call to
-  // memchr costs more than the search: 16 bytes are compared at once, and the last compare may
-  // read into the slack.
-  static const char* FindNewline(const char* start, std::size_t window) {
-#if defined(__SSE2__)
-    const __m128i newline = _mm_set1_epi8('\n');
-    for (std::size_t at = 0; at < window; at += 16) {
-      __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(start + at));
-      auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, newline)));
-      if (mask != 0) {
-        std::size_t found = at + static_cast<std::size_t>(__builtin_ctz(mask));
-        return found < window ? start + found : nullptr;
-      }
-    }
-    return nullptr;
-#else
-    return static_cast<const char*>(memchr(start, '\n', window));
-#endif
-  }
-  bool Fill();
-  long NextPieceFilling(std::string_view* piece, std::uint64_t* position, std::size_t maxBytes);
-  void FindNul(std::size_t from);
-
-  int fd_;
-  std::string buffer_;
-  std::uint64_t bufferPosition_ = 0;  // of buffer_[0] in the file
-  std::size_t begin_ = 0;
-  std::size_t end_ = 0;
-  std::size_t blockSize_ = 0;  // chosen at the first read
-  bool eof_ = false;
-  // The first NUL byte of the buffer at or after where the last search began, end_ when there
-  // is none, or kUnknown before a search of the present buffer.
-  static constexpr std::size_t kUnknown = ~std::size_t{0};
-  std::size_t nul_ = kUnknown;
+  int fd_ = -1;  // until the end of the file
+  std::string content_;  // the file's bytes not yet handed out, when reading a file
+  std::string_view text_;
+  std::size_t next_ = 0;
 };
 
 inline constexpr std::string_view kTempSuffix = ".$$$";

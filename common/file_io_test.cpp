@@ -24,23 +24,30 @@ class FileIoTest : public testing::Test {
   TempDir dir_;
 };
 
-std::vector<std::string> Lines(const std::string& path, std::size_t maxBytes) {
+std::vector<std::string> Lines(const std::string& path) {
   UniqueFd fd = OpenForReading(path);
   LineReader reader(fd.get());
   std::vector<std::string> lines;
   std::string line;
-  while (reader.Next(line, maxBytes) > 0)
+  while (reader.Next(line) > 0)
     lines.push_back(line);
   return lines;
 }
 
-TEST_F(FileIoTest, LineReaderKeepsEveryByteAndSplitsLongLines) {
-  std::string path = Write("f", std::string("ab\n\ncd\0e\nlast", 13));
-  EXPECT_EQ((std::vector<std::string>{"ab\n", "\n", std::string("cd\0e\n", 5), "last"}),
-            Lines(path, 100));
-  EXPECT_EQ((std::vector<std::string>{"ab", "\n", "\n", "cd", std::string("\0e", 2), "\n", "la",
-                                      "st"}),
-            Lines(path, 2));
+TEST_F(FileIoTest, LineReaderGivesWholeLinesWithEveryByte) {
+  std::string longLine(200000, 'a');
+  std::string path = Write("f", std::string("ab\n\ncd\0e\n", 9) + longLine + "\nlast");
+  EXPECT_EQ((std::vector<std::string>{"ab\n", "\n", std::string("cd\0e\n", 5), longLine + "\n",
+                                      "last"}),
+            Lines(path));
+  // The same lines from the text in memory, as views.
+  std::string text = ReadFile(path);
+  LineReader reader{std::string_view(text)};
+  std::string_view view;
+  std::string joined;
+  while (reader.Next(&view) > 0)
+    joined += std::string(view) + "|";
+  EXPECT_EQ(joined, std::string("ab\n|\n|cd\0e\n|", 12) + longLine + "\n|last|");
 }
 
 TEST_F(FileIoTest, LineReaderCrossesBlockBoundaries) {
@@ -49,35 +56,16 @@ TEST_F(FileIoTest, LineReaderCrossesBlockBoundaries) {
     content += "line " + std::to_string(i) + "\n";
   std::string path = Write("big", content);
   std::string joined;
-  for (const std::string& line : Lines(path, 1023))
+  for (const std::string& line : Lines(path))
     joined += line;
   EXPECT_EQ(content, joined);
-}
-
-TEST_F(FileIoTest, LineReaderReadsWhatAGrowingSmallFileGains) {
-  std::string path = Write("small", "one\ntw");
-  UniqueFd fd = OpenForReading(path);
-  LineReader reader(fd.get());
-  std::string line;
-  ASSERT_EQ(reader.Next(line, 1023), 4);
-  EXPECT_EQ(line, "one\n");
-  // Written after the reader sized its buffer to the file.
-  std::string more(70000, 'x');
-  int out = open(path.c_str(), O_WRONLY | O_APPEND);
-  ASSERT_GE(out, 0);
-  ASSERT_EQ(write(out, more.data(), more.size()), static_cast<ssize_t>(more.size()));
-  close(out);
-  std::string rest;
-  while (reader.Next(line, 1023) > 0)
-    rest += line;
-  EXPECT_EQ(rest, "tw" + more);
 }
 
 TEST_F(FileIoTest, LineReaderReportsReadErrors) {
   UniqueFd fd(open(dir_.path().c_str(), O_RDONLY | O_DIRECTORY));
   LineReader reader(fd.get());
   std::string line;
-  EXPECT_EQ(-1, reader.Next(line, 10));
+  EXPECT_EQ(-1, reader.Next(line));
   EXPECT_EQ(EISDIR, errno);
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <sys/stat.h>
 
 #include "diagnostics.h"
 #include "file_io.h"
@@ -16,38 +15,6 @@
 namespace {
 
 constexpr char kSelectionSection[] = "[SelectionItem]";
-
-// The text of a line as it is read: up to its newline or a NUL byte, whichever comes first.
-std::string_view LineText(std::string_view piece, LineReader& reader) {
-  bool nul = reader.PieceHoldsNul(piece);
-  if (!piece.empty() && piece.back() == '\n')
-    piece.remove_suffix(1);
-  if (nul) {
-    const void* at = memchr(piece.data(), '\0', piece.size());
-    piece = piece.substr(0, static_cast<std::size_t>(static_cast<const char*>(at) - piece.data()));
-  }
-  return piece;
-}
-
-// Where "VnL" first stands in the text. A label entry line begins with it, which is checked
-// first; elsewhere a search for its first letter, where a general substring search would first
-// set itself up.
-std::size_t FindLabelIdPrefix(std::string_view text) {
-  if (text.substr(0, kLabelIdPrefix.size()) == kLabelIdPrefix)
-    return 0;
-  const char* data = text.data();
-  std::size_t size = text.size();
-  for (std::size_t at = 0; at + kLabelIdPrefix.size() <= size; ++at) {
-    const void* letter = memchr(data + at, kLabelIdPrefix[0], size - at);
-    if (letter == nullptr)
-      return std::string_view::npos;
-    at = static_cast<std::size_t>(static_cast<const char*>(letter) - data);
-    if (size - at >= kLabelIdPrefix.size() && data[at + 1] == kLabelIdPrefix[1] &&
-        data[at + 2] == kLabelIdPrefix[2])
-      return at;
-  }
-  return std::string_view::npos;
-}
 
 }  // namespace
 
@@ -106,66 +73,50 @@ int LoadFuncFile(const char* pszPath) {
   if (!fd.valid())
     return kErrOpenFile;
   VN_DEBUG("LoadFuncFile: file(%s)\n", pszPath);
-  struct stat info;
-  std::uint64_t bytes = fstat(fd.get(), &info) == 0 && info.st_size > 0
-                            ? static_cast<std::uint64_t>(info.st_size)
-                            : 0;
-  // The tape list reads its tapes' identifiers back from this file, so it keeps it open.
-  LineReader reader(fd.get());
-  SetTapeSource(&g_tapelist, std::move(fd), pszPath, bytes);
-  TapeBatch tapes(&g_tapelist, TapesAtMost(bytes));
-  char line[kLineBufferSize];
-  char value[kLineBufferSize];
+  // The tapes' names and identifiers are views into the file's bytes, which the list keeps.
+  std::string& content = g_tapelist.storage.emplace_back();
+  if (!ReadAll(fd.get(), &content))
+    return ReportFileFailure(pszPath, pszPath, errno);
+  fd.Reset();
+  LineReader reader(content);
+  std::string_view raw;
+  std::string value;
   bool inSelection = false;
-  for (;;) {
-    std::string_view piece;
-    std::uint64_t position = 0;
-    long got = reader.NextPiece(&piece, &position, sizeof line - 1);
-    if (got == 0)
-      return tapes.Flush() ? 0 : ReportFileFailure(pszPath, pszPath, errno);
-    // A read error is no end of file.
-    if (got < 0)
-      return ReportFileFailure(pszPath, pszPath, errno);
-    std::string_view text = LineText(piece, reader);
+  while (reader.Next(&raw) > 0) {
+    std::string_view text = LineText(raw);
     // Label entries count wherever they stand, comments included, and keep their blanks.
-    if (std::size_t at = FindLabelIdPrefix(text); at != std::string_view::npos) {
+    if (std::size_t at = text.find(kLabelIdPrefix); at != std::string_view::npos) {
       std::string_view name;
       std::string_view id;
-      if (ParseLabelEntry(text.substr(at), &name, &id) && !tapes.Add(name, id, position + at))
-        return ReportFileFailure(pszPath, pszPath, errno);
+      if (ParseLabelEntry(text.substr(at), &name, &id))
+        AddTapeView(&g_tapelist, name, id);
     }
-    // Outside the selection section only a section line matters, and nothing but blanks and
-    // tabs can stand before its "[": the label entries pass here without further work.
-    std::size_t first = 0;
-    while (first < text.size() && (text[first] == ' ' || text[first] == '\t'))
-      ++first;
-    if (!inSelection && (first == text.size() || text[first] != '['))
-      continue;
-    memcpy(line, text.data(), text.size());
-    line[text.size()] = '\0';
-    EraseSpace(line);
-    if (line[0] == '\0' || line[0] == '#')
+    std::string line(text);
+    EraseSpace(line.data());
+    line.resize(strlen(line.c_str()));
+    if (line.empty() || line[0] == '#')
       continue;
     if (line[0] == '[') {
-      inSelection = strcmp(line, kSelectionSection) == 0;
+      inSelection = line == kSelectionSection;
       if (inSelection)
-        VN_DEBUG("Section OK :%s\n", line);
+        VN_DEBUG("Section OK :%s\n", line.c_str());
       continue;
     }
     if (!inSelection)
       continue;
-    int index = ParamSearch(line, value, sizeof value);
+    int index = ParamSearch(line.c_str(), &value);
     if (index < 0)
       continue;
     switch (GetParamType(index, &g_rcInfo)) {
       case PARAM_TYPE_SELECT:
-        EntrySelectItems(index, value);
+        EntrySelectItems(index, value.c_str());
         break;
       case PARAM_TYPE_NUMERIC:
-        EntrySelectRange(index, value);
+        EntrySelectRange(index, value.c_str());
         break;
       default:
         break;
     }
   }
+  return 0;
 }

@@ -45,9 +45,9 @@ TEST_F(FuncFileTest, ReadsTheExampleFile) {
   EXPECT_EQ(Row(0).nMin, 1);
   EXPECT_EQ(Row(0).nMax, 999);
   EXPECT_EQ(Row(4).nEnable[0], 0);  // not listed, stays disabled
-  ASSERT_EQ(g_tapelist.nCount, 1);
-  EXPECT_STREQ(Tape(g_tapelist, 0).szName, "Shelf labels");
-  EXPECT_STREQ(Tape(g_tapelist, 0).szId, "VnL0C6401A3F1B2");
+  ASSERT_EQ(TapeCount(g_tapelist), 1);
+  EXPECT_EQ(Tape(g_tapelist, 0).name, "Shelf labels");
+  EXPECT_EQ(Tape(g_tapelist, 0).id, "VnL0C6401A3F1B2");
 }
 
 TEST_F(FuncFileTest, OnlyTheExactSelectionSectionCounts) {
@@ -126,46 +126,41 @@ TEST_F(FuncFileTest, RangesNeedTheQuotedForm) {
 
 TEST_F(FuncFileTest, LabelEntriesCountAnywhere) {
   std::string name32(32, 'n');
-  std::string name33(33, 'm');
+  std::string name99(99, 'm');
   ASSERT_EQ(Load("#VnL0C6401A3F1B2/Shelf labels\n"
                  "[SelectionItem]\n"
                  "VnL200000001111/" + name32 + "\n"
-                 "VnL210000002222/" + name33 + "\n"
+                 "VnL630000002222/" + name99 + "\n"
                  "[CustomTape]\n"
                  "VnL0C0000003333/Shelf labels\n"
                  "VnL0C0000004444/Other labels\n"),
             0);
-  ASSERT_EQ(g_tapelist.nCount, 3);
-  EXPECT_STREQ(Tape(g_tapelist, 0).szId, "VnL0C6401A3F1B2");
-  EXPECT_EQ(Tape(g_tapelist, 1).szName, name32);
-  EXPECT_STREQ(Tape(g_tapelist, 2).szName, "Other labels");
+  ASSERT_EQ(TapeCount(g_tapelist), 4);
+  EXPECT_EQ(Tape(g_tapelist, 0).id, "VnL0C6401A3F1B2");
+  EXPECT_EQ(Tape(g_tapelist, 1).name, name32);
+  EXPECT_EQ(Tape(g_tapelist, 2).name, name99);
+  EXPECT_EQ(Tape(g_tapelist, 3).name, "Other labels");
 }
 
 TEST_F(FuncFileTest, LabelEntriesReadBackAsTheyStand) {
-  // Entries one line after another, after a CR, after other text, cut by a NUL, and in the
-  // second piece of a long line.
+  // Entries one line after another, after a CR, after other text, cut by a NUL, and after
+  // more than a thousand bytes of a long line.
   std::string file = "VnL0C0000000001/Shelf labels\n"
                      "VnL0C0000000002/Crate labels\r\n"
                      "VnL0C0000000003/Pallet label trailing text\n"
                      "  note VnL0C0000000004/Drawer label\n" +
-                     std::string("VnL0C0000000005/Tray\0 labels\n", 30) + std::string(1023, 'y') +
+                     std::string("VnL0C0000000005/Tray\0 labels\n", 29) + std::string(1023, 'y') +
                      "VnL0C0000000006/Piece labels\n"
                      "VnL0C0000000007/Final labels\n";
   ASSERT_EQ(Load(file), 0);
   const char* names[] = {"Shelf labels", "Crate labels", "Pallet label", "Drawer label",
                          "Tray",         "Piece labels", "Final labels"};
-  ASSERT_EQ(g_tapelist.nCount, 7);
-  TapeReader reader(g_tapelist);
-  std::string_view name;
-  std::string_view id;
+  ASSERT_EQ(TapeCount(g_tapelist), 7);
   for (int i = 0; i < 7; ++i) {
-    ASSERT_EQ(reader.Next(&name, &id), 1);
-    EXPECT_EQ(name, names[i]);
-    EXPECT_EQ(id, "VnL0C000000000" + std::to_string(i + 1));
-    EXPECT_STREQ(Tape(g_tapelist, i).szName, names[i]);
+    EXPECT_EQ(Tape(g_tapelist, i).name, names[i]);
+    EXPECT_EQ(Tape(g_tapelist, i).id, "VnL0C000000000" + std::to_string(i + 1));
     EXPECT_EQ(FindTapeByName(g_tapelist, names[i]), i);
   }
-  EXPECT_EQ(reader.Next(&name, &id), 0);
 }
 
 TEST_F(FuncFileTest, SurvivesHostileLines) {

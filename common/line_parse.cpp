@@ -19,19 +19,11 @@ UniqueFd OpenDriverFile(const char* pszPath) {
   return fd;
 }
 
-long ReadLine(char* pszBuf, std::size_t nSize, LineReader& reader) {
-  // Kept from call to call: a file of 100,000 lines then costs no allocation per line.
-  static std::string line;
-  long got = reader.Next(line, nSize - 1);
-  if (got <= 0)
-    return got;
-  memcpy(pszBuf, line.data(), line.size());
-  pszBuf[line.size()] = '\0';
-  // The text ends at the first NUL byte, so the newline that counts is the first one before it.
-  char* newline = strchr(pszBuf, '\n');
-  if (newline != nullptr)
-    *newline = '\0';
-  return got;
+std::string_view LineText(std::string_view line) {
+  line = line.substr(0, line.find('\0'));
+  if (!line.empty() && line.back() == '\n')
+    line.remove_suffix(1);
+  return line;
 }
 
 char* EraseSpace(char* pszText) {
@@ -44,11 +36,11 @@ char* EraseSpace(char* pszText) {
   return pszText;
 }
 
-int ParamSearch(const char* pszLine, char* pszValue, std::size_t nValueSize) {
+int ParamSearch(const char* pszLine, std::string* value) {
   const char* equals = strchr(pszLine, '=');
   if (equals == nullptr)
     return -2;
-  snprintf(pszValue, nValueSize, "%s", equals + 1);
+  value->assign(equals + 1);
   std::size_t keyLength = static_cast<std::size_t>(equals - pszLine);
   for (int k = 0; k < g_rcInfo.nParamCount && k < kParamCount; ++k) {
     const char* key = g_rcInfo.pParams[k].pszRcKey;

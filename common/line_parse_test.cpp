@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-
 #include <string>
 #include <vector>
 
@@ -11,48 +9,12 @@
 
 namespace {
 
-// Reads a whole file through ReadLine; a read error ends the list with "<error>".
-std::vector<std::string> ReadAllLines(const std::string& path) {
-  UniqueFd fd(open(path.c_str(), O_RDONLY));
-  LineReader reader(fd.get());
-  std::vector<std::string> lines;
-  char buf[kLineBufferSize];
-  for (;;) {
-    long got = ReadLine(buf, sizeof buf, reader);
-    if (got == 0)
-      return lines;
-    if (got < 0) {
-      lines.push_back("<error>");
-      return lines;
-    }
-    lines.emplace_back(buf);
-  }
-}
-
-TEST(ReadLineTest, TakesAtMost1023CharactersAtOnce) {
-  TempDir dir;
-  std::string path = dir.File("f");
-  std::string longLine(2500, 'a');
-  WriteFile(path, std::string(1022, 'b') + "\n" + std::string(1023, 'c') + "\n" + longLine +
-                      std::string("\nx\r\ny\0z\nlast", 12));
-  std::vector<std::string> expected = {
-      std::string(1022, 'b'),
-      std::string(1023, 'c'),
-      "",  // the newline after exactly 1023 characters comes as an empty line
-      std::string(1023, 'a'),
-      std::string(1023, 'a'),
-      std::string(454, 'a'),
-      "x\r",  // a carriage return is an ordinary character
-      "y",    // a NUL byte ends the text
-      "last",
-  };
-  EXPECT_EQ(ReadAllLines(path), expected);
-}
-
-TEST(ReadLineTest, ReportsAReadErrorApartFromTheEnd) {
-  TempDir dir;
-  // A directory opens for reading but cannot be read.
-  EXPECT_EQ(ReadAllLines(dir.path()), std::vector<std::string>{"<error>"});
+TEST(LineTextTest, EndsAtTheNewlineOrANulByte) {
+  EXPECT_EQ(LineText("plain\n"), "plain");
+  EXPECT_EQ(LineText("last"), "last");
+  EXPECT_EQ(LineText("x\r\n"), "x\r");  // a carriage return is an ordinary character
+  EXPECT_EQ(LineText(std::string_view("y\0z\n", 4)), "y");
+  EXPECT_EQ(LineText(std::string(5000, 'a') + "\n"), std::string(5000, 'a'));
 }
 
 TEST(EraseSpaceTest, RemovesBlanksAndTabsOnly) {
@@ -77,9 +39,9 @@ TEST(ParamSearchTest, SplitsAtTheFirstEquals) {
       {"Copies", -2, "untouched"},
   };
   for (const Case& c : cases) {
-    char value[kLineBufferSize] = "untouched";
-    EXPECT_EQ(ParamSearch(c.line, value, sizeof value), c.result) << c.line;
-    EXPECT_STREQ(value, c.value) << c.line;
+    std::string value = "untouched";
+    EXPECT_EQ(ParamSearch(c.line, &value), c.result) << c.line;
+    EXPECT_EQ(value, c.value) << c.line;
   }
 }
 

@@ -137,22 +137,23 @@ TEST_F(CatalogTest, CommandSearchFindsOptionsExactly) {
 }
 
 TEST_F(CatalogTest, AddTapeRefusesLongTextsAndDuplicates) {
+  // A name as long as the label tool allows (99 bytes), an identifier of 15 characters.
   TapeList list;
-  std::string name32(32, 'n');
-  std::string id32(32, 'i');
-  EXPECT_EQ(add_tape(&list, std::string(33, 'n').c_str(), "VnL01"), -1);
-  EXPECT_EQ(add_tape(&list, "A", std::string(33, 'i').c_str()), -1);
-  EXPECT_EQ(list.nCount, 0);
-  EXPECT_EQ(add_tape(&list, name32.c_str(), id32.c_str()), 1);
+  std::string name99(99, 'n');
+  std::string id15(15, 'i');
+  EXPECT_EQ(add_tape(&list, std::string(100, 'n').c_str(), "VnL01"), -1);
+  EXPECT_EQ(add_tape(&list, "A", std::string(16, 'i').c_str()), -1);
+  EXPECT_EQ(TapeCount(list), 0);
+  EXPECT_EQ(add_tape(&list, name99.c_str(), id15.c_str()), 1);
   EXPECT_EQ(add_tape(&list, "B", "VnL01B"), 2);
   EXPECT_EQ(add_tape(&list, "B", "VnL01C"), 2);  // name taken
   EXPECT_EQ(add_tape(&list, "C", "VnL01B"), 2);  // identifier taken
   EXPECT_EQ(add_tape(&list, "C", "VnL01C"), 3);
-  ASSERT_EQ(list.nCount, 3);
-  EXPECT_EQ(Tape(list, 0).szName, name32);
-  EXPECT_EQ(Tape(list, 0).szId, id32);
-  EXPECT_STREQ(Tape(list, 2).szName, "C");
-  EXPECT_STREQ(Tape(list, 2).szId, "VnL01C");
+  ASSERT_EQ(TapeCount(list), 3);
+  EXPECT_EQ(Tape(list, 0).name, name99);
+  EXPECT_EQ(Tape(list, 0).id, id15);
+  EXPECT_EQ(Tape(list, 2).name, "C");
+  EXPECT_EQ(Tape(list, 2).id, "VnL01C");
 }
 
 TEST_F(CatalogTest, AddTapeFindsDuplicatesAmongManyTapes) {
@@ -169,9 +170,9 @@ TEST_F(CatalogTest, AddTapeFindsDuplicatesAmongManyTapes) {
     EXPECT_EQ(add_tape(&list, "New label", id(i).c_str()), kTapes) << i;
   }
   EXPECT_EQ(add_tape(&list, "New label", "VnLnew"), kTapes + 1);
-  ASSERT_EQ(list.nCount, kTapes + 1);
-  EXPECT_EQ(Tape(list, 1234).szName, name(1234));
-  EXPECT_EQ(Tape(list, 1234).szId, id(1234));
+  ASSERT_EQ(TapeCount(list), kTapes + 1);
+  EXPECT_EQ(Tape(list, 1234).name, name(1234));
+  EXPECT_EQ(Tape(list, 1234).id, id(1234));
 }
 
 TEST(VnErrorTest, PrintsEachCodesMessageAndReturnsTheCode) {

@@ -1,5 +1,6 @@
 #include "rc_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -30,19 +31,20 @@ bool TakeHeader(const char* line, RcInfo* pRcInfo) {
 }
 
 void TakeParameter(const char* line, RcInfo* pRcInfo) {
-  char value[kLineBufferSize];
-  int index = ParamSearch(line, value, sizeof value);
+  std::string value;
+  int index = ParamSearch(line, &value);
   if (index < 0)
     return;
   if (RowInMask(index, NUMERIC_PARAM_MASK)) {
-    SetNumericalParam(index, value, pRcInfo, 0);
+    SetNumericalParam(index, value.c_str(), pRcInfo, 0);
   } else if (RowInMask(index, RC_SELECT_PARAM_MASK)) {
-    if (SetSelectionParam(index, value, pRcInfo, 0) == kSetUnknown && index == kRowMediaSize) {
+    if (SetSelectionParam(index, value.c_str(), pRcInfo, 0) == kSetUnknown &&
+        index == kRowMediaSize) {
       // A custom media: the driver looks for the tape with this identifier. A value too long
       // for the field is cut; it can match no identifier either way.
       pRcInfo->pParams[index].nSelect = -1;
-      std::size_t length = strnlen(value, sizeof pRcInfo->szCustomMedia - 1);
-      memcpy(pRcInfo->szCustomMedia, value, length);
+      std::size_t length = std::min(value.size(), sizeof pRcInfo->szCustomMedia - 1);
+      memcpy(pRcInfo->szCustomMedia, value.data(), length);
       pRcInfo->szCustomMedia[length] = '\0';
     }
   }
@@ -72,27 +74,28 @@ int LoadRcFile(const char* pszPath, RcInfo* pRcInfo) {
   if (!fd.valid())
     return kErrOpenFile;
   LineReader reader(fd.get());
-  char line[kLineBufferSize];
+  std::string_view raw;
   bool haveHeader = false;
   for (;;) {
-    long got = ReadLine(line, sizeof line, reader);
+    long got = reader.Next(&raw);
     if (got == 0)
       return 0;
     // A read error is no end of file.
     if (got < 0)
       return ReportFileFailure(pszPath, pszPath, errno);
-    EraseSpace(line);
+    std::string line(LineText(raw));
+    EraseSpace(line.data());
     if (line[0] == '\0' || line[0] == '#')
       continue;
     if (line[0] == '[') {
-      if (haveHeader || !TakeHeader(line, pRcInfo))
+      if (haveHeader || !TakeHeader(line.c_str(), pRcInfo))
         return FailHeader();
       haveHeader = true;
       continue;
     }
     if (!haveHeader)
       return FailHeader();
-    TakeParameter(line, pRcInfo);
+    TakeParameter(line.c_str(), pRcInfo);
   }
 }
 
@@ -119,15 +122,11 @@ int SaveRcFile(const char* pszPath) {
   // refused rather than cut.
   if (strlen(pszPath) + kTempSuffix.size() > kMaxPathLength)
     return ReportFileFailure(pszPath, pszPath, ENAMETOOLONG);
-  // The selected tape's identifier is read back from the function-definition file before the
-  // settings file is touched.
-  TapeEntry tape;
-  const char* selectedTapeId = nullptr;
-  if (g_tapelist.nSelect >= 0 && g_tapelist.nSelect < g_tapelist.nCount) {
-    if (!GetTape(g_tapelist, g_tapelist.nSelect, &tape))
-      return ReportFileFailure(pszPath, g_tapelist.sourcePath, errno);
-    selectedTapeId = tape.szId;
-  }
+  std::string selectedTapeId;
+  bool tapeSelected = g_tapelist.nSelect >= 0 &&
+                      static_cast<std::size_t>(g_tapelist.nSelect) < g_tapelist.tapes.size();
+  if (tapeSelected)
+    selectedTapeId = g_tapelist.tapes[static_cast<std::size_t>(g_tapelist.nSelect)].id;
   FileReplacer file;
   if (!file.Open(pszPath))
     return ReportFileFailure(pszPath, std::string(pszPath) + std::string(kTempSuffix), errno);
@@ -137,7 +136,7 @@ int SaveRcFile(const char* pszPath) {
     return ReportFileFailure(pszPath, file.tempPath(), errno);
   for (int k = 0; k < g_rcInfo.nParamCount && k < kParamCount; ++k) {
     VnPrint(kModule, "PutParamRcForm");
-    if (!PutParamRcForm(file, k, selectedTapeId))
+    if (!PutParamRcForm(file, k, tapeSelected ? selectedTapeId.c_str() : nullptr))
       return ReportFileFailure(pszPath, file.tempPath(), errno);
   }
   std::string tempPath = file.tempPath();

@@ -9,11 +9,15 @@
 #include "harness.h"
 #include "param_catalog.h"
 
-// Tape `index` of `list`, read back; a test fails when it cannot be.
+// Tape `index` of `list`; a test fails when there is none.
 inline TapeEntry Tape(const TapeList& list, int index) {
-  TapeEntry tape{};
-  EXPECT_TRUE(GetTape(list, index, &tape)) << "tape " << index;
-  return tape;
+  bool held = index >= 0 && static_cast<std::size_t>(index) < list.tapes.size();
+  EXPECT_TRUE(held) << "tape " << index;
+  return held ? list.tapes[static_cast<std::size_t>(index)] : TapeEntry{};
+}
+
+inline int TapeCount(const TapeList& list) {
+  return static_cast<int>(list.tapes.size());
 }
 
 // Every test starts from the static catalogue, an empty record and an empty tape list.

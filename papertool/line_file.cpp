@@ -15,7 +15,7 @@ constexpr const char* kModule = "paper_size_tool";
 long fread_line_string(std::string& line, LineReader& reader) {
   VnPrint(kModule, "fread_line_string");
   // Whole lines, so that every rule sees a line with all it holds.
-  return reader.Next(line, std::string::npos);
+  return reader.Next(line);
 }
 
 int fwrite_line_string(std::string_view bytes, FileReplacer& out) {

@@ -44,9 +44,7 @@ int ApplyCommandParameters(int argc, char* const argv[]) {
     } else if (RowInMask(index, SELECT_PARAM_MASK)) {
       result = SetIndicatedCmdParam(index, value, &g_rcInfo);
       if (index == kRowMediaSize && result == kSetUnknown) {
-        int tape = g_tapelist.nCount > 0 ? FindTapeByName(g_tapelist, value) : -1;
-        if (tape == kTapeReadFailure)
-          return ReportFileFailure(g_tapelist.sourcePath.c_str(), g_tapelist.sourcePath, errno);
+        int tape = FindTapeByName(g_tapelist, value);
         if (tape < 0)
           return FailPair(kErrInvalidOption, option, value);
         g_tapelist.nSelect = tape;

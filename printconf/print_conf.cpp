@@ -32,19 +32,15 @@ std::string SettingsPath(int argc, char* argv[], const std::string& model) {
 
 // A stored MediaSize that is no standard size names a tape by its identifier; when no tape has
 // it the queue falls back to "58X1".
-// 0, or code 1 (reported) when the function-definition file cannot be read back.
-int ReselectCustomMedia() {
+void ReselectCustomMedia() {
   ParamItem& media = g_rcInfo.pParams[kRowMediaSize];
   if (media.nSelect != -1)
-    return 0;
+    return;
   int tape = FindTapeById(g_tapelist, g_rcInfo.szCustomMedia);
-  if (tape == kTapeReadFailure)
-    return ReportFileFailure(g_tapelist.sourcePath.c_str(), g_tapelist.sourcePath, errno);
   if (tape >= 0)
     g_tapelist.nSelect = tape;
   else
     media.nSelect = kMediaFallbackSelect;
-  return 0;
 }
 
 bool AppliesPairs(int argc) {
@@ -103,13 +99,9 @@ int RunPrintConf(int argc, char* argv[]) {
   std::string rcPath = SettingsPath(argc, argv, model);
   int loaded = LoadRcFile(rcPath.c_str(), &g_rcInfo);
   g_tapelist.nSelect = -1;
-  // The listing shows no selection: only settings to be written back need the stored media
-  // looked up among 100,000 tapes.
-  int reselected = AppliesPairs(argc) ? ReselectCustomMedia() : 0;
+  ReselectCustomMedia();
   if (loaded != 0)
     return loaded;
-  if (reselected != 0)
-    return reselected;
 
   if (argc == 3)
     return VnCaption(invocation, stdout, argv[2], &g_rcInfo, 0);

@@ -31,19 +31,23 @@ class RoundTrip : public testing::Test {
 
   std::string Inf(const std::string& name) const { return root_.Inf(kModel, name); }
 
+  void AddListSelectRemove(const std::string& name);
+
   ScratchRoot root_;
 };
 
-TEST_F(RoundTrip, AddListSelectRemove) {
-  const std::string name = "Bin 4 \"fragile\"";
+void RoundTrip::AddListSelectRemove(const std::string& name) {
+  SCOPED_TRACE(name);
   RunResult r = Tool("vnpapertoollpr", {"-P", "lp", "-n", name, "-w", "62", "-h", "29", "-g",
                                         "3", "-l", "1.5", "-r", "1.5", "-S", "1"});
   ASSERT_EQ(0, r.status) << r.out << r.err;
 
-  std::smatch entry;
   std::string func = ReadFile(Inf("vn" + kModel + "func"));
-  ASSERT_TRUE(std::regex_search(func, entry, std::regex("\n(VnL[0-9A-F]{12})/Bin 4 \"fragile\"\n")));
-  const std::string id = entry[1];
+  std::size_t at = func.find("/" + name + "\n");
+  ASSERT_NE(std::string::npos, at) << func;
+  ASSERT_GE(at, 15u);
+  const std::string id = func.substr(at - 15, 15);
+  ASSERT_TRUE(std::regex_match(id, std::regex("VnL[0-9A-F]{12}"))) << id;
 
   r = Tool("vnprintconf", {"-P", "lp"});
   ASSERT_EQ(0, r.status) << r.err;
@@ -71,6 +75,14 @@ TEST_F(RoundTrip, AddListSelectRemove) {
   r = Tool("vnprintconf", {"-P", "lp", "-media", name});
   EXPECT_EQ(2, r.status);
   EXPECT_EQ("Error: -media " + name + " :invalid option !!\n", r.err);
+}
+
+TEST_F(RoundTrip, AddListSelectRemove) {
+  // Names up to the label tool's limit of 99 bytes.
+  for (const std::string& name :
+       {std::string("Bin 4 \"fragile\""), std::string("Warehouse shelf label, 62 x 29 mm, v2.01"),
+        std::string(99, 'w')})
+    AddListSelectRemove(name);
 }
 
 }  // namespace
