@@ -108,17 +108,19 @@ long LineReader::Next(std::string& line) {
 }
 
 FileReplacer::~FileReplacer() {
+  // A failure that made the replacer go keeps its errno.
+  int saved = errno;
   Discard();
+  errno = saved;
 }
 
-void FileReplacer::Discard() {
+bool FileReplacer::Discard() {
   if (tempPath_.empty())
-    return;
-  int saved = errno;
+    return true;
   fd_.Reset();
-  unlink(tempPath_.c_str());
+  bool removed = unlink(tempPath_.c_str()) == 0;
   tempPath_.clear();
-  errno = saved;
+  return removed;
 }
 
 bool FileReplacer::Open(const std::string& path) {
@@ -138,6 +140,16 @@ bool FileReplacer::Open(const std::string& path) {
     return false;
   tempPath_ = temp;
   return true;
+}
+
+bool CanReplace(const std::string& path) {
+  UniqueFd unnamed(open(DirectoryOf(path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+  if (unnamed.valid())
+    return true;
+  if (errno != EOPNOTSUPP && errno != EISDIR)
+    return false;
+  FileReplacer probe;
+  return probe.Open(path) && probe.Discard();
 }
 
 bool WriteAll(int fd, std::string_view bytes) {

@@ -90,13 +90,16 @@ class FileReplacer {
   // then untouched unless the rename itself went through.
   bool Commit();
 
+  // Removes the temporary file, leaving the old file as it is. False with errno set when the
+  // temporary file cannot be removed.
+  bool Discard();
+
   const std::string& path() const { return path_; }
   const std::string& tempPath() const { return tempPath_; }
 
  private:
   bool Flush();
   bool SetMode();
-  void Discard();
 
   ReplacedMode mode_ = ReplacedMode::kShared;
   std::string path_;
@@ -104,6 +107,11 @@ class FileReplacer {
   UniqueFd fd_;
   std::string pending_;
 };
+
+// Whether a FileReplacer could make its temporary file beside `path`. An unnamed file is made
+// in the directory and dropped, so that nothing is left whatever fails; where the file system
+// has no unnamed files, the temporary file itself is made and removed. False with errno set.
+bool CanReplace(const std::string& path);
 
 // Writes all of bytes to fd, resuming after short writes. False with errno set on failure.
 bool WriteAll(int fd, std::string_view bytes);

@@ -83,3 +83,12 @@ int rewrite_line_file(const std::string& path, const LineRule& rule, std::string
     return FileError(path, err);
   return 0;
 }
+
+int CheckReplaceable(const std::string& path, std::string* err) {
+  UniqueFd in = OpenForReading(path);
+  if (!in.valid() && errno != ENOENT)
+    return FileError(path, err);
+  if (!CanReplace(path))
+    return FileError(path + std::string(kTempSuffix), err);
+  return 0;
+}

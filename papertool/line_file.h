@@ -38,3 +38,8 @@ LineRule InsertAfterLinesWith(std::string needle, std::string inserted);
 // be written; the file is then unchanged and no temporary file remains.
 int rewrite_line_file(const std::string& path, const LineRule& rule, std::string_view appended,
                       std::string* err);
+
+// Whether rewrite_line_file could replace the file at `path`: the file can be read (or does not
+// exist, which the rewrite itself reports) and a temporary file can be made beside it. Nothing
+// is left behind. Returns 0, or -1 with errno set and the file and reason in *err.
+int CheckReplaceable(const std::string& path, std::string* err);

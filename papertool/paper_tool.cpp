@@ -9,6 +9,7 @@
 #include "add_label.h"
 #include "diagnostics.h"
 #include "driver_paths.h"
+#include "line_file.h"
 #include "media_record.h"
 #include "model_lock.h"
 #include "options.h"
@@ -45,6 +46,13 @@ void LockModel(ModelLock& lock, const std::string& modelDir) {
 int CarryOutAdd(const CommandLine& command) {
   ModelLock lock;
   LockModel(lock, command.request.modelDir);
+  // The companion changes the queue before the driver files are rewritten: a driver file found
+  // unreplaceable only then would leave the queue offering a size the driver does not know.
+  std::string err;
+  for (const std::string& path : LineFilePaths(command.request.modelDir)) {
+    if (CheckReplaceable(path, &err) < 0)
+      return ReportFailure(-1, err, false);
+  }
 
   LabelGeometry geometry = command.geometry;
   geometry.resolution = 203.0;
@@ -60,7 +68,6 @@ int CarryOutAdd(const CommandLine& command) {
     return kFailed;
   }
 
-  std::string err;
   int removed = RemoveLabel(request, geometry, &err);
   if (removed < 0)
     return ReportFailure(removed, err, true);

@@ -432,6 +432,51 @@ TEST_F(PaperToolTest, UnwritableMediaFileStopsBeforeAnythingElse) {
   ExpectUntouched(kDriverFiles);
 }
 
+// Runs the tool as a user without privileges: as nobody when the tests run as root (who may
+// write anything), else as the test's own user.
+RunResult RunUnprivileged(const std::string& tool, const std::vector<std::string>& args,
+                          const std::vector<std::string>& env) {
+  std::vector<std::string> argv = {tool};
+  argv.insert(argv.end(), args.begin(), args.end());
+  if (geteuid() != 0)
+    return ::Run(tool, argv, env);
+  argv.insert(argv.begin(), {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"});
+  return ::Run("/usr/bin/setpriv", argv, env);
+}
+
+TEST_F(PaperToolTest, AddThatCannotReplaceADriverFileChangesNothing) {
+  // A user who may write customtape/ but not inf/, or not read a driver file.
+  const std::string model = root_.path() + "/" + kModel;
+  for (const std::string& dir : {root_.path(), model, model + "/lpd"})
+    chmod(dir.c_str(), 0755);
+  chmod(Inf("customtape").c_str(), 0777);
+  WriteFile(Log(), "");
+  chmod(Log().c_str(), 0666);
+  const std::string tool = root_.path() + "/" + kName;
+  fs::create_symlink(BinDir() + "/vnpapertoollpr", tool);
+  const std::vector<std::string> env = {root_.Env(), "PAPERTOOL_FAKE_LOG=" + Log()};
+  const std::vector<std::string> add = {"-P", "lp", "-n", "Shelf", "-w", "30", "-h", "30"};
+
+  chmod(Inf("").c_str(), 0555);
+  RunResult r = RunUnprivileged(tool, add, env);
+  chmod(Inf("").c_str(), 0755);
+  EXPECT_EQ(255, r.status);
+  EXPECT_EQ("", r.out);
+  EXPECT_EQ(kName + ": " + Inf("vnlm7100dfunc.$$$") + ": Permission denied\n", r.err);
+
+  chmod(Inf("").c_str(), 0777);
+  chmod(Inf("ImagingArea").c_str(), 0600);
+  r = RunUnprivileged(tool, add, env);
+  chmod(Inf("").c_str(), 0755);
+  EXPECT_EQ(255, r.status);
+  EXPECT_EQ("", r.out);
+  EXPECT_EQ(kName + ": " + Inf("ImagingArea") + ": Permission denied\n", r.err);
+
+  EXPECT_TRUE(CompanionRuns().empty());
+  ExpectUntouched(kDriverFiles);
+  EXPECT_EQ(std::vector<std::string>{".keep"}, ListDir(Inf("customtape")));
+}
+
 TEST_F(PaperToolTest, NameWithBlanksAndQuotesArrivesWhole) {
   const std::string name = "Shelf \"big\" 'one' $HOME;";
   RunResult r = Tool({"-P", "lp", "-n", name, "-w", "62", "-h", "100", "-S", "2", "-m", "3.5",
