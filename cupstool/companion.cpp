@@ -31,13 +31,8 @@ int RunCompanion(const CompanionOptions& options) {
   if (edit.status == EditStatus::kRefused) {
     return Fail(options, "label format \"" + options.label.name + "\": " + edit.error);
   }
-  if (edit.status == EditStatus::kNotFound) {
-    if (options.show) {
-      std::printf("%s: queue %s has no label format \"%s\"; nothing changed\n", kCompanionName,
-                  options.queue.c_str(), name);
-    }
-    return 0;
-  }
+  // Every addition begins with such a removal: nothing to say.
+  if (edit.status == EditStatus::kNotFound) return 0;
   if (!SendQueuePpd(options.queue, edit.ppd, error)) return Fail(options, error);
   if (options.show) {
     if (add) {
@@ -57,6 +52,14 @@ int CompanionMain(const std::vector<std::string>& args) {
   std::string error;
   if (!ParseCompanionArgs(args, options, error)) {
     std::fprintf(stderr, "%s: %s\n%s\n", kCompanionName, error.c_str(), kCompanionUsage);
+    return kCompanionUsageError;
+  }
+  // The command line is right; the name is not one CUPS takes, which the usage would not show.
+  if (!IsQueueName(options.queue)) {
+    std::fprintf(stderr,
+                 "%s: \"%s\" is no queue name: CUPS takes up to 127 printable characters "
+                 "without blanks and / \\ ? ' \" #\n",
+                 kCompanionName, options.queue.c_str());
     return kCompanionUsageError;
   }
   return RunCompanion(options);

@@ -94,8 +94,8 @@ bool ParseCompanionArgs(const std::vector<std::string>& args, CompanionOptions& 
       return false;
     }
   }
-  if (!IsQueueName(options.queue)) {
-    error = options.queue.empty() ? "no queue given (-P)" : "\"" + options.queue + "\" is no queue name";
+  if (options.queue.empty()) {
+    error = "no queue given (-P)";
     return false;
   }
   if (haveRemove == haveAdd) {

@@ -28,7 +28,7 @@ inline constexpr const char* kCompanionUsage =
     "[-b mm] [-g mm] [-S type] [-m mm] [-o mm] -specid identifier} [-show 0|1]";
 
 // `args` without the program name. False with a reason in `error` for a command line that
-// does not fit.
+// does not fit. The queue name is not judged here (see IsQueueName).
 bool ParseCompanionArgs(const std::vector<std::string>& args, CompanionOptions& options, std::string& error);
 
 // A name CUPS accepts for a queue: printable, no blank, none of / \ ? ' " #, under 128 bytes.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "companion.h"
+
 namespace {
 
 TEST(CompanionOptions, ReadsTheLabelToolsAddLine) {
@@ -47,8 +49,6 @@ TEST(CompanionOptions, RefusesLinesThatDoNotFit) {
       {"-P", "lp", "-d"},                             // value missing
       {"-P", "lp", "-d", "x", "-q", "1"},             // unknown option
       {"-P", "lp", "-d", "x", "-show", "2"},
-      {"-P", "two words", "-d", "x"},
-      {"-P", "a/b", "-d", "x"},
       {"-P", "lp", "-n", "x", "-w", "30", "-h", "30"},                      // no -specid
       {"-P", "lp", "-n", "x", "-h", "30", "-specid", "VnL0C6401A3F1B2"},    // no -w
       {"-P", "lp", "-n", "x", "-w", "3O", "-h", "30", "-specid", "VnL0C6401A3F1B2"},
@@ -62,6 +62,22 @@ TEST(CompanionOptions, RefusesLinesThatDoNotFit) {
     EXPECT_FALSE(ParseCompanionArgs(args, options, error)) << ::testing::PrintToString(args);
     EXPECT_FALSE(error.empty());
   }
+}
+
+TEST(CompanionMain, QueueNameCupsWouldRefuseGetsOneLine) {
+  for (const std::string& queue :
+       std::vector<std::string>{"two words", "a/b", "tab\there", std::string(128, 'q')}) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(kCompanionUsageError, CompanionMain({"-P", queue, "-d", "x", "-show", "1"}));
+    EXPECT_EQ("vnpapertoolcups: \"" + queue +
+                  "\" is no queue name: CUPS takes up to 127 printable characters without "
+                  "blanks and / \\ ? ' \" #\n",
+              testing::internal::GetCapturedStderr());
+  }
+  // A command line that does not fit still shows the usage.
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(kCompanionUsageError, CompanionMain({"-P", "two words", "-d"}));
+  EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("\nusage: "));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "file_io.h"
@@ -19,6 +21,41 @@ struct IppDeleter {
   void operator()(ipp_t* ipp) const { ippDelete(ipp); }
 };
 
+// The library gives "Host is down" for every connection that none of the server's addresses
+// took. A plain connection to the same addresses, waiting at most five seconds for each, tells
+// the system's own reason: a refused connection, an unreachable network, a timeout.
+int ConnectFailure(int reported) {
+  if (reported != EHOSTDOWN)
+    return reported;
+  std::string port = std::to_string(ippPort());
+  http_addrlist_t* addresses = httpAddrGetList(cupsServer(), AF_UNSPEC, port.c_str());
+  int reason = reported;
+  for (http_addrlist_t* at = addresses; at != nullptr; at = at->next) {
+    const sockaddr* address = &at->addr.addr;
+    UniqueFd fd(socket(address->sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    if (!fd.valid())
+      continue;
+    int error = 0;
+    if (connect(fd.get(), address, static_cast<socklen_t>(httpAddrLength(&at->addr))) != 0) {
+      error = errno;
+      pollfd wait = {fd.get(), POLLOUT, 0};
+      socklen_t size = sizeof error;
+      if (error == EINPROGRESS) {
+        error = poll(&wait, 1, 5000) == 1 &&
+                        getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &error, &size) == 0
+                    ? error
+                    : ETIMEDOUT;
+      }
+    }
+    if (error != 0) {
+      reason = error;
+      break;
+    }
+  }
+  httpAddrFreeList(addresses);
+  return reason;
+}
+
 Connection Connect(std::string& error) {
   // Created unconnected and then connected, so that the system's reason for a failure stays
   // readable from the connection.
@@ -26,7 +63,7 @@ Connection Connect(std::string& error) {
   if (!http) {
     error = std::string("cannot connect: ") + cupsLastErrorString();
   } else if (httpReconnect2(http.get(), 30000, nullptr) != 0) {
-    int reason = httpError(http.get());
+    int reason = ConnectFailure(httpError(http.get()));
     error = std::string("cannot connect: ") + (reason ? std::strerror(reason) : cupsLastErrorString());
     http.reset();
   }

@@ -95,7 +95,8 @@ check_ppd "after the remove"
 # --- names the server does not know, names a PPD cannot hold, bad command lines ---------------
 before=$(stat -c %Y.%s "$ppd")
 "$companion" -P "$queue" -d "No such label" -show 1 >"$work/out" 2>"$work/err" &&
-  pass "removing an unknown name exits 0: $(cat "$work/out")" || fail "unknown name: $(cat "$work/err")"
+  pass "removing an unknown name exits 0" || fail "unknown name: $(cat "$work/err")"
+[ -s "$work/out" ] && fail "removing an unknown name says: $(cat "$work/out")"
 [ "$(stat -c %Y.%s "$ppd")" == "$before" ] || fail "removing an unknown name changed the PPD"
 
 "$companion" -P "$queue" -n "a:b" -w 30 -h 30 -specid "$id1" 2>"$work/err"
@@ -106,6 +107,13 @@ status=$?
 status=$?
 [ $status -ne 0 ] && grep -q nosuchqueue "$work/err" && pass "an unknown queue fails: $(cat "$work/err")" ||
   fail "an unknown queue gave status $status"
+"$companion" -P "two words" -d x 2>"$work/err"
+[ $? -eq 2 ] && [ "$(wc -l <"$work/err")" -eq 1 ] && grep -q '"two words" is no queue name' "$work/err" &&
+  pass "a queue name CUPS refuses gives one line: $(cat "$work/err")" || fail "bad queue name: $(cat "$work/err")"
+# A port nobody listens on: the connection is refused.
+CUPS_SERVER=127.0.0.1:1 "$companion" -P "$queue" -d x 2>"$work/err"
+[ $? -eq 1 ] && grep -q 'cannot connect: Connection refused$' "$work/err" &&
+  pass "a refused connection says so: $(cat "$work/err")" || fail "refused connection: $(cat "$work/err")"
 "$companion" -P "$queue" -d 2>"$work/err"
 [ $? -eq 2 ] && grep -q '^usage:' "$work/err" && pass "a bad command line gives status 2" || fail "bad command line"
 
