@@ -1,5 +1,6 @@
 #include "func_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -78,6 +79,8 @@ int LoadFuncFile(const char* pszPath) {
   if (!ReadAll(fd.get(), &content))
     return ReportFileFailure(pszPath, pszPath, errno);
   fd.Reset();
+  // At most one tape a line.
+  ReserveTapes(&g_tapelist, static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
   LineReader reader(content);
   std::string_view raw;
   std::string value;

@@ -11,10 +11,12 @@ bool TooLong(std::string_view name, std::string_view id) {
 int AddTapeView(TapeList* list, std::string_view name, std::string_view id) {
   if (TooLong(name, id))
     return -1;
-  if (list->names.count(name) == 0 && list->ids.count(id) == 0) {
-    list->names.insert(name);
-    list->ids.insert(id);
-    list->tapes.push_back({name, id});
+  auto takenName = list->names.insert(name);
+  if (takenName.second) {
+    if (list->ids.insert(id).second)
+      list->tapes.push_back({name, id});
+    else
+      list->names.erase(takenName.first);
   }
   return static_cast<int>(list->tapes.size());
 }
@@ -26,6 +28,12 @@ int add_tape(TapeList* list, std::string_view name, std::string_view id) {
     return static_cast<int>(list->tapes.size());
   std::string_view texts = list->storage.emplace_back(std::string(id) + std::string(name));
   return AddTapeView(list, texts.substr(id.size()), texts.substr(0, id.size()));
+}
+
+void ReserveTapes(TapeList* list, std::size_t count) {
+  list->tapes.reserve(count);
+  list->names.reserve(count);
+  list->ids.reserve(count);
 }
 
 int FindTapeByName(const TapeList& list, std::string_view name) {

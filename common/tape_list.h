@@ -36,6 +36,10 @@ int AddTapeView(TapeList* list, std::string_view name, std::string_view id);
 // Appends a tape, copying its texts: the results of AddTapeView.
 int add_tape(TapeList* list, std::string_view name, std::string_view id);
 
+// Makes room for `count` tapes at once, so that a large file's tapes are not rehashed as they
+// come.
+void ReserveTapes(TapeList* list, std::size_t count);
+
 // The index of the tape with this name, or with this identifier; -1 when there is none.
 int FindTapeByName(const TapeList& list, std::string_view name);
 int FindTapeById(const TapeList& list, std::string_view id);

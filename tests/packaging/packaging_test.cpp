@@ -323,7 +323,8 @@ TEST(Completion, OffersTheModelsValuesAndLabelNames) {
 
   const CompletionCase cases[] = {
       {{"vnprintconf_lm7100d", "-P", "lp", "-media", ""},
-       {"58X1", "90X1", "102x50", "Shelf labels", "Small", "It's \"Q\""}},
+       {"58X1", "90X1", "102x50", "Shelf labels", "Small", "It's \"Q\"", kLongName}},
+      {{"vnprintconf_lm7100d", "-P", "lp", "-media", "A"}, {kLongName}},
       {{"vnprintconf_lm7100d", "-P", "lp", "-media", "Sh"}, {"Shelf labels"}},
       {{"vnprintconf_lm7100d", "-P", "lp", "-media", "Shelf\\ l"}, {"Shelf labels"}},
       {{"vnprintconf_lm7100d", "-P", "lp", "-media", "\"It's"}, {"It's \"Q\""}},
