@@ -43,14 +43,14 @@ TEST(CompanionOptions, ReadsTheRemoveLine) {
 TEST(CompanionOptions, RefusesLinesThatDoNotFit) {
   const std::vector<std::vector<std::string>> bad = {
       {},
-      {"-d", "x"},                                    // no queue
-      {"-P", "lp"},                                   // neither -d nor -n
-      {"-P", "lp", "-d", "x", "-n", "y"},             // both
-      {"-P", "lp", "-d"},                             // value missing
-      {"-P", "lp", "-d", "x", "-q", "1"},             // unknown option
+      {"-d", "x"},                         // no queue
+      {"-P", "lp"},                        // neither -d nor -n
+      {"-P", "lp", "-d", "x", "-n", "y"},  // both
+      {"-P", "lp", "-d"},                  // value missing
+      {"-P", "lp", "-d", "x", "-q", "1"},  // unknown option
       {"-P", "lp", "-d", "x", "-show", "2"},
-      {"-P", "lp", "-n", "x", "-w", "30", "-h", "30"},                      // no -specid
-      {"-P", "lp", "-n", "x", "-h", "30", "-specid", "VnL0C6401A3F1B2"},    // no -w
+      {"-P", "lp", "-n", "x", "-w", "30", "-h", "30"},                    // no -specid
+      {"-P", "lp", "-n", "x", "-h", "30", "-specid", "VnL0C6401A3F1B2"},  // no -w
       {"-P", "lp", "-n", "x", "-w", "3O", "-h", "30", "-specid", "VnL0C6401A3F1B2"},
       {"-P", "lp", "-n", "x", "-w", "30", "-h", "30", "-l", "1.5mm", "-specid", "VnL0C6401A3F1B2"},
       {"-P", "lp", "-n", "x", "-w", "30", "-h", "30", "-t", "nan", "-specid", "VnL0C6401A3F1B2"},

@@ -105,8 +105,7 @@ int AddLabel(LabelRequest request, LabelGeometry geometry, std::string* err,
   if (id.empty())
     return FileError(funcPath, err);
 
-  if (!RunCompanion(CompanionPath(request.modelDir), AddCompanionArgs(request, geometry, id),
-                    err))
+  if (!RunCompanion(CompanionPath(request.modelDir), AddCompanionArgs(request, geometry, id), err))
     return -2;
   if (rewrite_line_file(funcPath, InsertAfterLinesWith("[CustomTape]", LabelEntryLine(id, request)),
                         {}, err) < 0)

@@ -330,11 +330,13 @@ TEST_F(PaperToolTest, CompanionThatCannotRunIsNamedOnStandardError) {
     std::string reason;
   } cases[] = {
       {"killed", [] {}, "s9", "Killed"},
-      {"not executable", [&] {
+      {"not executable",
+       [&] {
          fs::remove(companion);
          WriteFile(companion, "#!/bin/sh\nexit 0\n");
          chmod(companion.c_str(), 0644);
-       }, "0", "Permission denied"},
+       },
+       "0", "Permission denied"},
       {"missing", [&] { fs::remove(companion); }, "0", "No such file or directory"},
   };
   for (const Case& c : cases) {
