@@ -17,3 +17,13 @@ std::string MakeLabelId(std::size_t nameLength, int widthMm, int lengthMm, Label
            static_cast<unsigned>(when.microseconds) & 0xFFFFu);
   return id;
 }
+
+bool IsLabelId(std::string_view text) {
+  if (text.size() != kLabelIdLength || text.substr(0, kLabelIdPrefix.size()) != kLabelIdPrefix)
+    return false;
+  for (char c : text.substr(kLabelIdPrefix.size())) {
+    if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F')))
+      return false;
+  }
+  return true;
+}

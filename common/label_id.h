@@ -20,6 +20,9 @@ struct LabelTime {
 
 LabelTime LabelClockNow();
 
+// "VnL" and 12 upper-case hexadecimal digits, as MakeLabelId writes them.
+bool IsLabelId(std::string_view text);
+
 std::string MakeLabelId(std::size_t nameLength, int widthMm, int lengthMm, LabelTime when);
 
 // The value of each character as a hexadecimal digit, -1 for any other character.

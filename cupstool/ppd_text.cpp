@@ -6,8 +6,6 @@
 
 namespace {
 
-bool IsUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
-
 int HexValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
@@ -45,16 +43,6 @@ long NextCodePoint(std::string_view text, std::size_t& pos) {
 }
 
 }  // namespace
-
-bool IsLabelId(std::string_view text) {
-  if (text.size() != kLabelIdLength || text.substr(0, kLabelIdPrefix.size()) != kLabelIdPrefix) {
-    return false;
-  }
-  for (char c : text.substr(kLabelIdPrefix.size())) {
-    if (!IsUpperHex(c)) return false;
-  }
-  return true;
-}
 
 bool NameToPpdCharset(std::string_view name, std::string_view languageEncoding,
                       std::string& bytes, std::string& error) {

@@ -11,10 +11,9 @@
 #include <string>
 #include <string_view>
 
-inline constexpr std::size_t kMaxTranslationBytes = 80;
+#include "label_id.h"
 
-// "VnL" and 12 upper-case hexadecimal digits: the custom label identifier.
-bool IsLabelId(std::string_view text);
+inline constexpr std::size_t kMaxTranslationBytes = 80;
 
 // The name's bytes in the PPD's character set. False, with a reason in `error`, when the name
 // cannot be a translation string of such a PPD.

@@ -1,0 +1,150 @@
+#include "adm_options.h"
+
+#include <algorithm>
+
+#include "options.h"
+
+namespace {
+
+constexpr std::string_view kProgram = "vnlabeladm";
+
+// The label model whose directory name is exactly `text`, else empty.
+std::string LabelModel(std::string_view text) {
+  std::string model = FindModelDir(text);
+  return model == text ? model : std::string();
+}
+
+std::string ModelFromInvocation(std::string_view invocation) {
+  std::size_t slash = invocation.rfind('/');
+  if (slash != std::string_view::npos)
+    invocation.remove_prefix(slash + 1);
+  if (invocation.substr(0, kProgram.size()) != kProgram || invocation.size() <= kProgram.size() + 1 ||
+      invocation[kProgram.size()] != '_')
+    return {};
+  return LabelModel(invocation.substr(kProgram.size() + 1));
+}
+
+const AdmCommandSpec* FindCommand(const std::string& name) {
+  for (const AdmCommandSpec& spec : AdmCommands()) {
+    if (name == spec.name)
+      return &spec;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const std::vector<AdmCommandSpec>& AdmCommands() {
+  static const std::vector<AdmCommandSpec> commands = {
+      {"list", {"--json"}, 0, "list [--json]"},
+      {"check", {"--json"}, 0, "check [--json]"},
+      {"repair", {"--dry-run"}, 0, "repair [--dry-run]"},
+      {"remove", {"--local"}, 1, "remove NAME [--local]"},
+  };
+  return commands;
+}
+
+std::string AdmUsage(const std::string& program) {
+  std::string text = "Usage:\n";
+  for (const AdmCommandSpec& spec : AdmCommands())
+    text += "  " + program + " [--model M] [--root DIR] [--queue Q] " + spec.synopsis + "\n";
+  return text;
+}
+
+bool ParseAdmCommandLine(const std::string& invocationName, const std::vector<std::string>& args,
+                         AdmCommandLine& line, std::string& error) {
+  std::vector<std::string> flags;
+  std::string model;
+  bool modelGiven = false;
+  bool operandsOnly = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (operandsOnly || arg.size() < 2 || arg[0] != '-' || arg == "-") {
+      if (line.command.empty() && !operandsOnly)
+        line.command = arg;
+      else
+        line.operands.push_back(arg);
+      continue;
+    }
+    if (arg == "--") {
+      operandsOnly = true;
+      continue;
+    }
+    if (arg == "--help" || arg == "-h") {
+      line.help = true;
+      continue;
+    }
+    std::string name = arg;
+    std::string value;
+    bool hasValue = false;
+    if (std::size_t equals = arg.find('='); equals != std::string::npos) {
+      name = arg.substr(0, equals);
+      value = arg.substr(equals + 1);
+      hasValue = true;
+    }
+    if (name == "--model" || name == "--root" || name == "--queue") {
+      if (!hasValue) {
+        if (i + 1 >= args.size()) {
+          error = name + " needs a value";
+          return false;
+        }
+        value = args[++i];
+      }
+      if (value.empty()) {
+        error = name + " needs a value";
+        return false;
+      }
+      if (name == "--model") {
+        model = value;
+        modelGiven = true;
+      } else if (name == "--root") {
+        line.root = value;
+      } else {
+        line.queue = value;
+      }
+      continue;
+    }
+    flags.push_back(arg);
+  }
+  if (line.help)
+    return true;
+
+  if (modelGiven) {
+    line.modelDir = LabelModel(model);
+    if (line.modelDir.empty()) {
+      error = "\"" + model + "\" is no label printer model";
+      return false;
+    }
+  } else {
+    line.modelDir = ModelFromInvocation(invocationName);
+    if (line.modelDir.empty()) {
+      error = "no model: give --model M or run the tool as vnlabeladm_<model>";
+      return false;
+    }
+  }
+  if (line.command.empty()) {
+    error = "no command given";
+    return false;
+  }
+  const AdmCommandSpec* spec = FindCommand(line.command);
+  if (spec == nullptr) {
+    error = "unknown command \"" + line.command + "\"";
+    return false;
+  }
+  for (const std::string& flag : flags) {
+    if (std::find(spec->flags.begin(), spec->flags.end(), flag) == spec->flags.end()) {
+      error = "the " + line.command + " command has no option " + flag;
+      return false;
+    }
+    line.flags.insert(flag);
+  }
+  if (line.operands.size() != spec->operands) {
+    error = "usage: " + std::string(kProgram) + " " + spec->synopsis;
+    return false;
+  }
+  return true;
+}
+
+bool HasFlag(const AdmCommandLine& line, const char* flag) {
+  return line.flags.count(flag) != 0;
+}

@@ -1,0 +1,72 @@
+#include "adm_options.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case {
+  const char* invocation;
+  std::vector<std::string> args;
+  const char* model;    // expected model, or null when the line is refused
+  const char* command;
+};
+
+TEST(AdmCommandLine, ModelCommandAndOptions) {
+  const Case cases[] = {
+      {"/usr/sbin/vnlabeladm_lm7100d", {"check"}, "lm7100d", "check"},
+      {"vnlabeladm", {"--model", "lm7350dnwb", "list", "--json"}, "lm7350dnwb", "list"},
+      {"vnlabeladm", {"list", "--model=lm7120dn"}, "lm7120dn", "list"},
+      {"vnlabeladm_lm7100d", {"--model", "lm7300d", "check"}, "lm7300d", "check"},  // --model wins
+      {"vnlabeladm_lm7100d", {"remove", "Shelf labels", "--local"}, "lm7100d", "remove"},
+      {"vnlabeladm_lm7100d", {"remove", "--", "-odd"}, "lm7100d", "remove"},
+      {"vnlabeladm", {"check"}, nullptr, nullptr},                             // no model
+      {"vnlabeladm_lm5010", {"check"}, nullptr, nullptr},                      // no label model
+      {"vnlabeladm", {"--model", "7100", "check"}, nullptr, nullptr},          // not a directory name
+      {"vnlabeladm_lm7100d", {}, nullptr, nullptr},                            // no command
+      {"vnlabeladm_lm7100d", {"fix"}, nullptr, nullptr},                       // unknown command
+      {"vnlabeladm_lm7100d", {"check", "--dry-run"}, nullptr, nullptr},        // not check's flag
+      {"vnlabeladm_lm7100d", {"remove"}, nullptr, nullptr},                    // NAME missing
+      {"vnlabeladm_lm7100d", {"check", "extra"}, nullptr, nullptr},
+      {"vnlabeladm_lm7100d", {"check", "--queue"}, nullptr, nullptr},          // no value
+      {"vnlabeladm_lm7100d", {"check", "--root="}, nullptr, nullptr},
+  };
+  for (const Case& c : cases) {
+    AdmCommandLine line;
+    std::string error;
+    bool ok = ParseAdmCommandLine(c.invocation, c.args, line, error);
+    std::string shown = c.invocation;
+    for (const std::string& a : c.args)
+      shown += " " + a;
+    if (c.model == nullptr) {
+      EXPECT_FALSE(ok) << shown;
+      EXPECT_FALSE(error.empty()) << shown;
+      continue;
+    }
+    ASSERT_TRUE(ok) << shown << ": " << error;
+    EXPECT_EQ(line.modelDir, c.model) << shown;
+    EXPECT_EQ(line.command, c.command) << shown;
+  }
+}
+
+TEST(AdmCommandLine, ValuesFlagsAndOperands) {
+  AdmCommandLine line;
+  std::string error;
+  ASSERT_TRUE(ParseAdmCommandLine("vnlabeladm_lm7100d",
+                                  {"--root", "/tmp/r", "remove", "--queue=lp", "Shelf labels", "--local"},
+                                  line, error))
+      << error;
+  EXPECT_EQ(line.root, "/tmp/r");
+  EXPECT_EQ(line.queue, "lp");
+  EXPECT_EQ(line.operands, std::vector<std::string>{"Shelf labels"});
+  EXPECT_TRUE(HasFlag(line, "--local"));
+}
+
+TEST(AdmCommandLine, HelpNeedsNothingElse) {
+  AdmCommandLine line;
+  std::string error;
+  EXPECT_TRUE(ParseAdmCommandLine("vnlabeladm", {"--help"}, line, error));
+  EXPECT_TRUE(line.help);
+  EXPECT_NE(AdmUsage("vnlabeladm").find("remove NAME [--local]"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#include "labeladm.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "adm_context.h"
+#include "adm_options.h"
+#include "list_command.h"
+
+void AdmError(const std::string& message) {
+  fflush(stdout);
+  fprintf(stderr, "%s: %s\n", kAdmProgram, message.c_str());
+}
+
+int RunLabelAdm(const std::string& invocationName, const std::vector<std::string>& args) {
+  AdmCommandLine line;
+  std::string error;
+  if (!ParseAdmCommandLine(invocationName, args, line, error)) {
+    AdmError(error);
+    fputs(AdmUsage(kAdmProgram).c_str(), stderr);
+    return kAdmUsage;
+  }
+  if (line.help) {
+    fputs(AdmUsage(kAdmProgram).c_str(), stdout);
+    return kAdmOk;
+  }
+  // Every driver path starts at the install root, which SORVANE_ROOT names.
+  if (!line.root.empty())
+    setenv("SORVANE_ROOT", line.root.c_str(), 1);
+
+  AdmContext context{line.modelDir, line.queue};
+  if (line.command == "list")
+    return RunList(context, HasFlag(line, "--json"));
+  AdmError("the " + line.command + " command is not available");
+  return kAdmUsage;
+}

@@ -1,0 +1,294 @@
+#include "model_inventory.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <string_view>
+#include <unordered_map>
+#include <unistd.h>
+
+#include "driver_paths.h"
+#include "file_io.h"
+#include "label_id.h"
+#include "media_record.h"
+#include "param_catalog.h"
+
+namespace {
+
+// The name begins after the identifier and the one separator behind it.
+constexpr std::size_t kNameOffset = kLabelIdLength + 1;
+constexpr std::size_t kMediaCommandFileSize = kMediaCommandHeader.size() + kMediaRecordSize;
+
+std::string PathOf(const std::string& modelDir, DriverFile file) {
+  switch (file) {
+    case DriverFile::kFunc:
+      return FuncFilePath(modelDir);
+    case DriverFile::kSettings:
+      return SettingsFilePath(modelDir);
+    case DriverFile::kImagingArea:
+      return ImagingAreaPath(modelDir);
+    case DriverFile::kPaperDimension:
+      return PaperDimensionPath(modelDir);
+    case DriverFile::kPaperInfo:
+      return PaperInfoPath(modelDir);
+  }
+  return {};
+}
+
+bool Fail(std::string& error, const std::string& path, int code) {
+  error = path + ": " + std::strerror(code);
+  return false;
+}
+
+bool ReadLines(const std::string& path, std::vector<std::string>& lines, std::string& error) {
+  UniqueFd in = OpenForReading(path);
+  if (!in.valid())
+    return Fail(error, path, errno);
+  LineReader reader(in.get());
+  std::string line;
+  long count;
+  while ((count = reader.Next(line, std::string::npos)) > 0)
+    lines.push_back(line);
+  if (count < 0)
+    return Fail(error, path, errno);
+  return true;
+}
+
+std::string_view WithoutLineEnd(std::string_view line) {
+  line = line.substr(0, line.find('\0'));
+  if (!line.empty() && line.back() == '\n')
+    line.remove_suffix(1);
+  return line;
+}
+
+// The blank- or tab-separated numbers of a table line's tail, up to the first that is none.
+void ReadNumbers(std::string_view tail, std::vector<double>& numbers) {
+  std::string text(tail);
+  const char* at = text.c_str();
+  for (;;) {
+    char* end = nullptr;
+    double value = std::strtod(at, &end);
+    if (end == at)
+      return;
+    numbers.push_back(value);
+    at = end;
+  }
+}
+
+// The identifier at the first "VnL" of the line, and the name where the file carries one.
+std::optional<TaggedLine> ParseTagged(DriverFile file, std::size_t index, std::string_view line) {
+  line = WithoutLineEnd(line);
+  std::size_t start = line.find(kLabelIdPrefix);
+  if (start == std::string_view::npos)
+    return std::nullopt;
+  std::string_view entry = line.substr(start);
+  TaggedLine tagged;
+  tagged.line = index;
+  tagged.id = std::string(entry.substr(0, kLabelIdLength));
+  if (!IsLabelId(tagged.id)) {
+    tagged.problem = "\"" + tagged.id + "\" is no identifier (VnL and twelve hexadecimal digits)";
+    return tagged;
+  }
+  bool named = file == DriverFile::kFunc || file == DriverFile::kPaperInfo;
+  char separator = named ? '/' : ':';
+  if (entry.size() <= kLabelIdLength || entry[kLabelIdLength] != separator) {
+    tagged.problem = std::string("no '") + separator + "' after the identifier " + tagged.id;
+    return tagged;
+  }
+  if (!named) {
+    ReadNumbers(entry.substr(kNameOffset), tagged.numbers);
+    return tagged;
+  }
+  int length = LabelIdNameLength(entry);
+  std::size_t end = kNameOffset + static_cast<std::size_t>(length);
+  // The name must end where its length field says: at the end of a label entry, before the
+  // ':' of a paper information line.
+  bool fits = length > 0 && end <= entry.size() &&
+              (file == DriverFile::kFunc ? end == entry.size()
+                                         : end < entry.size() && entry[end] == ':');
+  if (!fits) {
+    tagged.problem = "the name-length field of " + tagged.id + " (" +
+                     std::to_string(std::max(length, 0)) + " bytes) does not fit the name";
+    return tagged;
+  }
+  tagged.name = std::string(entry.substr(kNameOffset, static_cast<std::size_t>(length)));
+  if (file == DriverFile::kPaperInfo)
+    ReadNumbers(entry.substr(end + 1), tagged.numbers);
+  return tagged;
+}
+
+MediaFile ReadMediaFile(const std::string& modelDir, const std::string& name) {
+  MediaFile media;
+  if (name.find('/') != std::string::npos)
+    return media;
+  UniqueFd in = OpenForReading(MediaCommandFilePath(modelDir, name));
+  if (!in.valid())
+    return media;
+  media.state = MediaFileState::kBad;
+  char buffer[kMediaCommandFileSize + 1];
+  std::size_t got = 0;
+  while (got < sizeof buffer) {
+    ssize_t n = read(in.get(), buffer + got, sizeof buffer - got);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      break;
+    got += static_cast<std::size_t>(n);
+  }
+  media.bytes.assign(buffer, got);
+  if (got == kMediaCommandFileSize &&
+      std::memcmp(buffer, kMediaCommandHeader.data(), kMediaCommandHeader.size()) == 0)
+    media.state = MediaFileState::kGood;
+  return media;
+}
+
+bool EndsWith(const std::string& text, std::string_view tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Names of the entries of a directory; a missing directory has none.
+bool ListDirectory(const std::string& path, std::vector<std::string>& names, std::string& error) {
+  DIR* dir = opendir(path.c_str());
+  if (dir == nullptr)
+    return errno == ENOENT || Fail(error, path, errno);
+  errno = 0;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..")
+      names.push_back(name);
+  }
+  int code = errno;
+  closedir(dir);
+  if (code != 0)
+    return Fail(error, path, code);
+  std::sort(names.begin(), names.end());
+  return true;
+}
+
+}  // namespace
+
+std::string DriverFileLabel(DriverFile file) {
+  switch (file) {
+    case DriverFile::kFunc:
+      return "function-definition file";
+    case DriverFile::kSettings:
+      return "settings file";
+    case DriverFile::kImagingArea:
+      return "imaging-area table";
+    case DriverFile::kPaperDimension:
+      return "paper-dimension table";
+    case DriverFile::kPaperInfo:
+      return "paper information file";
+  }
+  return {};
+}
+
+bool ReadModelInventory(const std::string& modelDir, ModelInventory& inventory,
+                        std::string& error) {
+  inventory = ModelInventory();
+  inventory.modelDir = modelDir;
+  for (DriverFile file : kDriverFiles) {
+    DriverText& text = inventory.files[Index(file)];
+    text.path = PathOf(modelDir, file);
+    if (!ReadLines(text.path, text.lines, error))
+      return false;
+    if (file == DriverFile::kSettings)
+      continue;
+    for (std::size_t i = 0; i < text.lines.size(); ++i) {
+      if (std::optional<TaggedLine> tagged = ParseTagged(file, i, text.lines[i]))
+        inventory.tagged[Index(file)].push_back(std::move(*tagged));
+    }
+  }
+
+  for (const std::string& line : inventory.files[Index(DriverFile::kFunc)].lines) {
+    if (line.find("[CustomTape]") != std::string::npos)
+      inventory.hasCustomSection = true;
+  }
+  std::unordered_map<std::string, std::size_t> byId;
+  const std::vector<TaggedLine>& entries = inventory.tagged[Index(DriverFile::kFunc)];
+  for (std::size_t t = 0; t < entries.size(); ++t) {
+    if (!entries[t].problem.empty())
+      continue;
+    LabelFormat format;
+    format.id = entries[t].id;
+    format.name = entries[t].name;
+    format.funcLine = entries[t].line;
+    format.lines[Index(DriverFile::kFunc)].push_back(t);
+    byId.emplace(format.id, inventory.formats.size());
+    inventory.formats.push_back(std::move(format));
+  }
+  for (DriverFile file : {DriverFile::kImagingArea, DriverFile::kPaperDimension, DriverFile::kPaperInfo}) {
+    const std::vector<TaggedLine>& lines = inventory.tagged[Index(file)];
+    for (std::size_t t = 0; t < lines.size(); ++t) {
+      auto found = byId.find(lines[t].id);
+      if (lines[t].problem.empty() && found != byId.end())
+        inventory.formats[found->second].lines[Index(file)].push_back(t);
+    }
+  }
+
+  const DriverText& settings = inventory.files[Index(DriverFile::kSettings)];
+  for (std::size_t i = 0; i < settings.lines.size(); ++i) {
+    std::string compact;
+    for (char c : WithoutLineEnd(settings.lines[i])) {
+      if (c != ' ' && c != '\t')
+        compact += c;
+    }
+    if (compact.rfind("MediaSize=", 0) == 0)
+      inventory.mediaSizeLines.emplace_back(i, compact.substr(10));
+  }
+  if (!inventory.mediaSizeLines.empty()) {
+    const std::string& selected = inventory.mediaSizeLines.back().second;
+    for (LabelFormat& format : inventory.formats)
+      format.selected = format.id == selected;
+  }
+
+  const std::string inf = InfDirPath(modelDir);
+  const std::string customtape = inf + "/customtape";
+  std::vector<std::string> names;
+  if (!ListDirectory(inf, names, error))
+    return false;
+  for (const std::string& name : names) {
+    if (EndsWith(name, kTempSuffix))
+      inventory.tempFiles.push_back(inf + "/" + name);
+  }
+  names.clear();
+  if (!ListDirectory(customtape, names, error))
+    return false;
+  for (const std::string& name : names) {
+    if (EndsWith(name, kTempSuffix))
+      inventory.tempFiles.push_back(customtape + "/" + name);
+    else if (EndsWith(name, ".bin"))
+      inventory.mediaFileNames.push_back(name);
+  }
+  for (LabelFormat& format : inventory.formats)
+    format.media = ReadMediaFile(modelDir, format.name);
+  return true;
+}
+
+std::optional<std::size_t> FindFormatById(const ModelInventory& inventory, const std::string& id) {
+  for (std::size_t i = 0; i < inventory.formats.size(); ++i) {
+    if (inventory.formats[i].id == id)
+      return i;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> FindFormatByName(const ModelInventory& inventory,
+                                            const std::string& name) {
+  for (std::size_t i = 0; i < inventory.formats.size(); ++i) {
+    if (inventory.formats[i].name == name)
+      return i;
+  }
+  return std::nullopt;
+}
+
+bool IsStandardMediaSize(const std::string& value) {
+  const ParamItem& row = tblVnParams[kRowMediaSize];
+  for (int i = 0; i < row.nItemCount; ++i) {
+    if (value == row.ppszCmdItem[i])
+      return true;
+  }
+  return false;
+}

@@ -1,0 +1,106 @@
+#include "model_inventory.h"
+
+#include <gtest/gtest.h>
+
+#include "test_temp_dir.h"
+
+namespace {
+
+// A model tree with the given driver files; files not given are empty.
+class Tree {
+ public:
+  Tree() : root_(dir_.path()) {}
+  void Put(const std::string& name, const std::string& content) {
+    PutFile(dir_ / ("lm7100d/inf/" + name), content);
+  }
+  void Defaults() {
+    for (const char* name : {"vnlm7100dfunc", "vnlm7100drc", "ImagingArea", "PaperDimension",
+                             "paperinflm7100dsv1"}) {
+      if (!FileExists(dir_ / (std::string("lm7100d/inf/") + name)))
+        Put(name, "");
+    }
+  }
+  const std::string& path() const { return dir_.path(); }
+
+ private:
+  TempDir dir_;
+  ScopedInstallRoot root_;
+};
+
+std::string Media() {
+  std::string bytes = "\x1BiUw\x01?";
+  bytes.resize(132, '\0');
+  return bytes;
+}
+
+TEST(ModelInventory, FormatsAndTheirLines) {
+  Tree tree;
+  tree.Put("vnlm7100dfunc",
+           "[CustomTape]\nVnL0C3E06455097/Shelf labels\n#VnL053E06455098/Other\n");
+  tree.Put("paperinflm7100dsv1",
+           "90X1/90mm:\t695\t0\nVnL0C3E06455097/Shelf labels:\t471\t775\n");
+  tree.Put("ImagingArea", "VnL0C3E06455097:\t4.25\t4.25\t171.50\t279.21\n");
+  tree.Put("PaperDimension",
+           "VnL0C3E06455097:\t175.75\t283.46\nVnL0C3E06455097:\t175.75\t283.46\n");
+  tree.Put("vnlm7100drc", "[lm7100d]\nMediaSize = VnL0C3E06455097\n");
+  tree.Put("customtape/Shelf labels.bin", Media());
+  tree.Put("customtape/Gone.bin", "x");
+  tree.Put("ImagingArea.$$$", "");
+  tree.Defaults();
+
+  ModelInventory inv;
+  std::string error;
+  ASSERT_TRUE(ReadModelInventory("lm7100d", inv, error)) << error;
+  ASSERT_EQ(inv.formats.size(), 2u);
+  const LabelFormat& shelf = inv.formats[0];
+  EXPECT_EQ(shelf.id, "VnL0C3E06455097");
+  EXPECT_EQ(shelf.name, "Shelf labels");
+  EXPECT_EQ(shelf.funcLine, 1u);
+  EXPECT_TRUE(shelf.selected);
+  EXPECT_EQ(shelf.media.state, MediaFileState::kGood);
+  EXPECT_EQ(shelf.lines[Index(DriverFile::kPaperInfo)].size(), 1u);
+  EXPECT_EQ(shelf.lines[Index(DriverFile::kPaperDimension)].size(), 2u);
+  const TaggedLine& info = inv.tagged[Index(DriverFile::kPaperInfo)][0];
+  EXPECT_EQ(info.line, 1u);
+  EXPECT_EQ(info.numbers, (std::vector<double>{471, 775}));
+  // An entry on a comment line counts, as the settings tool reads it.
+  EXPECT_EQ(inv.formats[1].name, "Other");
+  EXPECT_EQ(inv.formats[1].media.state, MediaFileState::kMissing);
+  EXPECT_TRUE(inv.hasCustomSection);
+  EXPECT_EQ(inv.mediaFileNames, (std::vector<std::string>{"Gone.bin", "Shelf labels.bin"}));
+  EXPECT_EQ(inv.tempFiles, std::vector<std::string>{tree.path() + "/lm7100d/inf/ImagingArea.$$$"});
+}
+
+TEST(ModelInventory, MalformedLinesAreNeverTakenForFormats) {
+  Tree tree;
+  tree.Put("vnlm7100dfunc",
+           "VnL0C3E0645509/Shelf labels\n"      // 14 digits
+           "VnL0c3e06455097/Shelf labels\n"     // lower case
+           "VnL0D3E06455097/Shelf labels\n"     // length field says 13
+           "VnL0B3E06455097/Shelf labels\n"     // says 11: the name runs on
+           "VnL0C3E06455097:Shelf labels\n");   // wrong separator
+  tree.Put("paperinflm7100dsv1", "VnL053E06455097/Shelf:471\t775\nVnL053E06455097/Shel:\t1\t1\n");
+  tree.Put("ImagingArea", "VnL0C3E06455097\t4.25\n");
+  tree.Defaults();
+  ModelInventory inv;
+  std::string error;
+  ASSERT_TRUE(ReadModelInventory("lm7100d", inv, error)) << error;
+  EXPECT_TRUE(inv.formats.empty());
+  ASSERT_EQ(inv.tagged[Index(DriverFile::kFunc)].size(), 5u);
+  for (const TaggedLine& t : inv.tagged[Index(DriverFile::kFunc)])
+    EXPECT_FALSE(t.problem.empty()) << t.line;
+  EXPECT_TRUE(inv.tagged[Index(DriverFile::kPaperInfo)][0].problem.empty());
+  EXPECT_FALSE(inv.tagged[Index(DriverFile::kPaperInfo)][1].problem.empty());
+  EXPECT_FALSE(inv.tagged[Index(DriverFile::kImagingArea)][0].problem.empty());
+}
+
+TEST(ModelInventory, UnreadableFileIsNamed) {
+  Tree tree;
+  tree.Put("vnlm7100dfunc", "");
+  ModelInventory inv;
+  std::string error;
+  EXPECT_FALSE(ReadModelInventory("lm7100d", inv, error));
+  EXPECT_NE(error.find("vnlm7100drc"), std::string::npos) << error;
+}
+
+}  // namespace
