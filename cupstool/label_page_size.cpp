@@ -95,28 +95,9 @@ std::string CheckGeometry(const LabelPageSize& size) {
   return {};
 }
 
-}  // namespace
-
-std::string Points(double mm) {
-  char text[64];
-  std::snprintf(text, sizeof text, "%.2f", mm / 25.4 * 72.0);
-  return text;
-}
-
-EditResult RemoveLabelPageSize(std::string_view ppd, std::string_view name) {
-  PpdDocument doc = ParsePpd(ppd);
-  std::string wanted;
-  std::string error;
-  if (!NameToPpdCharset(name, PpdValueOf(doc, "*LanguageEncoding", "ISOLatin1"), wanted, error)) {
-    return Refused(error);
-  }
-  std::set<std::string, std::less<>> ids;
-  for (const PpdEntry& entry : doc.entries) {
-    if (entry.keyword == "*PageSize" && IsLabelId(entry.option) &&
-        DecodeTranslation(entry.translation) == wanted) {
-      ids.insert(entry.option);
-    }
-  }
+// Takes out every line of the custom label formats with these identifiers.
+EditResult RemoveIds(std::string_view ppd, const PpdDocument& doc,
+                     const std::set<std::string, std::less<>>& ids) {
   EditResult result;
   if (ids.empty()) {
     result.status = EditStatus::kNotFound;
@@ -148,6 +129,54 @@ EditResult RemoveLabelPageSize(std::string_view ppd, std::string_view name) {
   return result;
 }
 
+}  // namespace
+
+std::string Points(double mm) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.2f", mm / 25.4 * 72.0);
+  return text;
+}
+
+EditResult RemoveLabelPageSize(std::string_view ppd, std::string_view name) {
+  PpdDocument doc = ParsePpd(ppd);
+  std::string wanted;
+  std::string error;
+  if (!NameToPpdCharset(name, PpdValueOf(doc, "*LanguageEncoding", "ISOLatin1"), wanted, error)) {
+    return Refused(error);
+  }
+  std::set<std::string, std::less<>> ids;
+  for (const PpdEntry& entry : doc.entries) {
+    if (entry.keyword == "*PageSize" && IsLabelId(entry.option) &&
+        DecodeTranslation(entry.translation) == wanted) {
+      ids.insert(entry.option);
+    }
+  }
+  return RemoveIds(ppd, doc, ids);
+}
+
+EditResult RemoveLabelPageSizesById(std::string_view ppd, const std::vector<std::string>& ids) {
+  std::set<std::string, std::less<>> wanted;
+  for (const std::string& id : ids) {
+    if (IsLabelId(id)) wanted.insert(id);
+  }
+  return RemoveIds(ppd, ParsePpd(ppd), wanted);
+}
+
+std::array<std::string, 4> LabelPageSizeEntries(const LabelPageSize& size,
+                                                const std::string& translation) {
+  std::string key = size.id + "/" + translation + ": ";
+  std::string width = Points(size.widthMm);
+  std::string length = Points(size.lengthMm);
+  std::string setPage = "\"<</PageSize[" + width + " " + length + "]/ImagingBBox null>>setpagedevice\"";
+  return {
+      "*PageSize " + key + setPage,
+      "*PageRegion " + key + setPage,
+      "*ImageableArea " + key + "\"" + Points(size.leftMm) + " " + Points(size.bottomMm) + " " +
+          Points(size.widthMm - size.rightMm) + " " + Points(size.lengthMm - size.topMm) + "\"",
+      "*PaperDimension " + key + "\"" + width + " " + length + "\"",
+  };
+}
+
 EditResult AddLabelPageSize(std::string_view ppd, const LabelPageSize& size) {
   if (!IsLabelId(size.id)) {
     return Refused("\"" + size.id + "\" is no custom label identifier (VnL and 12 upper-case hexadecimal digits)");
@@ -166,17 +195,7 @@ EditResult AddLabelPageSize(std::string_view ppd, const LabelPageSize& size) {
     if (entry.option == size.id) return Refused("the identifier " + size.id + " is already in use in the PPD");
   }
 
-  std::string key = size.id + "/" + EncodeTranslation(bytes) + ": ";
-  std::string width = Points(size.widthMm);
-  std::string length = Points(size.lengthMm);
-  std::string setPage = "\"<</PageSize[" + width + " " + length + "]/ImagingBBox null>>setpagedevice\"";
-  std::array<std::string, 4> newLines = {
-      "*PageSize " + key + setPage,
-      "*PageRegion " + key + setPage,
-      "*ImageableArea " + key + "\"" + Points(size.leftMm) + " " + Points(size.bottomMm) + " " +
-          Points(size.widthMm - size.rightMm) + " " + Points(size.lengthMm - size.topMm) + "\"",
-      "*PaperDimension " + key + "\"" + width + " " + length + "\"",
-  };
+  const std::array<std::string, 4> newLines = LabelPageSizeEntries(size, EncodeTranslation(bytes));
 
   Edits edits;
   for (std::size_t k = 0; k < kSizeKeywords.size(); ++k) {

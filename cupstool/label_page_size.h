@@ -6,6 +6,7 @@
 // a PPD holds at most one custom label format of a name.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,14 @@ struct EditResult {
 // the constraint lines that name them. A default that selected one falls back to the first
 // remaining choice.
 EditResult RemoveLabelPageSize(std::string_view ppd, std::string_view name);
+
+// Takes out the custom label formats with these identifiers, as RemoveLabelPageSize does.
+EditResult RemoveLabelPageSizesById(std::string_view ppd, const std::vector<std::string>& ids);
+
+// The format's *PageSize, *PageRegion, *ImageableArea and *PaperDimension entries, without
+// line ends, as AddLabelPageSize writes them; `translation` is the encoded name.
+std::array<std::string, 4> LabelPageSizeEntries(const LabelPageSize& size,
+                                                const std::string& translation);
 
 // Adds the format, replacing a custom label format of the same name.
 EditResult AddLabelPageSize(std::string_view ppd, const LabelPageSize& size);

@@ -6,6 +6,7 @@
 #include "adm_context.h"
 #include "adm_options.h"
 #include "list_command.h"
+#include "repair_commands.h"
 
 void AdmError(const std::string& message) {
   fflush(stdout);
@@ -31,6 +32,12 @@ int RunLabelAdm(const std::string& invocationName, const std::vector<std::string
   AdmContext context{line.modelDir, line.queue};
   if (line.command == "list")
     return RunList(context, HasFlag(line, "--json"));
+  if (line.command == "check")
+    return RunCheck(context, HasFlag(line, "--json"));
+  if (line.command == "repair")
+    return RunRepair(context, HasFlag(line, "--dry-run"));
+  if (line.command == "remove")
+    return RunRemove(context, line.operands.front(), HasFlag(line, "--local"));
   AdmError("the " + line.command + " command is not available");
   return kAdmUsage;
 }

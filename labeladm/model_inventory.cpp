@@ -119,31 +119,6 @@ std::optional<TaggedLine> ParseTagged(DriverFile file, std::size_t index, std::s
   return tagged;
 }
 
-MediaFile ReadMediaFile(const std::string& modelDir, const std::string& name) {
-  MediaFile media;
-  if (name.find('/') != std::string::npos)
-    return media;
-  UniqueFd in = OpenForReading(MediaCommandFilePath(modelDir, name));
-  if (!in.valid())
-    return media;
-  media.state = MediaFileState::kBad;
-  char buffer[kMediaCommandFileSize + 1];
-  std::size_t got = 0;
-  while (got < sizeof buffer) {
-    ssize_t n = read(in.get(), buffer + got, sizeof buffer - got);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      break;
-    got += static_cast<std::size_t>(n);
-  }
-  media.bytes.assign(buffer, got);
-  if (got == kMediaCommandFileSize &&
-      std::memcmp(buffer, kMediaCommandHeader.data(), kMediaCommandHeader.size()) == 0)
-    media.state = MediaFileState::kGood;
-  return media;
-}
-
 bool EndsWith(const std::string& text, std::string_view tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
@@ -265,6 +240,31 @@ bool ReadModelInventory(const std::string& modelDir, ModelInventory& inventory,
   for (LabelFormat& format : inventory.formats)
     format.media = ReadMediaFile(modelDir, format.name);
   return true;
+}
+
+MediaFile ReadMediaFile(const std::string& modelDir, const std::string& name) {
+  MediaFile media;
+  if (name.find('/') != std::string::npos)
+    return media;
+  UniqueFd in = OpenForReading(MediaCommandFilePath(modelDir, name));
+  if (!in.valid())
+    return media;
+  media.state = MediaFileState::kBad;
+  char buffer[kMediaCommandFileSize + 1];
+  std::size_t got = 0;
+  while (got < sizeof buffer) {
+    ssize_t n = read(in.get(), buffer + got, sizeof buffer - got);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n <= 0)
+      break;
+    got += static_cast<std::size_t>(n);
+  }
+  media.bytes.assign(buffer, got);
+  if (got == kMediaCommandFileSize &&
+      std::memcmp(buffer, kMediaCommandHeader.data(), kMediaCommandHeader.size()) == 0)
+    media.state = MediaFileState::kGood;
+  return media;
 }
 
 std::optional<std::size_t> FindFormatById(const ModelInventory& inventory, const std::string& id) {

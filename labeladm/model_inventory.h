@@ -79,6 +79,9 @@ std::string DriverFileLabel(DriverFile file);  // "function-definition file", ..
 bool ReadModelInventory(const std::string& modelDir, ModelInventory& inventory,
                         std::string& error);
 
+// The media command file of the format named `name`, read whole.
+MediaFile ReadMediaFile(const std::string& modelDir, const std::string& name);
+
 // The position of the format with this identifier (the first, if several), or none.
 std::optional<std::size_t> FindFormatById(const ModelInventory& inventory, const std::string& id);
 std::optional<std::size_t> FindFormatByName(const ModelInventory& inventory,

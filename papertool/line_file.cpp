@@ -61,15 +61,9 @@ int rewrite_line_file(const std::string& path, const LineRule& rule, std::string
   std::string line;
   long count;
   while ((count = fread_line_string(line, reader)) > 0) {
-    bool matches = rule.action != LineAction::kKeep && LineContains(line, rule.needle);
-    bool ok = true;
-    if (!matches) {
-      ok = fwrite_line_string(line, out) >= 0;
-    } else if (rule.action == LineAction::kReplace) {
-      ok = fwrite_line_string(rule.extraLine, out) >= 0;
-    } else if (rule.action == LineAction::kInsertAfter) {
-      ok = fwrite_line_string(line, out) >= 0 && fwrite_line_string(rule.extraLine, out) >= 0;
-    }
+    bool ok = EmitUnderRule(rule, line, [&](std::string_view bytes) {
+      return fwrite_line_string(bytes, out) >= 0;
+    });
     if (!ok)
       return FileError(temp, err);
   }

@@ -32,6 +32,25 @@ LineRule DropLinesWith(std::string needle);
 LineRule ReplaceLinesWith(std::string needle, std::string replacement);
 LineRule InsertAfterLinesWith(std::string needle, std::string inserted);
 
+// Hands `write` each run of bytes that `rule` makes of `line`, in order: the line itself, nothing,
+// its replacement, or the line and then the inserted one. False as soon as a write fails.
+template <typename Write>
+bool EmitUnderRule(const LineRule& rule, const std::string& line, Write&& write) {
+  if (rule.action == LineAction::kKeep || !LineContains(line, rule.needle))
+    return write(std::string_view(line));
+  switch (rule.action) {
+    case LineAction::kDrop:
+      return true;
+    case LineAction::kReplace:
+      return write(std::string_view(rule.extraLine));
+    case LineAction::kInsertAfter:
+      return write(std::string_view(line)) && write(std::string_view(rule.extraLine));
+    case LineAction::kKeep:
+      break;
+  }
+  return write(std::string_view(line));
+}
+
 // Rewrites the file at `path` under `rule`, then appends `appended` right after its last byte.
 // The new content replaces the file only once it is complete (mode 0666). Returns 0, or -1 with
 // errno set and the file and reason in *err when the file cannot be read or the new one cannot

@@ -8,6 +8,16 @@
 #include "label_lookup.h"
 #include "line_file.h"
 
+std::vector<std::pair<std::string, LineRule>> RemovalRewrites(const std::string& modelDir,
+                                                              const std::string& funcId,
+                                                              const std::string& paperId) {
+  return {{FuncFilePath(modelDir), DropLinesWith(funcId)},
+          {SettingsFilePath(modelDir), ReplaceLinesWith(paperId, kMediaSizeResetLine)},
+          {ImagingAreaPath(modelDir), DropLinesWith(paperId)},
+          {PaperDimensionPath(modelDir), DropLinesWith(paperId)},
+          {PaperInfoPath(modelDir), DropLinesWith(paperId)}};
+}
+
 int RemoveLabel(LabelRequest request, LabelGeometry, std::string* err) {
   VnPrint("paper_size_tool", "RemoveLabel");
   if (!RunCompanion(CompanionPath(request.modelDir), RemoveCompanionArgs(request), err))
@@ -34,16 +44,9 @@ int RemoveLabel(LabelRequest request, LabelGeometry, std::string* err) {
   VN_DEBUG("RemoveLabel: %s -> %s / %s\n", request.labelName.c_str(), funcId.c_str(),
            paperId.c_str());
 
-  if (rewrite_line_file(funcPath, DropLinesWith(funcId), {}, err) < 0)
-    return -1;
-  if (rewrite_line_file(SettingsFilePath(request.modelDir),
-                        ReplaceLinesWith(paperId, kMediaSizeResetLine), {}, err) < 0)
-    return -1;
-  if (rewrite_line_file(ImagingAreaPath(request.modelDir), DropLinesWith(paperId), {}, err) < 0)
-    return -1;
-  if (rewrite_line_file(PaperDimensionPath(request.modelDir), DropLinesWith(paperId), {}, err) < 0)
-    return -1;
-  if (rewrite_line_file(paperInfoPath, DropLinesWith(paperId), {}, err) < 0)
-    return -1;
+  for (const auto& [path, rule] : RemovalRewrites(request.modelDir, funcId, paperId)) {
+    if (rewrite_line_file(path, rule, {}, err) < 0)
+      return -1;
+  }
   return 0;
 }

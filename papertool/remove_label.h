@@ -6,10 +6,21 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "label_request.h"
+#include "line_file.h"
 
 inline constexpr const char* kMediaSizeResetLine = "MediaSize=90X1\n";
+
+// The rewrites that take the format out of the driver files, in the order they are made: the
+// function-definition file drops the lines with `funcId` (its identifier there); the settings
+// file resets the lines with `paperId` (its identifier in the paper information file) to
+// kMediaSizeResetLine; the imaging-area, paper-dimension and paper information files drop them.
+std::vector<std::pair<std::string, LineRule>> RemovalRewrites(const std::string& modelDir,
+                                                              const std::string& funcId,
+                                                              const std::string& paperId);
 
 // 0 removed; 1 the name is in neither the function-definition nor the paper information file
 // (no driver file touched); -1 a driver file cannot be read or rewritten (errno set, the file

@@ -1,0 +1,56 @@
+// The changes one run makes to a model, gathered before any is made and then carried out in one
+// go under the model's lock: each driver file is replaced at most once (its new content built
+// from the lines the inventory read, through FileReplacer), media command files are written or
+// removed, and the queue's PPD, edited in memory, is sent back once, first, and only when it
+// changed, so that a server that refuses leaves every file as it was.
+#pragma once
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "line_file.h"
+#include "model_inventory.h"
+#include "model_lock.h"
+#include "queue_ppd.h"
+
+// What becomes of one driver file.
+struct FileChange {
+  // Lines by index into the inventory's lines: a replacement, or nothing to drop the line.
+  std::map<std::size_t, std::optional<std::string>> lines;
+  // The label tool's rules (line_file.h), applied in order to every line that stays.
+  std::vector<LineRule> rules;
+  std::string appended;  // after the last byte, as the label tool appends
+
+  bool empty() const { return lines.empty() && rules.empty() && appended.empty(); }
+};
+
+struct ChangeSet {
+  std::array<FileChange, kDriverFileCount> files;
+  // Media command files to write, by label format name, with their 132 bytes.
+  std::vector<std::pair<std::string, std::string>> mediaWrites;
+  // Files to remove (full paths): media command files and leftover temporary files.
+  std::vector<std::string> removals;
+};
+
+// Takes the model's lock and reads its files. False with `error` when the model's directory
+// cannot be locked or a file cannot be read.
+bool LockAndReadModel(const std::string& modelDir, ModelLock& lock, ModelInventory& inventory,
+                      std::string& error);
+
+// The new content of one driver file under its change.
+std::string ChangedContent(const DriverText& text, const FileChange& change);
+
+// The driver files the change set replaces, in the order it replaces them.
+std::vector<DriverFile> ChangedFiles(const ModelInventory& inventory, const ChangeSet& changes);
+
+// Carries out the change set on the model the inventory was read from (its lock held): the PPD
+// first (when `queue` is given and its text changed), then media command files written, the
+// driver files in the removal's order (the function-definition file first, the paper
+// information file last), then the removals. Stops at the first failure, with `error` naming
+// the file or the server and the reason; what was done before it stays done.
+bool ApplyChangeSet(const ModelInventory& inventory, const ChangeSet& changes, QueuePpd* queue,
+                    std::string& error);

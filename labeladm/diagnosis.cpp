@@ -1,0 +1,421 @@
+#include "diagnosis.h"
+
+#include <map>
+#include <optional>
+#include <set>
+
+#include "add_label.h"
+#include "driver_paths.h"
+#include "label_page_size.h"
+#include "ppd_text.h"
+#include "recovered_geometry.h"
+#include "remove_label.h"
+
+namespace {
+
+constexpr const char* kResetLine = kMediaSizeResetLine;
+
+std::string Quoted(const std::string& name) {
+  return "\"" + name + "\"";
+}
+
+class Walk {
+ public:
+  Walk(const ModelInventory& inventory, QueuePpd* queue, Diagnosis& out)
+      : inv_(inventory), queue_(queue), out_(out) {
+    if (queue_ != nullptr) {
+      pageSizes_ = LabelPageSizes(queue_->text);
+      encoding_ = PpdLanguageEncoding(queue_->text);
+    }
+    for (const LabelFormat& format : inv_.formats) {
+      funcIds_.insert(format.id);
+      funcNames_.insert(format.name);
+    }
+    for (const std::string& line : inv_.files[Index(DriverFile::kFunc)].lines) {
+      if (line.find("[CustomTape]") != std::string::npos)
+        ++customSections_;
+    }
+  }
+
+  void Run() {
+    MalformedLines();
+    Formats();
+    Orphans();
+    Selections();
+    TemporaryFiles();
+    MediaFiles();
+    Queue();
+  }
+
+ private:
+  const std::string& PathOf(DriverFile file) const { return inv_.files[Index(file)].path; }
+  FileChange& Change(DriverFile file) { return out_.changes.files[Index(file)]; }
+  const TaggedLine& Tagged(DriverFile file, std::size_t t) const {
+    return inv_.tagged[Index(file)][t];
+  }
+
+  void Report(ProblemKind kind, const std::string& place, std::size_t line, const std::string& id,
+              const std::string& name, const std::string& message) {
+    out_.problems.push_back({kind, place, line, id, name, message});
+  }
+  void Fix(const std::string& text) { out_.fixes.push_back(text); }
+
+  void DropLine(DriverFile file, std::size_t index) { Change(file).lines[index] = std::nullopt; }
+
+  // The label tool's removal of the identifier from every driver file.
+  void RemoveEverywhere(const std::string& id) {
+    if (!removedIds_.insert(id).second)
+      return;
+    for (auto& [path, rule] : RemovalRewrites(inv_.modelDir, id, id)) {
+      for (DriverFile file : kDriverFiles) {
+        if (PathOf(file) == path)
+          Change(file).rules.push_back(rule);
+      }
+    }
+  }
+
+  void MalformedLines() {
+    for (DriverFile file : kDriverFiles) {
+      for (const TaggedLine& tagged : inv_.tagged[Index(file)]) {
+        if (tagged.problem.empty())
+          continue;
+        Report(ProblemKind::kMalformedLine, PathOf(file), tagged.line + 1, tagged.id, "",
+               "malformed line: " + tagged.problem);
+        DropLine(file, tagged.line);
+        Fix("removed malformed line " + std::to_string(tagged.line + 1) + " of " + PathOf(file));
+      }
+    }
+  }
+
+  // The page size the queue should have for a format, when the driver lines give it exactly.
+  std::optional<LabelPageSize> ExpectedPageSize(const std::string& id, const std::string& name,
+                                                std::size_t area, std::size_t dimension) {
+    return RecoverPageSize(id, name, Tagged(DriverFile::kImagingArea, area),
+                           Tagged(DriverFile::kPaperDimension, dimension));
+  }
+
+  // With the queue: whether the format's page size is right or can be put right. False when it
+  // is missing or wrong and cannot be restored exactly.
+  bool QueueHolds(const std::string& id, const std::string& name,
+                  const std::optional<LabelPageSize>& expected) {
+    if (queue_ == nullptr)
+      return true;
+    const QueuePageSize* present = nullptr;
+    for (const QueuePageSize& size : pageSizes_) {
+      if (size.id == id)
+        present = &size;
+    }
+    std::string bytes;
+    std::string ignored;
+    bool nameFits = NameToPpdCharset(name, encoding_, bytes, ignored);
+    const std::string place = "queue " + queue_->queue;
+    if (present == nullptr) {
+      Report(ProblemKind::kQueueMissing, place, 0, id, name,
+             "label format " + Quoted(name) + " (" + id + ") is no page size of the queue");
+      if (!expected || !nameFits)
+        return false;
+      pageAdds_.push_back(*expected);
+      Fix("added page size " + id + " for " + Quoted(name) + " to queue " + queue_->queue);
+      return true;
+    }
+    bool same = nameFits && present->name == bytes;
+    if (expected && same)
+      same = present->entries == LabelPageSizeEntries(*expected, EncodeTranslation(bytes));
+    if (same)
+      return true;
+    Report(ProblemKind::kQueueDiffers, place, 0, id, name,
+           "page size " + id + " is not the one the label format " + Quoted(name) + " gives");
+    if (!expected || !nameFits)
+      return false;
+    pageAdds_.push_back(*expected);
+    Fix("replaced page size " + id + " for " + Quoted(name) + " on queue " + queue_->queue);
+    return true;
+  }
+
+  void Keep(const std::string& id, const std::string& name) {
+    keptIds_.insert(id);
+    keptNames_.insert(name);
+  }
+
+  void Formats() {
+    std::set<std::string> seenIds;
+    std::set<std::string> seenNames;
+    const std::string& funcPath = PathOf(DriverFile::kFunc);
+    for (const LabelFormat& f : inv_.formats) {
+      const std::string line = std::to_string(f.funcLine + 1);
+      if (!seenIds.insert(f.id).second) {
+        Report(ProblemKind::kDuplicateId, funcPath, f.funcLine + 1, f.id, f.name,
+               "label entry " + Quoted(f.name) + " repeats the identifier " + f.id +
+                   " of an earlier entry");
+        DropLine(DriverFile::kFunc, f.funcLine);
+        Fix("removed the later label entry " + Quoted(f.name) + " (" + f.id + ") at line " +
+            line + " of " + funcPath);
+        continue;
+      }
+      if (!seenNames.insert(f.name).second) {
+        Report(ProblemKind::kDuplicateName, funcPath, f.funcLine + 1, f.id, f.name,
+               "label entry " + f.id + " repeats the name " + Quoted(f.name) +
+                   " of an earlier entry");
+        RemoveEverywhere(f.id);
+        Fix("removed the later label format " + Quoted(f.name) + " (" + f.id +
+            "), which repeats an earlier name");
+        continue;
+      }
+      const auto& info = f.lines[Index(DriverFile::kPaperInfo)];
+      const auto& area = f.lines[Index(DriverFile::kImagingArea)];
+      const auto& dimension = f.lines[Index(DriverFile::kPaperDimension)];
+      bool complete = true;
+      const std::string what = "label format " + Quoted(f.name) + " (" + f.id + ")";
+      if (info.empty()) {
+        Report(ProblemKind::kMissingLine, PathOf(DriverFile::kPaperInfo), 0, f.id, f.name,
+               what + " has no line in the " + DriverFileLabel(DriverFile::kPaperInfo));
+        complete = false;
+      } else if (const TaggedLine& first = Tagged(DriverFile::kPaperInfo, info.front());
+                 first.name != f.name) {
+        Report(ProblemKind::kWrongName, PathOf(DriverFile::kPaperInfo), first.line + 1, f.id,
+               f.name, "the line of " + f.id + " names " + Quoted(first.name) +
+                           ", its label entry " + Quoted(f.name));
+        complete = false;
+      }
+      for (DriverFile file : {DriverFile::kImagingArea, DriverFile::kPaperDimension}) {
+        if (f.lines[Index(file)].empty()) {
+          Report(ProblemKind::kMissingLine, PathOf(file), 0, f.id, f.name,
+                 what + " has no line in the " + DriverFileLabel(file));
+          complete = false;
+        }
+      }
+      const std::string mediaPath = MediaCommandFilePath(inv_.modelDir, f.name);
+      if (f.media.state == MediaFileState::kMissing) {
+        Report(ProblemKind::kMissingMediaFile, mediaPath, 0, f.id, f.name,
+               what + " has no media command file");
+        complete = false;
+      } else if (f.media.state == MediaFileState::kBad) {
+        Report(ProblemKind::kBadMediaFile, mediaPath, 0, f.id, f.name,
+               "not a media command file (132 bytes beginning with the command header)");
+        complete = false;
+      }
+      for (DriverFile file : {DriverFile::kPaperInfo, DriverFile::kImagingArea,
+                              DriverFile::kPaperDimension}) {
+        const auto& lines = f.lines[Index(file)];
+        for (std::size_t k = 1; k < lines.size(); ++k) {
+          std::size_t index = Tagged(file, lines[k]).line;
+          Report(ProblemKind::kDuplicateLine, PathOf(file), index + 1, f.id, f.name,
+                 "a second line of " + f.id + " (the first wins)");
+          DropLine(file, index);
+          Fix("removed the later line " + std::to_string(index + 1) + " of " + f.id + " from " +
+              PathOf(file));
+        }
+      }
+
+      // The one line that the others give back exactly.
+      if (!complete && info.empty() && !area.empty() && !dimension.empty() &&
+          f.media.state == MediaFileState::kGood) {
+        if (std::optional<std::string> restored =
+                RecoverPaperInfoLine(f.id, f.name, Tagged(DriverFile::kImagingArea, area.front()),
+                                     Tagged(DriverFile::kPaperDimension, dimension.front()),
+                                     f.media)) {
+          AppendLine(DriverFile::kPaperInfo, *restored);
+          Fix("restored the paper information line of " + Quoted(f.name) + " (" + f.id + ")");
+          complete = true;
+        }
+      }
+      if (complete) {
+        std::optional<LabelPageSize> expected;
+        if (queue_ != nullptr)
+          expected = ExpectedPageSize(f.id, f.name, area.front(), dimension.front());
+        complete = QueueHolds(f.id, f.name, expected);
+      }
+      if (complete) {
+        Keep(f.id, f.name);
+        continue;
+      }
+      RemoveEverywhere(f.id);
+      Fix("removed incomplete " + what + "; add it again");
+    }
+  }
+
+  void AppendLine(DriverFile file, const std::string& line) {
+    const DriverText& text = inv_.files[Index(file)];
+    std::string& appended = Change(file).appended;
+    // A last line without a newline keeps its own line.
+    if (appended.empty() && !text.lines.empty() && text.lines.back().back() != '\n')
+      appended += '\n';
+    appended += line;
+  }
+
+  void Orphans() {
+    // Identifiers that no label entry has, with their lines, in file order.
+    std::vector<std::string> order;
+    std::map<std::string, std::array<std::vector<std::size_t>, kDriverFileCount>> lines;
+    for (DriverFile file : {DriverFile::kPaperInfo, DriverFile::kImagingArea,
+                            DriverFile::kPaperDimension}) {
+      const auto& tagged = inv_.tagged[Index(file)];
+      for (std::size_t t = 0; t < tagged.size(); ++t) {
+        if (!tagged[t].problem.empty() || funcIds_.count(tagged[t].id))
+          continue;
+        auto& found = lines[tagged[t].id];
+        if (found[Index(DriverFile::kPaperInfo)].empty() && found[Index(DriverFile::kImagingArea)].empty() &&
+            found[Index(DriverFile::kPaperDimension)].empty())
+          order.push_back(tagged[t].id);
+        found[Index(file)].push_back(t);
+      }
+    }
+    for (const std::string& id : order) {
+      const auto& own = lines[id];
+      const auto& info = own[Index(DriverFile::kPaperInfo)];
+      const auto& area = own[Index(DriverFile::kImagingArea)];
+      const auto& dimension = own[Index(DriverFile::kPaperDimension)];
+      if (info.size() == 1 && area.size() == 1 && dimension.size() == 1 && customSections_ == 1) {
+        const TaggedLine& infoLine = Tagged(DriverFile::kPaperInfo, info.front());
+        const std::string& name = infoLine.name;
+        MediaFile media = ReadMediaFile(inv_.modelDir, name);
+        if (!funcNames_.count(name) && !keptNames_.count(name) &&
+            media.state == MediaFileState::kGood) {
+          Report(ProblemKind::kMissingLine, PathOf(DriverFile::kFunc), 0, id, name,
+                 "label format " + Quoted(name) + " (" + id + ", line " +
+                     std::to_string(infoLine.line + 1) + " of the " +
+                     DriverFileLabel(DriverFile::kPaperInfo) + ") has no label entry");
+          std::optional<LabelPageSize> expected;
+          if (queue_ != nullptr)
+            expected = ExpectedPageSize(id, name, area.front(), dimension.front());
+          restoredNames_.insert(name);
+          if (QueueHolds(id, name, expected)) {
+            LabelRequest request;
+            request.labelName = name;
+            Change(DriverFile::kFunc)
+                .rules.push_back(InsertAfterLinesWith("[CustomTape]", LabelEntryLine(id, request)));
+            Fix("restored the label entry of " + Quoted(name) + " (" + id + ")");
+            Keep(id, name);
+            continue;
+          }
+          RemoveEverywhere(id);
+          Fix("removed incomplete label format " + Quoted(name) + " (" + id + "); add it again");
+          continue;
+        }
+      }
+      for (DriverFile file : {DriverFile::kPaperInfo, DriverFile::kImagingArea,
+                              DriverFile::kPaperDimension}) {
+        for (std::size_t t : own[Index(file)]) {
+          Report(ProblemKind::kOrphanLine, PathOf(file), Tagged(file, t).line + 1, id, "",
+                 "identifier " + id + " has no label entry");
+        }
+      }
+      RemoveEverywhere(id);
+      Fix("removed the lines of identifier " + id + ", which has no label entry");
+    }
+  }
+
+  void Selections() {
+    const std::string& path = PathOf(DriverFile::kSettings);
+    for (const auto& [index, value] : inv_.mediaSizeLines) {
+      if (IsStandardMediaSize(value) || keptIds_.count(value) || removedIds_.count(value))
+        continue;
+      Report(ProblemKind::kDanglingSelection, path, index + 1, value, "",
+             "MediaSize=" + value + " names no label format and no standard size");
+      Change(DriverFile::kSettings).lines[index] = std::string(kResetLine);
+      Fix("reset MediaSize=" + value + " at line " + std::to_string(index + 1) + " of " + path +
+          " to MediaSize=90X1");
+    }
+  }
+
+  void TemporaryFiles() {
+    for (const std::string& path : inv_.tempFiles) {
+      Report(ProblemKind::kTemporaryFile, path, 0, "", "", "temporary file left by an interrupted run");
+      out_.changes.removals.push_back(path);
+      Fix("removed temporary file " + path);
+    }
+  }
+
+  void MediaFiles() {
+    for (const std::string& file : inv_.mediaFileNames) {
+      const std::string name = file.substr(0, file.size() - 4);
+      if (keptNames_.count(name))
+        continue;
+      const std::string path = MediaCommandFilePath(inv_.modelDir, name);
+      if (!funcNames_.count(name) && !restoredNames_.count(name))
+        Report(ProblemKind::kOrphanMediaFile, path, 0, "", name, "media command file of no label format");
+      out_.changes.removals.push_back(path);
+      Fix("removed media command file " + path);
+    }
+  }
+
+  void Queue() {
+    if (queue_ == nullptr)
+      return;
+    const std::string place = "queue " + queue_->queue;
+    std::vector<std::string> unknown;
+    for (const QueuePageSize& size : pageSizes_) {
+      if (keptIds_.count(size.id))
+        continue;
+      if (!funcIds_.count(size.id) && !removedIds_.count(size.id))
+        Report(ProblemKind::kQueueUnknown, place, 0, size.id, size.name,
+               "page size " + size.id + " belongs to no label format");
+      unknown.push_back(size.id);
+      Fix("removed page size " + size.id + " from queue " + queue_->queue);
+    }
+    std::string& ppd = queue_->text;
+    if (!unknown.empty()) {
+      EditResult removed = RemoveLabelPageSizesById(ppd, unknown);
+      if (removed.status == EditStatus::kChanged)
+        ppd = removed.ppd;
+    }
+    for (const LabelPageSize& size : pageAdds_) {
+      EditResult old = RemoveLabelPageSizesById(ppd, {size.id});
+      if (old.status == EditStatus::kChanged)
+        ppd = old.ppd;
+      EditResult added = AddLabelPageSize(ppd, size);
+      if (added.status != EditStatus::kChanged) {
+        out_.error = "queue " + queue_->queue + ": page size " + size.id + " for " +
+                     Quoted(size.name) + ": " + added.error;
+        return;
+      }
+      ppd = added.ppd;
+    }
+  }
+
+  const ModelInventory& inv_;
+  QueuePpd* queue_;
+  Diagnosis& out_;
+  std::vector<QueuePageSize> pageSizes_;
+  std::string encoding_;
+  int customSections_ = 0;
+  std::set<std::string> funcIds_, funcNames_;
+  std::set<std::string> keptIds_, keptNames_, removedIds_, restoredNames_;
+  std::vector<LabelPageSize> pageAdds_;
+};
+
+}  // namespace
+
+const char* ProblemKindName(ProblemKind kind) {
+  switch (kind) {
+    case ProblemKind::kMalformedLine: return "malformed-line";
+    case ProblemKind::kMissingLine: return "missing-line";
+    case ProblemKind::kWrongName: return "wrong-name";
+    case ProblemKind::kDuplicateLine: return "duplicate-line";
+    case ProblemKind::kDuplicateId: return "duplicate-id";
+    case ProblemKind::kDuplicateName: return "duplicate-name";
+    case ProblemKind::kOrphanLine: return "orphan-line";
+    case ProblemKind::kMissingMediaFile: return "missing-media-file";
+    case ProblemKind::kBadMediaFile: return "bad-media-file";
+    case ProblemKind::kOrphanMediaFile: return "orphan-media-file";
+    case ProblemKind::kDanglingSelection: return "dangling-selection";
+    case ProblemKind::kTemporaryFile: return "temporary-file";
+    case ProblemKind::kQueueMissing: return "queue-missing-page-size";
+    case ProblemKind::kQueueDiffers: return "queue-wrong-page-size";
+    case ProblemKind::kQueueUnknown: return "queue-unknown-page-size";
+  }
+  return "";
+}
+
+Diagnosis Diagnose(const ModelInventory& inventory, QueuePpd* queue) {
+  Diagnosis diagnosis;
+  Walk(inventory, queue, diagnosis).Run();
+  return diagnosis;
+}
+
+std::string DescribeProblem(const Problem& problem) {
+  std::string text = problem.place;
+  if (problem.line > 0)
+    text += ":" + std::to_string(problem.line);
+  return text + ": " + problem.message + " [" + ProblemKindName(problem.kind) + "]";
+}

@@ -1,0 +1,177 @@
+#include "repair_commands.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "adm_options.h"
+#include "change_set.h"
+#include "diagnosis.h"
+#include "driver_paths.h"
+#include "label_page_size.h"
+#include "model_lock.h"
+#include "remove_label.h"
+
+namespace {
+
+// Reads the model (under its lock when `lock` is given) and the queue's PPD when there is a
+// queue. Reports a failure and gives false.
+bool ReadAll(const AdmContext& context, ModelLock* lock, ModelInventory& inventory,
+             QueuePpd& queue) {
+  std::string error;
+  bool read = lock != nullptr ? LockAndReadModel(context.modelDir, *lock, inventory, error)
+                              : ReadModelInventory(context.modelDir, inventory, error);
+  if (read && !context.queue.empty())
+    read = FetchQueue(context.queue, queue, error);
+  if (!read)
+    AdmError(error);
+  return read;
+}
+
+}  // namespace
+
+int RunCheck(const AdmContext& context, bool json) {
+  ModelInventory inventory;
+  QueuePpd queue;
+  if (!ReadAll(context, nullptr, inventory, queue))
+    return kAdmUnreadable;
+  Diagnosis diagnosis = Diagnose(inventory, context.queue.empty() ? nullptr : &queue);
+  const std::size_t count = diagnosis.problems.size();
+  if (json) {
+    nlohmann::json problems = nlohmann::json::array();
+    for (const Problem& p : diagnosis.problems) {
+      nlohmann::json item = {{"kind", ProblemKindName(p.kind)}, {"place", p.place},
+                             {"message", p.message}};
+      item["line"] = p.line > 0 ? nlohmann::json(p.line) : nlohmann::json(nullptr);
+      item["id"] = p.id.empty() ? nlohmann::json(nullptr) : nlohmann::json(p.id);
+      item["name"] = p.name.empty() ? nlohmann::json(nullptr) : nlohmann::json(p.name);
+      problems.push_back(item);
+    }
+    nlohmann::json out = {{"model", context.modelDir},
+                          {"consistent", count == 0},
+                          {"formats", inventory.formats.size()},
+                          {"problems", problems}};
+    if (!context.queue.empty())
+      out["queue"] = context.queue;
+    printf("%s\n", out.dump(2).c_str());
+  } else {
+    for (const Problem& p : diagnosis.problems)
+      printf("%s\n", DescribeProblem(p).c_str());
+    std::string scope = "model " + context.modelDir +
+                        (context.queue.empty() ? "" : " and queue " + context.queue);
+    if (count == 0)
+      printf("%s: consistent, %zu label formats\n", scope.c_str(), inventory.formats.size());
+    else
+      printf("%s: %zu problem%s; \"repair\" fixes them\n", scope.c_str(), count,
+             count == 1 ? "" : "s");
+  }
+  return count == 0 ? kAdmOk : kAdmFound;
+}
+
+int RunRepair(const AdmContext& context, bool dryRun) {
+  ModelLock lock;
+  ModelInventory inventory;
+  QueuePpd queue;
+  // A dry run only reads, as a listing does, and takes no lock.
+  if (!ReadAll(context, dryRun ? nullptr : &lock, inventory, queue))
+    return kAdmUnreadable;
+  QueuePpd* ppd = context.queue.empty() ? nullptr : &queue;
+  Diagnosis diagnosis = Diagnose(inventory, ppd);
+  if (!diagnosis.error.empty()) {
+    AdmError(diagnosis.error + "; nothing changed");
+    return kAdmFound;
+  }
+  for (const std::string& fix : diagnosis.fixes)
+    printf("%s\n", fix.c_str());
+  if (diagnosis.fixes.empty()) {
+    printf("model %s: nothing to repair\n", context.modelDir.c_str());
+    return kAdmOk;
+  }
+  if (dryRun) {
+    printf("dry run: nothing changed\n");
+    return kAdmOk;
+  }
+  std::string error;
+  if (!ApplyChangeSet(inventory, diagnosis.changes, ppd, error)) {
+    AdmError(error + "; the repair stopped there, run it again");
+    return kAdmFound;
+  }
+  printf("model %s: %zu fix%s made\n", context.modelDir.c_str(), diagnosis.fixes.size(),
+         diagnosis.fixes.size() == 1 ? "" : "es");
+  return kAdmOk;
+}
+
+int RunRemove(const AdmContext& context, const std::string& name, bool local) {
+  AdmContext scope = context;
+  if (local)
+    scope.queue.clear();
+  ModelLock lock;
+  ModelInventory inventory;
+  QueuePpd queue;
+  if (!ReadAll(scope, &lock, inventory, queue))
+    return kAdmUnreadable;
+
+  // As the label tool finds it: the first label entry of the name, else the first paper
+  // information line of the name, which an interrupted removal may have left alone.
+  std::string funcId;
+  std::string paperId;
+  if (std::optional<std::size_t> at = FindFormatByName(inventory, name))
+    funcId = inventory.formats[*at].id;
+  for (const TaggedLine& line : inventory.tagged[Index(DriverFile::kPaperInfo)]) {
+    if (line.problem.empty() && line.name == name) {
+      paperId = line.id;
+      break;
+    }
+  }
+  if (funcId.empty())
+    funcId = paperId;
+  if (paperId.empty())
+    paperId = funcId;
+
+  bool onQueue = false;
+  if (!scope.queue.empty()) {
+    EditResult edit = RemoveLabelPageSize(queue.text, name);
+    if (edit.status == EditStatus::kRefused) {
+      AdmError("queue " + scope.queue + ": " + edit.error + "; nothing changed");
+      return kAdmFound;
+    }
+    onQueue = edit.status == EditStatus::kChanged;
+    queue.text = edit.ppd;
+  }
+  if (funcId.empty() && !onQueue) {
+    AdmError("model " + context.modelDir + " has no label format named \"" + name + "\"" +
+             (scope.queue.empty() ? "" : ", nor has queue " + scope.queue) + "; nothing changed");
+    return kAdmFound;
+  }
+
+  ChangeSet changes;
+  if (!funcId.empty()) {
+    for (const auto& [path, rule] : RemovalRewrites(context.modelDir, funcId, paperId)) {
+      for (DriverFile file : kDriverFiles) {
+        if (inventory.files[Index(file)].path == path)
+          changes.files[Index(file)].rules.push_back(rule);
+      }
+    }
+    // The media command file goes, unless a later entry of the same name stays to use it.
+    bool nameStays = false;
+    for (const LabelFormat& format : inventory.formats)
+      nameStays = nameStays || (format.name == name && format.id != funcId);
+    if (!nameStays)
+      changes.removals.push_back(MediaCommandFilePath(context.modelDir, name));
+  }
+  std::string error;
+  if (!ApplyChangeSet(inventory, changes, scope.queue.empty() ? nullptr : &queue, error)) {
+    AdmError(error);
+    return kAdmFound;
+  }
+  if (onQueue)
+    printf("removed label format \"%s\" from queue %s\n", name.c_str(), scope.queue.c_str());
+  else if (!scope.queue.empty())
+    printf("queue %s has no label format \"%s\"\n", scope.queue.c_str(), name.c_str());
+  if (funcId.empty()) {
+    AdmError("model " + context.modelDir + " has no label format named \"" + name + "\"");
+    return kAdmFound;
+  }
+  printf("removed label format \"%s\" (%s) from model %s\n", name.c_str(), funcId.c_str(),
+         context.modelDir.c_str());
+  return kAdmOk;
+}
