@@ -73,9 +73,12 @@ RunResult RunTool(const ModelTree& tree, const ToolCall& call,
   if (call.tool == Tool::kPrintConf) {
     program = BinDir() + "/vnprintconf";
     name = std::string("vnprintconf_") + kModel;
-  } else {
+  } else if (call.tool == Tool::kPaperTool) {
     program = BinDir() + "/vnpapertoollpr";
     name = std::string("vnpapertoollpr_") + kModel;
+  } else {
+    program = BinDir() + "/vnlabeladm";
+    name = std::string("vnlabeladm_") + kModel;
   }
   std::vector<std::string> argv{name};
   argv.insert(argv.end(), call.args.begin(), call.args.end());

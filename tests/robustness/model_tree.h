@@ -32,7 +32,7 @@ class ModelTree {
   std::string root_;
 };
 
-enum class Tool { kPrintConf, kPaperTool };
+enum class Tool { kPrintConf, kPaperTool, kLabelAdm };
 
 struct ToolCall {
   Tool tool;

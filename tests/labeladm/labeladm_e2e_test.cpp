@@ -1,0 +1,328 @@
+// vnlabeladm on model trees that the label tool made consistent and the test then broke in one
+// way each: check names the fault with its place and exits 1, repair fixes it, check then
+// finds nothing, and a second repair changes no file.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "model_tree.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const ToolCall kAddTape{Tool::kPaperTool,
+                        {"-P", "lp", "-n", "Tape 58", "-w", "58", "-h", "20", "-l", "3", "-r", "3"}};
+const ToolCall kAddShelf{Tool::kPaperTool,
+                         {"-P", "lp", "-n", "Shelf", "-w", "62", "-h", "100", "-g", "3", "-t",
+                          "1.5", "-b", "1.5", "-l", "1.5", "-r", "1.5", "-S", "1"}};
+const ToolCall kSelectShelf{Tool::kPrintConf, {"-P", "lp", "-media", "Shelf"}};
+
+RunResult Adm(const ModelTree& tree, const std::vector<std::string>& args) {
+  return RunTool(tree, {Tool::kLabelAdm, args});
+}
+
+// Inode and modification time of every file of the tree.
+std::map<std::string, std::pair<ino_t, long long>> Stamps(const ModelTree& tree) {
+  std::map<std::string, std::pair<ino_t, long long>> stamps;
+  for (const auto& entry : fs::recursive_directory_iterator(tree.root())) {
+    struct stat info {};
+    if (entry.is_regular_file() && stat(entry.path().c_str(), &info) == 0)
+      stamps[entry.path().string()] = {info.st_ino, info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec};
+  }
+  return stamps;
+}
+
+std::vector<std::string> Lines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::istringstream in(ReadFile(path));
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line + "\n");
+  return lines;
+}
+
+void PutLines(const std::string& path, const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines)
+    text += line;
+  WriteFile(path, text);
+}
+
+// The 1-based number of the first line of the file holding `text`.
+std::size_t LineWith(const std::string& path, const std::string& text) {
+  std::vector<std::string> lines = Lines(path);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].find(text) != std::string::npos)
+      return i + 1;
+  }
+  ADD_FAILURE() << text << " not in " << path;
+  return 0;
+}
+
+void EraseLine(const std::string& path, std::size_t number) {
+  std::vector<std::string> lines = Lines(path);
+  lines.erase(lines.begin() + static_cast<long>(number) - 1);
+  PutLines(path, lines);
+}
+
+void Append(const std::string& path, const std::string& text) {
+  WriteFile(path, ReadFile(path) + text);
+}
+
+std::vector<std::string> FormatNames(const ModelTree& tree) {
+  RunResult r = Adm(tree, {"list", "--json"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> names;
+  const nlohmann::json list = nlohmann::json::parse(r.out);
+  for (const auto& format : list["formats"])
+    names.push_back(format["name"]);
+  return names;
+}
+
+class LabelAdm : public testing::Test {
+ protected:
+  void SetUp() override {
+    // The fixture's format has no media command file; the label tool takes it out.
+    const ToolCall removeBin{Tool::kPaperTool, {"-P", "lp", "-d", "Bin"}};
+    for (const ToolCall& call : {removeBin, kAddTape, kAddShelf, kSelectShelf}) {
+      RunResult r = RunTool(base_, call);
+      ASSERT_EQ(r.status, 0) << r.out << r.err;
+    }
+    const std::string entry = ReadFile(base_.Inf("vnlm7100dfunc"));
+    std::size_t at = entry.find("/Shelf\n");
+    ASSERT_NE(at, std::string::npos);
+    shelf_ = entry.substr(at - 15, 15);
+    RunResult r = Adm(base_, {"check"});
+    ASSERT_EQ(r.status, 0) << "the label tool's tree is not consistent:\n" << r.out << r.err;
+  }
+
+  ModelTree base_;
+  std::string shelf_;  // Shelf's identifier
+};
+
+struct Break {
+  const char* kind;
+  // Breaks the tree; gives the place check must name ("<file>" or "<file>:<line>").
+  std::function<std::string(const ModelTree&, const std::string& shelf)> apply;
+  bool backToBase;  // repair gives back the tree the label tool made
+};
+
+const Break kBreaks[] = {
+    {"malformed-line",
+     [](const ModelTree& t, const std::string&) {
+       Append(t.Inf("vnlm7100dfunc"), "VnL05ZZ06455097/Junk\n");
+       return "vnlm7100dfunc:" + std::to_string(Lines(t.Inf("vnlm7100dfunc")).size());
+     },
+     true},
+    {"missing-line",  // the paper information line, which the other lines give back
+     [](const ModelTree& t, const std::string& id) {
+       EraseLine(t.Inf("paperinflm7100dsv1"), LineWith(t.Inf("paperinflm7100dsv1"), id));
+       return std::string("paperinflm7100dsv1");
+     },
+     true},
+    {"missing-line",  // the label entry, which the paper information line gives back
+     [](const ModelTree& t, const std::string& id) {
+       EraseLine(t.Inf("vnlm7100dfunc"), LineWith(t.Inf("vnlm7100dfunc"), id));
+       return std::string("vnlm7100dfunc");
+     },
+     true},
+    {"missing-line",  // the imaging-area line, which nothing gives back: the format goes
+     [](const ModelTree& t, const std::string& id) {
+       EraseLine(t.Inf("ImagingArea"), LineWith(t.Inf("ImagingArea"), id));
+       return std::string("ImagingArea");
+     },
+     false},
+    {"wrong-name",
+     [](const ModelTree& t, const std::string& id) {
+       std::size_t n = LineWith(t.Inf("paperinflm7100dsv1"), id);
+       std::vector<std::string> lines = Lines(t.Inf("paperinflm7100dsv1"));
+       lines[n - 1].replace(lines[n - 1].find("/Shelf"), 6, "/Shelx");
+       PutLines(t.Inf("paperinflm7100dsv1"), lines);
+       return "paperinflm7100dsv1:" + std::to_string(n);
+     },
+     false},
+    {"duplicate-line",
+     [](const ModelTree& t, const std::string& id) {
+       std::vector<std::string> lines = Lines(t.Inf("PaperDimension"));
+       Append(t.Inf("PaperDimension"), lines[LineWith(t.Inf("PaperDimension"), id) - 1]);
+       return "PaperDimension:" + std::to_string(lines.size() + 1);
+     },
+     true},
+    {"duplicate-id",
+     [](const ModelTree& t, const std::string& id) {
+       Append(t.Inf("vnlm7100dfunc"), id + "/Shelf\n");
+       return "vnlm7100dfunc:" + std::to_string(Lines(t.Inf("vnlm7100dfunc")).size());
+     },
+     true},
+    {"duplicate-name",
+     [](const ModelTree& t, const std::string&) {
+       Append(t.Inf("vnlm7100dfunc"), "VnL053E064550AA/Shelf\n");
+       return "vnlm7100dfunc:" + std::to_string(Lines(t.Inf("vnlm7100dfunc")).size());
+     },
+     true},
+    {"orphan-line",
+     [](const ModelTree& t, const std::string&) {
+       Append(t.Inf("ImagingArea"), "VnL053E064550BB:\t4.25\t4.25\t171.50\t279.21\n");
+       return "ImagingArea:" + std::to_string(Lines(t.Inf("ImagingArea")).size());
+     },
+     true},
+    {"missing-media-file",
+     [](const ModelTree& t, const std::string&) {
+       fs::remove(t.Inf("customtape/Shelf.bin"));
+       return std::string("customtape/Shelf.bin");
+     },
+     false},
+    {"bad-media-file",
+     [](const ModelTree& t, const std::string&) {
+       WriteFile(t.Inf("customtape/Shelf.bin"), "\x1BiUw\x01?short");
+       return std::string("customtape/Shelf.bin");
+     },
+     false},
+    {"orphan-media-file",
+     [](const ModelTree& t, const std::string&) {
+       WriteFile(t.Inf("customtape/Gone.bin"), ReadFile(t.Inf("customtape/Shelf.bin")));
+       return std::string("customtape/Gone.bin");
+     },
+     true},
+    {"dangling-selection",
+     [](const ModelTree& t, const std::string& id) {
+       std::size_t n = LineWith(t.Inf("vnlm7100drc"), id);
+       std::vector<std::string> lines = Lines(t.Inf("vnlm7100drc"));
+       lines[n - 1] = "MediaSize=VnL053E064550CC\n";
+       PutLines(t.Inf("vnlm7100drc"), lines);
+       return "vnlm7100drc:" + std::to_string(n);
+     },
+     false},
+    {"temporary-file",
+     [](const ModelTree& t, const std::string&) {
+       WriteFile(t.Inf("PaperDimension.$$$"), "half");
+       return std::string("PaperDimension.$$$");
+     },
+     true},
+};
+
+TEST_F(LabelAdm, EachBrokenTreeIsNamedAndRepaired) {
+  for (const Break& b : kBreaks) {
+    ModelTree tree(base_);
+    const std::string place = b.apply(tree, shelf_);
+    SCOPED_TRACE(std::string(b.kind) + " at " + place);
+
+    RunResult check = Adm(tree, {"check", "--json"});
+    EXPECT_EQ(check.status, 1) << check.out << check.err;
+    nlohmann::json report = nlohmann::json::parse(check.out);
+    EXPECT_FALSE(report["consistent"].get<bool>());
+    ASSERT_EQ(report["problems"].size(), 1u) << report.dump(2);
+    const nlohmann::json& problem = report["problems"][0];
+    EXPECT_EQ(problem["kind"], b.kind);
+    std::string where = problem["place"].get<std::string>();
+    if (!problem["line"].is_null())
+      where += ":" + std::to_string(problem["line"].get<int>());
+    EXPECT_EQ(where, tree.Inf(place)) << report.dump(2);
+    RunResult text = Adm(tree, {"check"});
+    EXPECT_EQ(text.status, 1);
+    EXPECT_NE(text.out.find(tree.Inf(place)), std::string::npos) << text.out;
+
+    const TreeSnapshot broken = tree.Snapshot();
+    RunResult dry = Adm(tree, {"repair", "--dry-run"});
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(tree.Snapshot(), broken) << "a dry run changed files";
+
+    RunResult repair = Adm(tree, {"repair"});
+    EXPECT_EQ(repair.status, 0) << repair.out << repair.err;
+    // A dry run says what the repair does, line for line.
+    EXPECT_EQ(dry.out.substr(0, dry.out.rfind("dry run:")),
+              repair.out.substr(0, repair.out.rfind("model ")));
+    RunResult after = Adm(tree, {"check"});
+    EXPECT_EQ(after.status, 0) << repair.out << after.out;
+    if (b.backToBase) {
+      EXPECT_EQ(tree.Snapshot(), base_.Snapshot()) << repair.out
+                                                   << DescribeDifference(base_.Snapshot(), tree.Snapshot());
+    }
+
+    auto stamps = Stamps(tree);
+    RunResult again = Adm(tree, {"repair"});
+    EXPECT_EQ(again.status, 0);
+    EXPECT_EQ(again.out, "model lm7100d: nothing to repair\n");
+    EXPECT_EQ(Stamps(tree), stamps) << "a second repair touched files";
+  }
+}
+
+TEST_F(LabelAdm, AFormatThatCannotBeRestoredGoesEverywhere) {
+  ModelTree tree(base_);
+  EraseLine(tree.Inf("ImagingArea"), LineWith(tree.Inf("ImagingArea"), shelf_));
+  RunResult repair = Adm(tree, {"repair"});
+  ASSERT_EQ(repair.status, 0) << repair.err;
+  EXPECT_NE(repair.out.find("removed incomplete label format \"Shelf\" (" + shelf_ + "); add it again"),
+            std::string::npos)
+      << repair.out;
+  // As the label tool's removal leaves it, and the media command file gone too.
+  ModelTree removed(base_);
+  ASSERT_EQ(RunTool(removed, {Tool::kPaperTool, {"-P", "lp", "-d", "Shelf"}}).status, 0);
+  fs::remove(removed.Inf("customtape/Shelf.bin"));
+  EXPECT_EQ(tree.Snapshot(), removed.Snapshot()) << DescribeDifference(removed.Snapshot(), tree.Snapshot());
+  EXPECT_EQ(FormatNames(tree), std::vector<std::string>{"Tape 58"});
+}
+
+TEST_F(LabelAdm, RemoveIsTheLabelToolsRemovalWithItsMediaFile) {
+  ModelTree tree(base_);
+  RunResult r = Adm(tree, {"remove", "Shelf"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("removed label format \"Shelf\" (" + shelf_ + ")"), std::string::npos);
+  ModelTree removed(base_);
+  ASSERT_EQ(RunTool(removed, {Tool::kPaperTool, {"-P", "lp", "-d", "Shelf"}}).status, 0);
+  fs::remove(removed.Inf("customtape/Shelf.bin"));
+  EXPECT_EQ(tree.Snapshot(), removed.Snapshot()) << DescribeDifference(removed.Snapshot(), tree.Snapshot());
+  EXPECT_EQ(Adm(tree, {"check"}).status, 0);
+
+  RunResult unknown = Adm(tree, {"remove", "Shelf"});
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_NE(unknown.err.find("no label format named \"Shelf\""), std::string::npos) << unknown.err;
+  EXPECT_EQ(tree.Snapshot(), removed.Snapshot());
+}
+
+TEST_F(LabelAdm, ListShowsEveryFormatInFileOrder) {
+  RunResult r = Adm(base_, {"list"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<std::string> lines = Lines(base_.Inf("vnlm7100dfunc"));
+  std::istringstream out(r.out);
+  std::string header, first, second;
+  std::getline(out, header);
+  std::getline(out, first);
+  std::getline(out, second);
+  EXPECT_EQ(header.rfind("NAME", 0), 0u) << r.out;
+  EXPECT_EQ(first.rfind("Shelf ", 0), 0u) << r.out;
+  EXPECT_NE(first.find("62x100"), std::string::npos) << r.out;
+  EXPECT_NE(first.find("die-cut"), std::string::npos) << r.out;
+  EXPECT_EQ(second.rfind("Tape 58 ", 0), 0u) << r.out;
+  EXPECT_NE(second.find("continuous"), std::string::npos) << r.out;
+
+  nlohmann::json json = nlohmann::json::parse(Adm(base_, {"list", "--json"}).out);
+  ASSERT_EQ(json["formats"].size(), 2u);
+  const nlohmann::json& shelf = json["formats"][0];
+  EXPECT_EQ(shelf["id"], shelf_);
+  EXPECT_EQ(shelf["width_mm"], 62);
+  EXPECT_EQ(shelf["dots"], nlohmann::json::array({471, 775}));
+  EXPECT_TRUE(shelf["complete"].get<bool>());
+  EXPECT_TRUE(shelf["selected"].get<bool>());
+  EXPECT_FALSE(json["formats"][1]["selected"].get<bool>());
+}
+
+TEST_F(LabelAdm, UnreadableFilesAndBadCommandLines) {
+  ModelTree tree(base_);
+  fs::remove(tree.Inf("PaperDimension"));
+  for (const char* command : {"check", "repair", "list"}) {
+    RunResult r = Adm(tree, {command});
+    EXPECT_EQ(r.status, 3) << command;
+    EXPECT_NE(r.err.find(tree.Inf("PaperDimension")), std::string::npos) << r.err;
+  }
+  EXPECT_EQ(Adm(tree, {"check", "--dry-run"}).status, 2);
+  EXPECT_EQ(Adm(tree, {"frobnicate"}).status, 2);
+}
+
+}  // namespace
