@@ -14,8 +14,9 @@ bool Fail(std::string& error, const std::string& path, int code) {
   return false;
 }
 
-bool ReplaceFile(const std::string& path, const std::string& content, std::string& error) {
-  FileReplacer out;
+bool ReplaceFile(const std::string& path, const std::string& content, ReplacedMode mode,
+                 std::string& error) {
+  FileReplacer out(mode);
   if (!out.Open(path))
     return Fail(error, path + std::string(kTempSuffix), errno);
   if (!out.Write(content))
@@ -87,12 +88,14 @@ bool ApplyChangeSet(const ModelInventory& inventory, const ChangeSet& changes, Q
       return false;
   }
   for (const auto& [name, bytes] : changes.mediaWrites) {
-    if (!ReplaceFile(MediaCommandFilePath(inventory.modelDir, name), bytes, error))
+    if (!ReplaceFile(MediaCommandFilePath(inventory.modelDir, name), bytes,
+                     ReplacedMode::kAsCreated, error))
       return false;
   }
   for (DriverFile file : ChangedFiles(inventory, changes)) {
     const DriverText& text = inventory.files[Index(file)];
-    if (!ReplaceFile(text.path, ChangedContent(text, changes.files[Index(file)]), error))
+    if (!ReplaceFile(text.path, ChangedContent(text, changes.files[Index(file)]),
+                     ReplacedMode::kShared, error))
       return false;
   }
   for (const std::string& path : changes.removals) {

@@ -268,7 +268,7 @@ class Walk {
       if (info.size() == 1 && area.size() == 1 && dimension.size() == 1 && customSections_ == 1) {
         const TaggedLine& infoLine = Tagged(DriverFile::kPaperInfo, info.front());
         const std::string& name = infoLine.name;
-        MediaFile media = ReadMediaFile(inv_.modelDir, name);
+        const MediaFile& media = MediaFileOf(inv_, name);
         if (!funcNames_.count(name) && !keptNames_.count(name) &&
             media.state == MediaFileState::kGood) {
           Report(ProblemKind::kMissingLine, PathOf(DriverFile::kFunc), 0, id, name,

@@ -49,7 +49,7 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines, std::st
   LineReader reader(in.get());
   std::string line;
   long count;
-  while ((count = reader.Next(line, std::string::npos)) > 0)
+  while ((count = reader.Next(line)) > 0)
     lines.push_back(line);
   if (count < 0)
     return Fail(error, path, errno);
@@ -117,6 +117,32 @@ std::optional<TaggedLine> ParseTagged(DriverFile file, std::size_t index, std::s
   if (file == DriverFile::kPaperInfo)
     ReadNumbers(entry.substr(end + 1), tagged.numbers);
   return tagged;
+}
+
+// A media command file of the customtape directory, read whole (up to one byte more than a good
+// one has). False with `error` when it is there but cannot be read.
+bool ReadMediaFile(const std::string& path, MediaFile& media, std::string& error) {
+  UniqueFd in = OpenForReading(path);
+  if (!in.valid())
+    return errno == ENOENT || Fail(error, path, errno);
+  media.state = MediaFileState::kBad;
+  char buffer[kMediaCommandFileSize + 1];
+  std::size_t got = 0;
+  while (got < sizeof buffer) {
+    ssize_t n = read(in.get(), buffer + got, sizeof buffer - got);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      return Fail(error, path, errno);
+    if (n == 0)
+      break;
+    got += static_cast<std::size_t>(n);
+  }
+  media.bytes.assign(buffer, got);
+  if (got == kMediaCommandFileSize &&
+      std::memcmp(buffer, kMediaCommandHeader.data(), kMediaCommandHeader.size()) == 0)
+    media.state = MediaFileState::kGood;
+  return true;
 }
 
 bool EndsWith(const std::string& text, std::string_view tail) {
@@ -237,34 +263,20 @@ bool ReadModelInventory(const std::string& modelDir, ModelInventory& inventory,
     else if (EndsWith(name, ".bin"))
       inventory.mediaFileNames.push_back(name);
   }
+  for (const std::string& file : inventory.mediaFileNames) {
+    const std::string name = file.substr(0, file.size() - 4);
+    if (!ReadMediaFile(customtape + "/" + file, inventory.mediaFiles[name], error))
+      return false;
+  }
   for (LabelFormat& format : inventory.formats)
-    format.media = ReadMediaFile(modelDir, format.name);
+    format.media = MediaFileOf(inventory, format.name);
   return true;
 }
 
-MediaFile ReadMediaFile(const std::string& modelDir, const std::string& name) {
-  MediaFile media;
-  if (name.find('/') != std::string::npos)
-    return media;
-  UniqueFd in = OpenForReading(MediaCommandFilePath(modelDir, name));
-  if (!in.valid())
-    return media;
-  media.state = MediaFileState::kBad;
-  char buffer[kMediaCommandFileSize + 1];
-  std::size_t got = 0;
-  while (got < sizeof buffer) {
-    ssize_t n = read(in.get(), buffer + got, sizeof buffer - got);
-    if (n < 0 && errno == EINTR)
-      continue;
-    if (n <= 0)
-      break;
-    got += static_cast<std::size_t>(n);
-  }
-  media.bytes.assign(buffer, got);
-  if (got == kMediaCommandFileSize &&
-      std::memcmp(buffer, kMediaCommandHeader.data(), kMediaCommandHeader.size()) == 0)
-    media.state = MediaFileState::kGood;
-  return media;
+const MediaFile& MediaFileOf(const ModelInventory& inventory, const std::string& name) {
+  static const MediaFile kNone;
+  auto found = inventory.mediaFiles.find(name);
+  return found != inventory.mediaFiles.end() ? found->second : kNone;
 }
 
 std::optional<std::size_t> FindFormatById(const ModelInventory& inventory, const std::string& id) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +69,7 @@ struct ModelInventory {
   // The settings file's MediaSize lines: index and value, file order; the last one counts.
   std::vector<std::pair<std::size_t, std::string>> mediaSizeLines;
   std::vector<std::string> mediaFileNames;  // "<name>.bin" in customtape, sorted
+  std::map<std::string, MediaFile> mediaFiles;  // by label format name, every one listed
   std::vector<std::string> tempFiles;       // full paths of the ".$$$" files left behind
   bool hasCustomSection = false;            // the function-definition file has "[CustomTape]"
 };
@@ -79,8 +81,8 @@ std::string DriverFileLabel(DriverFile file);  // "function-definition file", ..
 bool ReadModelInventory(const std::string& modelDir, ModelInventory& inventory,
                         std::string& error);
 
-// The media command file of the format named `name`, read whole.
-MediaFile ReadMediaFile(const std::string& modelDir, const std::string& name);
+// The media command file of a name, as the inventory read it; kMissing when there is none.
+const MediaFile& MediaFileOf(const ModelInventory& inventory, const std::string& name);
 
 // The position of the format with this identifier (the first, if several), or none.
 std::optional<std::size_t> FindFormatById(const ModelInventory& inventory, const std::string& id);
