@@ -137,7 +137,9 @@ int RunRemove(const AdmContext& context, const std::string& name, bool local) {
     onQueue = edit.status == EditStatus::kChanged;
     queue.text = edit.ppd;
   }
-  if (funcId.empty() && !onQueue) {
+  // A removal cut short after the driver files leaves only the media command file.
+  const bool mediaLeft = MediaFileOf(inventory, name).state != MediaFileState::kMissing;
+  if (funcId.empty() && !onQueue && !mediaLeft) {
     AdmError("model " + context.modelDir + " has no label format named \"" + name + "\"" +
              (scope.queue.empty() ? "" : ", nor has queue " + scope.queue) + "; nothing changed");
     return kAdmFound;
@@ -155,8 +157,10 @@ int RunRemove(const AdmContext& context, const std::string& name, bool local) {
     bool nameStays = false;
     for (const LabelFormat& format : inventory.formats)
       nameStays = nameStays || (format.name == name && format.id != funcId);
-    if (!nameStays)
+    if (!nameStays && mediaLeft)
       changes.removals.push_back(MediaCommandFilePath(context.modelDir, name));
+  } else if (mediaLeft) {
+    changes.removals.push_back(MediaCommandFilePath(context.modelDir, name));
   }
   std::string error;
   if (!ApplyChangeSet(inventory, changes, scope.queue.empty() ? nullptr : &queue, error)) {
@@ -168,6 +172,10 @@ int RunRemove(const AdmContext& context, const std::string& name, bool local) {
   else if (!scope.queue.empty())
     printf("queue %s has no label format \"%s\"\n", scope.queue.c_str(), name.c_str());
   if (funcId.empty()) {
+    if (mediaLeft) {
+      printf("removed the media command file left of \"%s\"\n", name.c_str());
+      return kAdmOk;
+    }
     AdmError("model " + context.modelDir + " has no label format named \"" + name + "\"");
     return kAdmFound;
   }
