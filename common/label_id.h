@@ -12,6 +12,8 @@
 inline constexpr std::size_t kLabelIdLength = 15;
 inline constexpr int kMaxLabelNameLength = 99;
 inline constexpr std::string_view kLabelIdPrefix = "VnL";
+// "VnL", the name length, the width and the length: the identifier up to its time fields.
+inline constexpr std::size_t kLabelIdSizeFieldsEnd = 10;
 
 struct LabelTime {
   long seconds = 0;

@@ -17,8 +17,6 @@ namespace {
 // Clock reads before giving up on finding an unused identifier; far more than a clock that
 // moves needs, few enough to end quickly when it does not.
 constexpr int kMaxClockReads = 100000;
-// "VnL", the name length, the width and the length: the identifier up to its time fields.
-constexpr std::size_t kSizeFieldsEnd = 10;
 
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
@@ -97,7 +95,7 @@ int AddLabel(LabelRequest request, LabelGeometry geometry, std::string* err,
   // so only those are kept: a file of 100,000 formats then costs one pass and little memory.
   const std::string prefix =
       MakeLabelId(request.labelName.size(), request.widthMm, request.lengthMm, LabelTime{})
-          .substr(0, kSizeFieldsEnd);
+          .substr(0, kLabelIdSizeFieldsEnd);
   std::set<std::string> used;
   if (CollectLabelIds(funcPath, prefix, used, err) < 0)
     return -1;

@@ -28,6 +28,11 @@ inline constexpr int32_t kContinuousTape = 0;
 inline constexpr int32_t kDieCutLabel = 1;
 inline constexpr int32_t kMediaWithMarks = 2;
 
+// The printer's resolution in dots per inch and its print head's width in dots: what every media
+// record is built for.
+inline constexpr double kPrinterResolution = 203.0;
+inline constexpr double kPrinterHeadWidthDots = 832.0;
+
 struct LabelGeometry {
   double gap = 0;
   double width = 0;

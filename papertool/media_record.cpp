@@ -160,9 +160,11 @@ bool WriteMediaCommandFile(const std::string& modelDir, const std::string& label
   FileReplacer file(ReplacedMode::kAsCreated);
   if (!file.Open(MediaCommandFilePath(modelDir, labelName)))
     return false;
-  auto bytes = [](const auto& array) {
-    return std::string_view(reinterpret_cast<const char*>(array.data()), array.size());
-  };
-  return file.Write(bytes(kMediaCommandHeader)) && file.Write(bytes(record.bytes)) &&
-         file.Commit();
+  return file.Write(MediaCommandFileBytes(record)) && file.Commit();
+}
+
+std::string MediaCommandFileBytes(const MediaRecord& record) {
+  std::string bytes(kMediaCommandHeader.begin(), kMediaCommandHeader.end());
+  bytes.append(record.bytes.begin(), record.bytes.end());
+  return bytes;
 }

@@ -46,6 +46,9 @@ int32_t RoundDecimal(int32_t value, unsigned digits);
 int BuildMediaRecord(MediaRecord& record, const LabelGeometry& geometry, int32_t mediaType,
                      int32_t energyRank, bool energyGiven, int8_t st, int8_t sd);
 
+// The content of a media command file: the header, then the record.
+std::string MediaCommandFileBytes(const MediaRecord& record);
+
 // Replaces "<root>/<model>/inf/customtape/<name>.bin" with the header and the record; the file
 // is either whole or left as it was, and has the mode a plain create-or-truncate would give it.
 // False with errno set when it cannot be written.

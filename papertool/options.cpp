@@ -101,7 +101,7 @@ bool ReadReal(const std::string& value, double& real) {
 
 // A name goes into line-based driver files: a line end or other control character in it would
 // split or corrupt their lines.
-bool HasControlCharacter(const std::string& text) {
+bool HasControlCharacter(std::string_view text) {
   for (char c : text) {
     unsigned char u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7F)
@@ -150,7 +150,7 @@ bool ApplyPair(const Option& option, const std::string& value, CommandLine& comm
       marks.printer = true;
       return true;
     case Opt::n:
-      if (value.find('/') != std::string::npos || HasControlCharacter(value))
+      if (!CheckNewLabelName(value, nullptr))
         return false;
       request.labelName = value;
       marks.add = true;
@@ -210,6 +210,21 @@ bool ApplyPair(const Option& option, const std::string& value, CommandLine& comm
 }
 
 }  // namespace
+
+bool CheckNewLabelName(std::string_view name, std::string* err) {
+  const char* reason = nullptr;
+  if (name.empty())
+    reason = "the name is empty";
+  else if (name.size() > kMaxLabelNameBytes)
+    reason = "the name is longer than 99 bytes";
+  else if (name.find('/') != std::string_view::npos)
+    reason = "the name contains \"/\"";
+  else if (HasControlCharacter(name))
+    reason = "the name contains a control character";
+  if (reason != nullptr && err != nullptr)
+    *err = reason;
+  return reason == nullptr;
+}
 
 std::string FindModelDir(std::string_view invocationName) {
   for (const Model& model : kModels) {

@@ -31,6 +31,11 @@ struct CommandLine {
   RequestMarks marks;
 };
 
+// Whether `name` may name a new label format: 1 to 99 bytes, no "/" (it ends the identifier in
+// the label entry line) and no control character (a line end would split a driver file's line).
+// False with the reason in `err`.
+bool CheckNewLabelName(std::string_view name, std::string* err);
+
 // Applies the option/value pairs of `args` (the arguments after the program name, an even
 // number) to `command`. False at the first pair that is refused.
 bool ReadOptions(const std::vector<std::string>& args, CommandLine& command);

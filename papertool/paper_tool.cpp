@@ -55,8 +55,8 @@ int CarryOutAdd(const CommandLine& command) {
   }
 
   LabelGeometry geometry = command.geometry;
-  geometry.resolution = 203.0;
-  geometry.headWidth = 832.0;
+  geometry.resolution = kPrinterResolution;
+  geometry.headWidth = kPrinterHeadWidthDots;
   const LabelRequest& request = command.request;
   MediaRecord record;
   BuildMediaRecord(record, geometry, request.mediaType, request.energyRank, command.marks.energy,

@@ -1,0 +1,284 @@
+#include "format_file.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <set>
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "file_io.h"
+#include "options.h"
+
+using nlohmann::json;
+
+namespace {
+
+struct TypeName {
+  const char* name;
+  int32_t mediaType;
+};
+constexpr TypeName kTypes[] = {
+    {"continuous", kContinuousTape}, {"die-cut", kDieCutLabel}, {"marks", kMediaWithMarks}};
+
+const char* const kKeys[] = {"name",  "width", "length", "gap",  "top",         "bottom",
+                             "left",  "right", "type",   "mark", "mark_offset", "energy"};
+
+// An entry that gives a key twice says two things, and the parser would keep only the last.
+struct DuplicateKey {
+  std::size_t entry = 0;
+  std::string key;  // empty when no entry gives a key twice
+};
+
+// Parses the text (throwing the library's exceptions) and finds the first key given twice.
+json ParseNotingDuplicateKeys(std::string_view text, DuplicateKey* found) {
+  std::size_t entry = 0;  // entries of the array finished so far
+  std::set<std::string> keys;
+  json::parser_callback_t watch = [&](int depth, json::parse_event_t event, json& parsed) {
+    using Event = json::parse_event_t;
+    if (depth == 1 && event == Event::object_start) {
+      keys.clear();
+    } else if (depth == 2 && event == Event::key && found->key.empty()) {
+      if (!keys.insert(parsed.get<std::string>()).second) {
+        found->entry = entry;
+        found->key = parsed.get<std::string>();
+      }
+    } else if (depth == 1 && (event == Event::object_end || event == Event::array_end ||
+                              event == Event::value)) {
+      ++entry;
+    }
+    return true;
+  };
+  return json::parse(text.begin(), text.end(), watch);
+}
+
+// The reading of one entry; `err` gets the reason without the entry's place.
+class EntryReader {
+ public:
+  explicit EntryReader(const json& entry) : entry_(entry) {}
+
+  bool Has(const char* key) const { return entry_.contains(key); }
+
+  // A finite number of at least 0 (or above 0 when `positive`); 0 when the key is missing.
+  bool Millimetres(const char* key, double* value, bool positive, std::string* err) const {
+    *value = 0;
+    if (!Has(key))
+      return true;
+    const json& v = entry_.at(key);
+    if (!v.is_number()) {
+      *err = std::string(key) + " must be a number of millimetres";
+      return false;
+    }
+    *value = v.get<double>();
+    if (!std::isfinite(*value) || *value < 0 || (positive && *value < 1)) {
+      *err = std::string(key) + (positive ? " must be at least 1 mm" : " must not be negative");
+      return false;
+    }
+    return true;
+  }
+
+ private:
+  const json& entry_;
+};
+
+int32_t WholeMillimetres(double mm) {
+  if (mm >= std::numeric_limits<int32_t>::max())
+    return std::numeric_limits<int32_t>::max();
+  return static_cast<int32_t>(mm);
+}
+
+// The label tool's own checks, on the command line the entry stands for.
+bool CheckGeometry(const LabelFormat& format, bool markGiven, bool markOffsetGiven,
+                   std::string* err) {
+  CommandLine command;
+  command.request = format.request;
+  command.geometry = format.geometry;
+  command.marks.printer = command.marks.add = command.marks.width = command.marks.length = true;
+  command.marks.energy = format.energyGiven;
+  command.marks.mark = markGiven;
+  command.marks.markOffset = markOffsetGiven;
+  MarginRange range;
+  char text[160];
+  switch (Decide(command, range)) {
+    case Verdict::kAdd:
+      return true;
+    case Verdict::kUsage:
+      *err = "type \"marks\" needs mark and mark_offset";
+      return false;
+    case Verdict::kMarginError:
+      snprintf(text, sizeof text,
+               "left and right margins must be %.1f mm to %.1f mm for a label this wide",
+               static_cast<double>(range.lower), range.upper);
+      *err = text;
+      return false;
+    case Verdict::kTooShortTape:
+      *err = "length must be at least 12 mm for continuous tape";
+      return false;
+    case Verdict::kTooShortLabel:
+      *err = "length must be at least 6.4 mm";
+      return false;
+    case Verdict::kRemove:
+      break;
+  }
+  *err = "not a label format";
+  return false;
+}
+
+bool ReadEntry(const json& entry, LabelFormat* format, std::string* err) {
+  if (!entry.is_object()) {
+    *err = "not an object";
+    return false;
+  }
+  for (const auto& item : entry.items()) {
+    bool known = false;
+    for (const char* key : kKeys)
+      known = known || item.key() == key;
+    if (!known) {
+      *err = "unknown key \"" + item.key() + "\"";
+      return false;
+    }
+  }
+  for (const char* key : {"name", "width", "length"}) {
+    if (!entry.contains(key)) {
+      *err = std::string("no ") + key;
+      return false;
+    }
+  }
+  if (!entry.at("name").is_string()) {
+    *err = "name must be a string";
+    return false;
+  }
+  LabelRequest& request = format->request;
+  LabelGeometry& geometry = format->geometry;
+  request.labelName = entry.at("name").get<std::string>();
+  if (!CheckNewLabelName(request.labelName, err))
+    return false;
+
+  EntryReader reader(entry);
+  if (!reader.Millimetres("width", &geometry.width, true, err) ||
+      !reader.Millimetres("length", &geometry.length, true, err) ||
+      !reader.Millimetres("gap", &geometry.gap, false, err) ||
+      !reader.Millimetres("top", &geometry.topMargin, false, err) ||
+      !reader.Millimetres("bottom", &geometry.bottomMargin, false, err) ||
+      !reader.Millimetres("left", &geometry.leftMargin, false, err) ||
+      !reader.Millimetres("right", &geometry.rightMargin, false, err) ||
+      !reader.Millimetres("mark", &geometry.mark, false, err) ||
+      !reader.Millimetres("mark_offset", &geometry.markOffset, false, err))
+    return false;
+  request.widthMm = WholeMillimetres(geometry.width);
+  request.lengthMm = WholeMillimetres(geometry.length);
+  geometry.resolution = kPrinterResolution;
+  geometry.headWidth = kPrinterHeadWidthDots;
+
+  if (entry.contains("type")) {
+    const json& type = entry.at("type");
+    const TypeName* found = nullptr;
+    for (const TypeName& t : kTypes) {
+      if (type.is_string() && type.get<std::string>() == t.name)
+        found = &t;
+    }
+    if (found == nullptr) {
+      *err = "type must be \"continuous\", \"die-cut\" or \"marks\"";
+      return false;
+    }
+    request.mediaType = found->mediaType;
+  }
+  if (entry.contains("energy")) {
+    const json& energy = entry.at("energy");
+    double value = energy.is_number() ? energy.get<double>() : -1;
+    if (!energy.is_number() || value < 0 || value > std::numeric_limits<int32_t>::max() ||
+        value != std::floor(value)) {
+      *err = "energy must be a whole number of at least 0";
+      return false;
+    }
+    request.energyRank = static_cast<int32_t>(value);
+    format->energyGiven = true;
+  }
+  return CheckGeometry(*format, reader.Has("mark"), reader.Has("mark_offset"), err);
+}
+
+}  // namespace
+
+const char* MediaTypeName(int32_t mediaType) {
+  for (const TypeName& t : kTypes) {
+    if (t.mediaType == mediaType)
+      return t.name;
+  }
+  return "continuous";
+}
+
+bool ParseFormatFile(std::string_view text, std::vector<LabelFormat>* formats, std::string* err) {
+  json document;
+  DuplicateKey duplicate;
+  try {
+    document = ParseNotingDuplicateKeys(text, &duplicate);
+  } catch (const json::exception& e) {
+    // The library's text names the byte where reading stopped.
+    *err = std::string("not JSON: ") + e.what();
+    return false;
+  }
+  if (!document.is_array()) {
+    *err = "not a JSON array of label formats";
+    return false;
+  }
+  std::map<std::string, std::size_t> seen;
+  formats->clear();
+  for (std::size_t index = 0; index < document.size(); ++index) {
+    const json& entry = document[index];
+    std::string place = "entry " + std::to_string(index);
+    if (entry.is_object() && entry.contains("name") && entry.at("name").is_string())
+      place += " (\"" + entry.at("name").get<std::string>() + "\")";
+    LabelFormat format;
+    std::string reason;
+    if (!duplicate.key.empty() && duplicate.entry == index) {
+      *err = place + ": " + duplicate.key + " is given twice";
+      return false;
+    }
+    if (!ReadEntry(entry, &format, &reason)) {
+      *err = place + ": " + reason;
+      return false;
+    }
+    auto [earlier, fresh] = seen.emplace(format.request.labelName, index);
+    if (!fresh) {
+      *err = place + ": the name is already that of entry " + std::to_string(earlier->second);
+      return false;
+    }
+    formats->push_back(format);
+  }
+  return true;
+}
+
+bool ReadFormatFile(const std::string& path, std::vector<LabelFormat>* formats, std::string* err) {
+  UniqueFd owned;
+  int fd = STDIN_FILENO;
+  if (path != "-") {
+    owned = OpenForReading(path);
+    if (!owned.valid()) {
+      *err = path + ": " + strerror(errno);
+      return false;
+    }
+    fd = owned.get();
+  }
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR)
+      continue;
+    if (got < 0) {
+      *err = (path == "-" ? std::string("standard input") : path) + ": " + strerror(errno);
+      return false;
+    }
+    if (got == 0)
+      break;
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  if (!ParseFormatFile(text, formats, err)) {
+    *err = (path == "-" ? std::string("standard input") : path) + ": " + *err;
+    return false;
+  }
+  return true;
+}

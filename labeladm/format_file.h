@@ -1,0 +1,28 @@
+// The label formats a site declares for a model: a JSON array of objects, one per format, with
+// the sizes in millimetres that the label tool takes on its command line. Every entry is held to
+// the label tool's own checks before anything is done with the file.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "label_request.h"
+
+// One declared format, as the label tool would have read it from its options.
+struct LabelFormat {
+  LabelRequest request;    // labelName, widthMm, lengthMm, mediaType, energyRank
+  LabelGeometry geometry;  // resolution and head width of the printer included
+  bool energyGiven = false;
+};
+
+// Reads a format file's text. False with the reason in `err`: the place of a JSON syntax error,
+// or the entry's index (from 0), its name when it has one, and what is wrong with it.
+bool ParseFormatFile(std::string_view text, std::vector<LabelFormat>* formats, std::string* err);
+
+// Reads the file at `path`, or standard input for "-", and parses it. False with the reason in
+// `err`, which names the file when it cannot be read.
+bool ReadFormatFile(const std::string& path, std::vector<LabelFormat>* formats, std::string* err);
+
+// "continuous", "die-cut" or "marks" for media types 0, 1 and 2.
+const char* MediaTypeName(int32_t mediaType);

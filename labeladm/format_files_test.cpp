@@ -1,0 +1,67 @@
+#include "format_files.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+LabelFormat Shelf() {
+  std::vector<LabelFormat> formats;
+  std::string err;
+  EXPECT_TRUE(ParseFormatFile(R"([{"name": "Shelf labels", "width": 62, "length": 100, "gap": 3,
+      "top": 1.5, "bottom": 1.5, "left": 1.5, "right": 1.5, "type": "die-cut"}])", &formats, &err))
+      << err;
+  return formats.at(0);
+}
+
+// The lines the label tool wrote for this format (the tour of the README).
+TEST(ExpectedFiles, AreTheLabelToolsLines) {
+  FormatFiles files = ExpectedFiles(Shelf(), "VnL0C3E06455097");
+  EXPECT_EQ("VnL0C3E06455097/Shelf labels\n", files.labelEntryLine);
+  EXPECT_EQ("VnL0C3E06455097/Shelf labels:\t471\t775\n", files.paperInfoLine);
+  EXPECT_EQ("VnL0C3E06455097:\t4.25\t4.25\t171.50\t279.21\n", files.imagingAreaLine);
+  EXPECT_EQ("VnL0C3E06455097:\t175.75\t283.46\n", files.paperDimensionLine);
+  ASSERT_EQ(132u, files.mediaCommand.size());
+  EXPECT_EQ(std::string("\x1B\x69\x55\x77\x01\x3F\x0D\x3E\x64\x00", 10),
+            files.mediaCommand.substr(0, 10));
+  EXPECT_EQ(1, files.mediaCommand[6 + 120]);  // die-cut
+}
+
+TEST(ExpectedFiles, AnyGeometryChangeShows) {
+  const LabelFormat base = Shelf();
+  const FormatFiles before = ExpectedFiles(base, "VnL0C3E06455097");
+  auto differs = [&](LabelFormat changed) {
+    FormatFiles after = ExpectedFiles(changed, "VnL0C3E06455097");
+    return after.mediaCommand != before.mediaCommand || after.paperInfoLine != before.paperInfoLine ||
+           after.imagingAreaLine != before.imagingAreaLine ||
+           after.paperDimensionLine != before.paperDimensionLine;
+  };
+  LabelFormat f = base;
+  f.geometry.gap = 2;
+  EXPECT_TRUE(differs(f)) << "gap";
+  f = base;
+  f.request.mediaType = kMediaWithMarks;
+  EXPECT_TRUE(differs(f)) << "type";
+  f = base;
+  f.energyGiven = true;
+  f.request.energyRank = 11;
+  EXPECT_TRUE(differs(f)) << "energy";
+  f = base;
+  f.geometry.width = 62.4;
+  EXPECT_TRUE(differs(f)) << "width below the whole millimetre";
+  // An energy given as the default is the same record.
+  f = base;
+  f.energyGiven = true;
+  f.request.energyRank = 13;
+  EXPECT_FALSE(differs(f));
+}
+
+TEST(IdFitsFormat, NameLengthWidthAndLengthFields) {
+  const LabelFormat shelf = Shelf();
+  EXPECT_TRUE(IdFitsFormat("VnL0C3E06455097", shelf));
+  EXPECT_TRUE(IdFitsFormat("VnL0C3E0640FFFF", shelf));
+  EXPECT_FALSE(IdFitsFormat("VnL0C3F06455097", shelf));  // width 63
+  EXPECT_FALSE(IdFitsFormat("VnL0B3E06455097", shelf));  // a shorter name
+  EXPECT_FALSE(IdFitsFormat("VnL0C3E0645509", shelf));
+}
+
+}  // namespace
