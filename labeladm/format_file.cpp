@@ -91,7 +91,7 @@ int32_t WholeMillimetres(double mm) {
 }
 
 // The label tool's own checks, on the command line the entry stands for.
-bool CheckGeometry(const LabelFormat& format, bool markGiven, bool markOffsetGiven,
+bool CheckGeometry(const DeclaredFormat& format, bool markGiven, bool markOffsetGiven,
                    std::string* err) {
   CommandLine command;
   command.request = format.request;
@@ -127,7 +127,7 @@ bool CheckGeometry(const LabelFormat& format, bool markGiven, bool markOffsetGiv
   return false;
 }
 
-bool ReadEntry(const json& entry, LabelFormat* format, std::string* err) {
+bool ReadEntry(const json& entry, DeclaredFormat* format, std::string* err) {
   if (!entry.is_object()) {
     *err = "not an object";
     return false;
@@ -210,7 +210,7 @@ const char* MediaTypeName(int32_t mediaType) {
   return "continuous";
 }
 
-bool ParseFormatFile(std::string_view text, std::vector<LabelFormat>* formats, std::string* err) {
+bool ParseFormatFile(std::string_view text, std::vector<DeclaredFormat>* formats, std::string* err) {
   json document;
   DuplicateKey duplicate;
   try {
@@ -231,7 +231,7 @@ bool ParseFormatFile(std::string_view text, std::vector<LabelFormat>* formats, s
     std::string place = "entry " + std::to_string(index);
     if (entry.is_object() && entry.contains("name") && entry.at("name").is_string())
       place += " (\"" + entry.at("name").get<std::string>() + "\")";
-    LabelFormat format;
+    DeclaredFormat format;
     std::string reason;
     if (!duplicate.key.empty() && duplicate.entry == index) {
       *err = place + ": " + duplicate.key + " is given twice";
@@ -251,7 +251,7 @@ bool ParseFormatFile(std::string_view text, std::vector<LabelFormat>* formats, s
   return true;
 }
 
-bool ReadFormatFile(const std::string& path, std::vector<LabelFormat>* formats, std::string* err) {
+bool ReadFormatFile(const std::string& path, std::vector<DeclaredFormat>* formats, std::string* err) {
   UniqueFd owned;
   int fd = STDIN_FILENO;
   if (path != "-") {

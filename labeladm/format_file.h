@@ -10,7 +10,7 @@
 #include "label_request.h"
 
 // One declared format, as the label tool would have read it from its options.
-struct LabelFormat {
+struct DeclaredFormat {
   LabelRequest request;    // labelName, widthMm, lengthMm, mediaType, energyRank
   LabelGeometry geometry;  // resolution and head width of the printer included
   bool energyGiven = false;
@@ -18,11 +18,11 @@ struct LabelFormat {
 
 // Reads a format file's text. False with the reason in `err`: the place of a JSON syntax error,
 // or the entry's index (from 0), its name when it has one, and what is wrong with it.
-bool ParseFormatFile(std::string_view text, std::vector<LabelFormat>* formats, std::string* err);
+bool ParseFormatFile(std::string_view text, std::vector<DeclaredFormat>* formats, std::string* err);
 
 // Reads the file at `path`, or standard input for "-", and parses it. False with the reason in
 // `err`, which names the file when it cannot be read.
-bool ReadFormatFile(const std::string& path, std::vector<LabelFormat>* formats, std::string* err);
+bool ReadFormatFile(const std::string& path, std::vector<DeclaredFormat>* formats, std::string* err);
 
 // "continuous", "die-cut" or "marks" for media types 0, 1 and 2.
 const char* MediaTypeName(int32_t mediaType);

@@ -4,8 +4,8 @@
 
 namespace {
 
-std::string Parse(const std::string& text, std::vector<LabelFormat>* formats = nullptr) {
-  std::vector<LabelFormat> local;
+std::string Parse(const std::string& text, std::vector<DeclaredFormat>* formats = nullptr) {
+  std::vector<DeclaredFormat> local;
   std::string err;
   bool ok = ParseFormatFile(text, formats ? formats : &local, &err);
   EXPECT_EQ(ok, err.empty()) << err;
@@ -13,14 +13,14 @@ std::string Parse(const std::string& text, std::vector<LabelFormat>* formats = n
 }
 
 TEST(ParseFormatFile, ReadsEveryKeyAsTheLabelToolsOptions) {
-  std::vector<LabelFormat> formats;
+  std::vector<DeclaredFormat> formats;
   ASSERT_EQ("", Parse(R"([
     {"name": "Shelf labels", "width": 62.5, "length": 100, "gap": 3, "top": 1.5, "bottom": 1.25,
      "left": 1.5, "right": 2, "type": "marks", "mark": 3.5, "mark_offset": 2, "energy": 0},
     {"name": "Tape", "width": 58, "length": 12}
   ])", &formats));
   ASSERT_EQ(2u, formats.size());
-  const LabelFormat& a = formats[0];
+  const DeclaredFormat& a = formats[0];
   EXPECT_EQ("Shelf labels", a.request.labelName);
   EXPECT_EQ(62, a.request.widthMm);
   EXPECT_EQ(100, a.request.lengthMm);
@@ -38,7 +38,7 @@ TEST(ParseFormatFile, ReadsEveryKeyAsTheLabelToolsOptions) {
   EXPECT_DOUBLE_EQ(203, a.geometry.resolution);
   EXPECT_DOUBLE_EQ(832, a.geometry.headWidth);
   // Missing margins, gap, type and energy are what the label tool takes when they are not given.
-  const LabelFormat& b = formats[1];
+  const DeclaredFormat& b = formats[1];
   EXPECT_EQ(kContinuousTape, b.request.mediaType);
   EXPECT_FALSE(b.energyGiven);
   EXPECT_DOUBLE_EQ(0, b.geometry.gap + b.geometry.topMargin + b.geometry.bottomMargin +

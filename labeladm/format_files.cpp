@@ -4,7 +4,7 @@
 #include "label_id.h"
 #include "media_record.h"
 
-FormatFiles ExpectedFiles(const LabelFormat& format, const std::string& id) {
+FormatFiles ExpectedFiles(const DeclaredFormat& format, const std::string& id) {
   const LabelRequest& request = format.request;
   MediaRecord record;
   BuildMediaRecord(record, format.geometry, request.mediaType, request.energyRank,
@@ -18,7 +18,7 @@ FormatFiles ExpectedFiles(const LabelFormat& format, const std::string& id) {
   return files;
 }
 
-bool IdFitsFormat(const std::string& id, const LabelFormat& format) {
+bool IdFitsFormat(const std::string& id, const DeclaredFormat& format) {
   const std::string fields = MakeLabelId(format.request.labelName.size(), format.request.widthMm,
                                          format.request.lengthMm, LabelTime{});
   return id.size() == kLabelIdLength && id.compare(0, kLabelIdSizeFieldsEnd, fields, 0, kLabelIdSizeFieldsEnd) == 0;

@@ -15,8 +15,8 @@ struct FormatFiles {
   std::string paperDimensionLine;  // paper-dimension table
 };
 
-FormatFiles ExpectedFiles(const LabelFormat& format, const std::string& id);
+FormatFiles ExpectedFiles(const DeclaredFormat& format, const std::string& id);
 
 // Whether `id` is one the label tool could have made for the format: its name length, width and
 // length fields are the format's.
-bool IdFitsFormat(const std::string& id, const LabelFormat& format);
+bool IdFitsFormat(const std::string& id, const DeclaredFormat& format);

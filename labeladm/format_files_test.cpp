@@ -4,8 +4,8 @@
 
 namespace {
 
-LabelFormat Shelf() {
-  std::vector<LabelFormat> formats;
+DeclaredFormat Shelf() {
+  std::vector<DeclaredFormat> formats;
   std::string err;
   EXPECT_TRUE(ParseFormatFile(R"([{"name": "Shelf labels", "width": 62, "length": 100, "gap": 3,
       "top": 1.5, "bottom": 1.5, "left": 1.5, "right": 1.5, "type": "die-cut"}])", &formats, &err))
@@ -27,15 +27,15 @@ TEST(ExpectedFiles, AreTheLabelToolsLines) {
 }
 
 TEST(ExpectedFiles, AnyGeometryChangeShows) {
-  const LabelFormat base = Shelf();
+  const DeclaredFormat base = Shelf();
   const FormatFiles before = ExpectedFiles(base, "VnL0C3E06455097");
-  auto differs = [&](LabelFormat changed) {
+  auto differs = [&](DeclaredFormat changed) {
     FormatFiles after = ExpectedFiles(changed, "VnL0C3E06455097");
     return after.mediaCommand != before.mediaCommand || after.paperInfoLine != before.paperInfoLine ||
            after.imagingAreaLine != before.imagingAreaLine ||
            after.paperDimensionLine != before.paperDimensionLine;
   };
-  LabelFormat f = base;
+  DeclaredFormat f = base;
   f.geometry.gap = 2;
   EXPECT_TRUE(differs(f)) << "gap";
   f = base;
@@ -56,7 +56,7 @@ TEST(ExpectedFiles, AnyGeometryChangeShows) {
 }
 
 TEST(IdFitsFormat, NameLengthWidthAndLengthFields) {
-  const LabelFormat shelf = Shelf();
+  const DeclaredFormat shelf = Shelf();
   EXPECT_TRUE(IdFitsFormat("VnL0C3E06455097", shelf));
   EXPECT_TRUE(IdFitsFormat("VnL0C3E0640FFFF", shelf));
   EXPECT_FALSE(IdFitsFormat("VnL0C3F06455097", shelf));  // width 63

@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Runs the module sorvane.labels.label_formats with ansible-playbook against localhost
+# (connection local) on a scratch copy of the sample tree and a private CUPS server:
+# check mode predicts the first run and changes nothing; the first run changes; the second
+# reports no change and touches no file and no PPD; a bad entry fails with its reason and
+# changes nothing.
+#
+# usage: label_formats_playbook.sh VNLABELADM COLLECTIONS_DIR SAMPLE_TREE
+# Exit 77 (skipped) when ansible-playbook or the CUPS programs are missing.
+set -uo pipefail
+
+program=$(readlink -f "$1")
+collections=$(readlink -f "$2")
+sample=$(readlink -f "$3")
+here=$(dirname "$(readlink -f "$0")")
+
+for tool in ansible-playbook /usr/sbin/cupsd lpadmin lpoptions lpstat python3; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is missing (scripts/deps installs it)"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d /tmp/vnansible.XXXXXX)
+# shellcheck source=../cups/private_cupsd.sh
+. "$here/../cups/private_cupsd.sh"
+cleanup() {
+  stop_server
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap "exit 1" INT TERM HUP
+
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+pass() { echo "ok: $*"; }
+
+start_server
+queue=shelf
+lpadmin -p "$queue" -E -v file:/dev/null -P "$sample/ppd/vnlabel.ppd" ||
+  { echo "FAIL: lpadmin"; exit 1; }
+ppd=$conf/ppd/$queue.ppd
+root=$work/root
+cp -r "$sample" "$root"
+rm -rf "$root/ppd"
+mkdir -p "$root/lm7100d/inf/customtape"
+
+export ANSIBLE_COLLECTIONS_PATH=$collections ANSIBLE_LOCAL_TEMP=$work/ansible-local \
+  ANSIBLE_REMOTE_TEMP=$work/ansible-remote ANSIBLE_STDOUT_CALLBACK=json \
+  ANSIBLE_NOCOLOR=1 ANSIBLE_RETRY_FILES_ENABLED=0 ANSIBLE_CONFIG=/dev/null
+cat >"$work/playbook.yml" <<'PLAY'
+- hosts: localhost
+  gather_facts: false
+  tasks:
+    - name: label formats
+      sorvane.labels.label_formats:
+        model: lm7100d
+        queue: "{{ queue }}"
+        root: "{{ root }}"
+        executable: "{{ program }}"
+        prune: true
+        formats: "{{ formats }}"
+      environment:
+        CUPS_SERVER: "{{ cups_server }}"
+PLAY
+good='[{"name": "Shelf labels", "width": 62, "length": 100, "gap": 3, "top": 1.5, "bottom": 1.5,
+        "left": 1.5, "right": 1.5, "type": "die-cut"},
+       {"name": "Receipt", "width": 58, "length": 12},
+       {"name": "Marked", "width": 50, "length": 30, "type": "marks", "mark": 3, "mark_offset": 1}]'
+bad='[{"name": "Shelf labels", "width": 62, "length": 100},
+      {"name": "Stub", "width": 58, "length": 5}]'
+
+# Runs the playbook with formats $1 and further ansible-playbook options; the task's result
+# goes to $work/result.json.
+play() {
+  local formats=$1
+  shift
+  python3 - "$work/vars.json" "$formats" "$queue" "$root" "$program" "$CUPS_SERVER" <<'PY'
+import json, sys
+path, formats, queue, root, program, server = sys.argv[1:]
+json.dump({"formats": json.loads(formats), "queue": queue, "root": root, "program": program,
+           "cups_server": server, "ansible_python_interpreter": sys.executable}, open(path, "w"))
+PY
+  ansible-playbook -i localhost, -c local -e "@$work/vars.json" "$@" "$work/playbook.yml" \
+    >"$work/play.json" 2>"$work/play.err"
+  python3 - "$work/play.json" >"$work/result.json" <<'PY'
+import json, sys
+play = json.load(open(sys.argv[1]))
+print(json.dumps(play["plays"][0]["tasks"][0]["hosts"]["localhost"]))
+PY
+}
+# A field of the last result, as JSON.
+field() { python3 -c 'import json,sys; print(json.dumps(json.load(open(sys.argv[1])).get(sys.argv[2])))' "$work/result.json" "$1"; }
+# Every file of the tree with its inode, size and modification time, and the queue's PPD.
+snapshot() {
+  (cd "$root" && find . -type f -printf '%i %s %T@ %p\n' | sort)
+  stat -c '%i %s %Y %n' "$ppd"
+  md5sum "$ppd"
+}
+uploads() { grep -c 'CUPS-Add-Modify-Printer' "$work/log/access_log"; }
+
+# --- check mode predicts the first run and changes nothing -------------------------------------
+before=$(snapshot)
+play "$good" --check --diff
+[ "$(field changed)" = true ] && pass "check mode reports a change" || fail "check mode: $(cat "$work/result.json") $(cat "$work/play.err")"
+predicted=$(field added)
+[ "$predicted" = '["Shelf labels", "Receipt", "Marked"]' ] && pass "check mode predicts $predicted" || fail "check mode predicts $predicted"
+field diff | grep -q 'Receipt' && pass "diff mode shows the formats" || fail "no diff: $(field diff)"
+[ "$(snapshot)" = "$before" ] && pass "check mode changed nothing" || fail "check mode changed files"
+
+# --- the first run changes ---------------------------------------------------------------------
+play "$good"
+[ "$(field changed)" = true ] && pass "first run changes" || fail "first run: $(cat "$work/result.json") $(cat "$work/play.err")"
+[ "$(field added)" = "$predicted" ] && pass "first run did what check mode said" || fail "first run added $(field added)"
+for name in 'Shelf labels' Receipt Marked; do
+  grep -q "^VnL[0-9A-F]\{12\}/$name\$" "$root/lm7100d/inf/vnlm7100dfunc" || fail "$name not in the function-definition file"
+  [ -s "$root/lm7100d/inf/customtape/$name.bin" ] || fail "no media command file for $name"
+  lpoptions -p "$queue" -l | grep '^PageSize' | grep -q "$(grep "/$name\$" "$root/lm7100d/inf/vnlm7100dfunc" | cut -c1-15)" ||
+    fail "queue does not offer $name"
+done
+pass "the formats are in the driver files and on the queue"
+
+# --- the second run reports no change and touches nothing --------------------------------------
+before=$(snapshot)
+sent=$(uploads)
+play "$good"
+[ "$(field changed)" = false ] && pass "second run reports no change" || fail "second run: $(cat "$work/result.json")"
+[ "$(field unchanged)" = "$predicted" ] || fail "second run leaves $(field unchanged) alone"
+[ "$(snapshot)" = "$before" ] && pass "second run touched no file" || { fail "second run touched files"; diff <(echo "$before") <(snapshot); }
+[ "$(uploads)" = "$sent" ] && pass "second run sent no PPD" || fail "second run sent the PPD"
+
+# --- a bad entry fails with its reason and changes nothing -------------------------------------
+play "$bad"
+[ "$(field failed)" = true ] && pass "a bad entry fails" || fail "bad entry: $(cat "$work/result.json")"
+msg=$(field msg)
+case $msg in
+  *'entry 1 (\"Stub\")'*'12 mm'*) pass "the failure names the entry and the reason: $msg" ;;
+  *) fail "the failure says $msg" ;;
+esac
+[ "$(snapshot)" = "$before" ] && pass "a bad entry changed nothing" || fail "a bad entry changed files"
+
+if [ "$failures" -gt 0 ]; then
+  echo "$failures failures"
+  exit 1
+fi
+echo "all passed"
