@@ -40,6 +40,7 @@ const std::vector<AdmCommandSpec>& AdmCommands() {
       {"check", {"--json"}, 0, "check [--json]"},
       {"repair", {"--dry-run"}, 0, "repair [--dry-run]"},
       {"remove", {"--local"}, 1, "remove NAME [--local]"},
+      {"apply", {"--prune", "--check", "--json"}, 1, "apply FILE [--prune] [--check] [--json]"},
   };
   return commands;
 }

@@ -1,6 +1,8 @@
 #include "format_files.h"
 
 #include "add_label.h"
+#include "companion.h"
+#include "companion_options.h"
 #include "label_id.h"
 #include "media_record.h"
 
@@ -22,4 +24,16 @@ bool IdFitsFormat(const std::string& id, const DeclaredFormat& format) {
   const std::string fields = MakeLabelId(format.request.labelName.size(), format.request.widthMm,
                                          format.request.lengthMm, LabelTime{});
   return id.size() == kLabelIdLength && id.compare(0, kLabelIdSizeFieldsEnd, fields, 0, kLabelIdSizeFieldsEnd) == 0;
+}
+
+bool ExpectedPageSize(const DeclaredFormat& format, const std::string& id, const std::string& queue,
+                      LabelPageSize* size) {
+  LabelRequest request = format.request;
+  request.printerName = queue;
+  CompanionOptions options;
+  std::string error;
+  if (!ParseCompanionArgs(AddCompanionArgs(request, format.geometry, id), options, error))
+    return false;
+  *size = options.label;
+  return true;
 }

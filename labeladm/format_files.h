@@ -6,6 +6,7 @@
 #include <string>
 
 #include "format_file.h"
+#include "label_page_size.h"
 
 struct FormatFiles {
   std::string mediaCommand;        // the whole media command file
@@ -20,3 +21,9 @@ FormatFiles ExpectedFiles(const DeclaredFormat& format, const std::string& id);
 // Whether `id` is one the label tool could have made for the format: its name length, width and
 // length fields are the format's.
 bool IdFitsFormat(const std::string& id, const DeclaredFormat& format);
+
+// The page size the companion program writes for the format on `queue`: what it reads from the
+// arguments the label tool gives it. False when those arguments do not fit (a queue name CUPS
+// would not take).
+bool ExpectedPageSize(const DeclaredFormat& format, const std::string& id, const std::string& queue,
+                      LabelPageSize* size);

@@ -5,6 +5,7 @@
 
 #include "adm_context.h"
 #include "adm_options.h"
+#include "apply_command.h"
 #include "list_command.h"
 #include "repair_commands.h"
 
@@ -38,6 +39,10 @@ int RunLabelAdm(const std::string& invocationName, const std::vector<std::string
     return RunRepair(context, HasFlag(line, "--dry-run"));
   if (line.command == "remove")
     return RunRemove(context, line.operands.front(), HasFlag(line, "--local"));
+  if (line.command == "apply") {
+    return RunApply(context, ApplyOptions{line.operands.front(), HasFlag(line, "--prune"),
+                                          HasFlag(line, "--check"), HasFlag(line, "--json")});
+  }
   AdmError("the " + line.command + " command is not available");
   return kAdmUsage;
 }

@@ -1,0 +1,154 @@
+#include "apply_plan.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "format_files.h"
+#include "label_page_size.h"
+#include "ppd_text.h"
+#include "queue_ppd.h"
+
+namespace {
+
+// The text of the only line the format has in `file`, or null when it has none or several.
+const std::string* OnlyLine(const ModelInventory& inventory, const LabelFormat& format,
+                            DriverFile file) {
+  const std::vector<std::size_t>& lines = format.lines[Index(file)];
+  if (lines.size() != 1)
+    return nullptr;
+  const TaggedLine& tagged = inventory.tagged[Index(file)][lines.front()];
+  return &inventory.files[Index(file)].lines[tagged.line];
+}
+
+bool SameLine(const std::string* actual, const std::string& expected) {
+  return actual != nullptr && *actual == expected;
+}
+
+// Whether the format's media command file and four lines are exactly what the declared
+// geometry gives under its identifier.
+bool FilesAsDeclared(const ModelInventory& inventory, const LabelFormat& format,
+                     const DeclaredFormat& declared) {
+  if (!IdFitsFormat(format.id, declared) || format.media.state != MediaFileState::kGood)
+    return false;
+  const FormatFiles expected = ExpectedFiles(declared, format.id);
+  return format.media.bytes == expected.mediaCommand &&
+         SameLine(OnlyLine(inventory, format, DriverFile::kFunc), expected.labelEntryLine) &&
+         SameLine(OnlyLine(inventory, format, DriverFile::kPaperInfo), expected.paperInfoLine) &&
+         SameLine(OnlyLine(inventory, format, DriverFile::kImagingArea),
+                  expected.imagingAreaLine) &&
+         SameLine(OnlyLine(inventory, format, DriverFile::kPaperDimension),
+                  expected.paperDimensionLine);
+}
+
+// Whether the queue offers the format as the only page size of its name, with the entries the
+// companion program writes for it.
+bool QueueAsDeclared(const std::vector<QueuePageSize>& pageSizes, const std::string& ppd,
+                     const QueueView& queue, const std::string& id, const DeclaredFormat& declared) {
+  LabelPageSize size;
+  std::string bytes, error;
+  if (!ExpectedPageSize(declared, id, queue.queue, &size) ||
+      !NameToPpdCharset(size.name, PpdLanguageEncoding(ppd), bytes, error))
+    return false;
+  const std::string translation = EncodeTranslation(bytes);
+  const std::array<std::string, 4> expected = LabelPageSizeEntries(size, translation);
+  bool found = false;
+  for (const QueuePageSize& pageSize : pageSizes) {
+    if (pageSize.id == id) {
+      if (found || pageSize.name != bytes || pageSize.entries != expected)
+        return false;
+      found = true;
+    } else if (pageSize.name == bytes) {
+      return false;
+    }
+  }
+  return found;
+}
+
+}  // namespace
+
+bool CheckNamesForQueue(const std::vector<DeclaredFormat>& declared, const std::string& ppd,
+                        std::string* err) {
+  const std::string encoding = PpdLanguageEncoding(ppd);
+  for (std::size_t i = 0; i < declared.size(); ++i) {
+    const std::string& name = declared[i].request.labelName;
+    std::string bytes, reason;
+    if (!NameToPpdCharset(name, encoding, bytes, reason)) {
+      *err = "entry " + std::to_string(i) + " (\"" + name + "\"): " + reason;
+      return false;
+    }
+  }
+  return true;
+}
+
+ApplyPlan PlanApply(const ModelInventory& inventory, const std::vector<DeclaredFormat>& declared,
+                    bool prune, const QueueView* queue, const LabelClock& clock) {
+  // Every identifier a name has anywhere: label entries, paper information lines (which a
+  // removal cut short may have left alone) and page sizes of the queue.
+  std::map<std::string, std::vector<std::string>> idsOfName;
+  std::set<std::string> used;
+  auto note = [&](const std::string& name, const std::string& id) {
+    std::vector<std::string>& ids = idsOfName[name];
+    if (std::find(ids.begin(), ids.end(), id) == ids.end())
+      ids.push_back(id);
+  };
+  for (const LabelFormat& format : inventory.formats)
+    note(format.name, format.id);
+  for (const TaggedLine& line : inventory.tagged[Index(DriverFile::kPaperInfo)]) {
+    if (line.problem.empty())
+      note(line.name, line.id);
+  }
+  for (const std::vector<TaggedLine>& lines : inventory.tagged) {
+    for (const TaggedLine& line : lines)
+      used.insert(line.id);
+  }
+  std::vector<QueuePageSize> pageSizes;
+  if (queue != nullptr) {
+    pageSizes = LabelPageSizes(queue->ppd);
+    for (const QueuePageSize& pageSize : pageSizes)
+      used.insert(pageSize.id);
+  }
+
+  ApplyPlan plan;
+  std::set<std::string> declaredNames;
+  for (const DeclaredFormat& format : declared) {
+    const std::string& name = format.request.labelName;
+    declaredNames.insert(name);
+    auto known = idsOfName.find(name);
+    ApplyChange change;
+    change.name = name;
+    change.format = &format;
+    if (known == idsOfName.end()) {
+      change.action = ApplyAction::kAdd;
+    } else {
+      const std::vector<std::string>& ids = known->second;
+      std::optional<std::size_t> at = FindFormatById(inventory, ids.front());
+      bool inPlace = ids.size() == 1 && at &&
+                     FilesAsDeclared(inventory, inventory.formats[*at], format) &&
+                     (queue == nullptr ||
+                      QueueAsDeclared(pageSizes, queue->ppd, *queue, ids.front(), format));
+      if (inPlace) {
+        plan.unchanged.push_back(name);
+        continue;
+      }
+      change.action = ApplyAction::kReplace;
+      change.oldIds = ids;
+    }
+    change.newId = NewLabelId(format.request, used, clock);
+    used.insert(change.newId);
+    plan.changes.push_back(std::move(change));
+  }
+  if (prune) {
+    std::set<std::string> pruned;
+    for (const LabelFormat& format : inventory.formats) {
+      if (declaredNames.count(format.name) || !pruned.insert(format.name).second)
+        continue;
+      ApplyChange change;
+      change.action = ApplyAction::kRemove;
+      change.name = format.name;
+      change.oldIds = idsOfName[format.name];
+      plan.changes.push_back(std::move(change));
+    }
+  }
+  return plan;
+}

@@ -1,0 +1,46 @@
+// What `vnlabeladm apply` has to do to make a model's label formats what a format file declares:
+// which declared formats are already in place exactly as their geometry gives them (left alone,
+// identifier and files kept), which are new, which changed geometry and are replaced under a new
+// identifier, and, when pruning, which formats the file does not declare. Worked out from the
+// model's inventory (and the queue's PPD) alone, before anything changes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "add_label.h"
+#include "format_file.h"
+#include "model_inventory.h"
+
+enum class ApplyAction { kAdd, kReplace, kRemove };
+
+struct ApplyChange {
+  ApplyAction action = ApplyAction::kAdd;
+  std::string name;
+  // Replace and remove: every identifier the name has in the driver files (and on the queue),
+  // all of which go.
+  std::vector<std::string> oldIds;
+  std::string newId;                       // add and replace
+  const DeclaredFormat* format = nullptr;  // add and replace
+};
+
+struct ApplyPlan {
+  std::vector<ApplyChange> changes;  // declared order, then removals in file order
+  std::vector<std::string> unchanged;
+};
+
+// The queue's side, when the run includes it: the PPD text as fetched.
+struct QueueView {
+  std::string queue;
+  std::string ppd;
+};
+
+// Works out the plan. `queue` is null when the CUPS side is left out. New identifiers come from
+// `clock` and clash with no identifier of the driver files, the queue or the plan.
+ApplyPlan PlanApply(const ModelInventory& inventory, const std::vector<DeclaredFormat>& declared,
+                    bool prune, const QueueView* queue, const LabelClock& clock);
+
+// Whether every declared name can be a page size of the queue's PPD; false with the entry's
+// index, its name and the reason in `err`.
+bool CheckNamesForQueue(const std::vector<DeclaredFormat>& declared, const std::string& ppd,
+                        std::string* err);
