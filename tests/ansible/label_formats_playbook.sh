@@ -26,7 +26,7 @@ work=$(mktemp -d /tmp/vnansible.XXXXXX)
 . "$here/../cups/private_cupsd.sh"
 cleanup() {
   stop_server
-  rm -rf "$work"
+  [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
 trap "exit 1" INT TERM HUP
@@ -49,8 +49,9 @@ rm -rf "$root/ppd"
 mkdir -p "$root/lm7100d/inf/customtape"
 
 export ANSIBLE_COLLECTIONS_PATH=$collections ANSIBLE_LOCAL_TEMP=$work/ansible-local \
-  ANSIBLE_REMOTE_TEMP=$work/ansible-remote ANSIBLE_STDOUT_CALLBACK=json \
-  ANSIBLE_NOCOLOR=1 ANSIBLE_RETRY_FILES_ENABLED=0 ANSIBLE_CONFIG=/dev/null
+  ANSIBLE_REMOTE_TEMP=$work/ansible-remote \
+  ANSIBLE_NOCOLOR=1 ANSIBLE_RETRY_FILES_ENABLED=0 ANSIBLE_CONFIG=$work/ansible.cfg
+: >"$work/ansible.cfg"
 cat >"$work/playbook.yml" <<'PLAY'
 - hosts: localhost
   gather_facts: false
@@ -65,6 +66,13 @@ cat >"$work/playbook.yml" <<'PLAY'
         formats: "{{ formats }}"
       environment:
         CUPS_SERVER: "{{ cups_server }}"
+      register: result
+      ignore_errors: true
+    - name: the result, for the test to read
+      ansible.builtin.copy:
+        content: "{{ result | to_json }}"
+        dest: "{{ result_file }}"
+      check_mode: false
 PLAY
 good='[{"name": "Shelf labels", "width": 62, "length": 100, "gap": 3, "top": 1.5, "bottom": 1.5,
         "left": 1.5, "right": 1.5, "type": "die-cut"},
@@ -73,24 +81,23 @@ good='[{"name": "Shelf labels", "width": 62, "length": 100, "gap": 3, "top": 1.5
 bad='[{"name": "Shelf labels", "width": 62, "length": 100},
       {"name": "Stub", "width": 58, "length": 5}]'
 
-# Runs the playbook with formats $1 and further ansible-playbook options; the task's result
+# Runs the playbook with formats $1 and further ansible-playbook options; the module's result
 # goes to $work/result.json.
 play() {
   local formats=$1
   shift
-  python3 - "$work/vars.json" "$formats" "$queue" "$root" "$program" "$CUPS_SERVER" <<'PY'
+  rm -f "$work/result.json"
+  python3 - "$work/vars.json" "$formats" "$queue" "$root" "$program" "$CUPS_SERVER" \
+    "$work/result.json" <<'PY'
 import json, sys
-path, formats, queue, root, program, server = sys.argv[1:]
+path, formats, queue, root, program, server, result = sys.argv[1:]
 json.dump({"formats": json.loads(formats), "queue": queue, "root": root, "program": program,
-           "cups_server": server, "ansible_python_interpreter": sys.executable}, open(path, "w"))
+           "cups_server": server, "result_file": result}, open(path, "w"))
 PY
-  ansible-playbook -i localhost, -c local -e "@$work/vars.json" "$@" "$work/playbook.yml" \
-    >"$work/play.json" 2>"$work/play.err"
-  python3 - "$work/play.json" >"$work/result.json" <<'PY'
-import json, sys
-play = json.load(open(sys.argv[1]))
-print(json.dumps(play["plays"][0]["tasks"][0]["hosts"]["localhost"]))
-PY
+  ansible-playbook -i localhost, -c local -e "@$work/vars.json" \
+    -e ansible_python_interpreter=/usr/bin/python3 "$@" "$work/playbook.yml" \
+    >"$work/play.out" 2>"$work/play.err"
+  [ -s "$work/result.json" ] || { cat "$work/play.out" "$work/play.err"; echo '{}' >"$work/result.json"; }
 }
 # A field of the last result, as JSON.
 field() { python3 -c 'import json,sys; print(json.dumps(json.load(open(sys.argv[1])).get(sys.argv[2])))' "$work/result.json" "$1"; }
@@ -112,7 +119,9 @@ field diff | grep -q 'Receipt' && pass "diff mode shows the formats" || fail "no
 [ "$(snapshot)" = "$before" ] && pass "check mode changed nothing" || fail "check mode changed files"
 
 # --- the first run changes ---------------------------------------------------------------------
+sent=$(uploads)
 play "$good"
+[ "$(uploads)" = $((sent + 1)) ] && pass "first run sent the PPD once" || fail "first run sent the PPD $(($(uploads) - sent)) times"
 [ "$(field changed)" = true ] && pass "first run changes" || fail "first run: $(cat "$work/result.json") $(cat "$work/play.err")"
 [ "$(field added)" = "$predicted" ] && pass "first run did what check mode said" || fail "first run added $(field added)"
 for name in 'Shelf labels' Receipt Marked; do
