@@ -94,6 +94,8 @@ bool BuildChanges(const ModelInventory& inventory, const ApplyPlan& plan, QueueP
       queue->text = added.ppd;
     }
   }
+  for (const std::string& file : plan.strayMediaFiles)
+    changes.removals.push_back(InfDirPath(inventory.modelDir) + "/customtape/" + file);
   if (!entries.empty()) {
     // New entries come right after the section line, as the label tool puts them, in the
     // order the file declares them.
@@ -108,6 +110,10 @@ bool BuildChanges(const ModelInventory& inventory, const ApplyPlan& plan, QueueP
   return true;
 }
 
+bool Changes(const ApplyPlan& plan) {
+  return !plan.changes.empty() || !plan.strayMediaFiles.empty();
+}
+
 void Report(const ApplyPlan& plan, const ApplyOptions& options) {
   std::array<std::vector<std::string>, 3> names;
   for (const ApplyChange& change : plan.changes)
@@ -116,21 +122,24 @@ void Report(const ApplyPlan& plan, const ApplyOptions& options) {
   const std::vector<std::string>& replaced = names[static_cast<std::size_t>(ApplyAction::kReplace)];
   const std::vector<std::string>& removed = names[static_cast<std::size_t>(ApplyAction::kRemove)];
   if (options.json) {
-    nlohmann::json report = {{"changed", !plan.changes.empty()},
+    nlohmann::json report = {{"changed", Changes(plan)},
                              {"check", options.check},
                              {"added", added},
                              {"replaced", replaced},
                              {"removed", removed},
-                             {"unchanged", plan.unchanged}};
+                             {"unchanged", plan.unchanged},
+                             {"stray_media_files", plan.strayMediaFiles}};
     // Names are bytes as the files hold them; ones that are not UTF-8 are shown, not refused.
     printf("%s\n", report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
     return;
   }
   for (const ApplyChange& change : plan.changes)
     printf("%s %s\n", ActionWord(change.action), change.name.c_str());
+  for (const std::string& file : plan.strayMediaFiles)
+    printf("removed media command file %s\n", file.c_str());
   printf("%zu added, %zu replaced, %zu removed, %zu unchanged%s\n", added.size(), replaced.size(),
          removed.size(), plan.unchanged.size(),
-         options.check && !plan.changes.empty() ? " (check: nothing changed)" : "");
+         options.check && Changes(plan) ? " (check: nothing changed)" : "");
 }
 
 }  // namespace
@@ -183,7 +192,7 @@ int RunApply(const AdmContext& context, const ApplyOptions& options) {
     AdmError(error);
     return kAdmFound;
   }
-  if (!options.check && !plan.changes.empty() &&
+  if (!options.check && Changes(plan) &&
       !ApplyChangeSet(inventory, changes, edited, error)) {
     AdmError(error);
     return kAdmFound;

@@ -139,15 +139,31 @@ ApplyPlan PlanApply(const ModelInventory& inventory, const std::vector<DeclaredF
     plan.changes.push_back(std::move(change));
   }
   if (prune) {
+    // Formats by their label entries, and names that only a paper information line still
+    // carries (a removal cut short), in file order.
+    std::vector<std::string> names;
+    for (const LabelFormat& format : inventory.formats)
+      names.push_back(format.name);
+    for (const TaggedLine& line : inventory.tagged[Index(DriverFile::kPaperInfo)]) {
+      if (line.problem.empty())
+        names.push_back(line.name);
+    }
     std::set<std::string> pruned;
-    for (const LabelFormat& format : inventory.formats) {
-      if (declaredNames.count(format.name) || !pruned.insert(format.name).second)
+    for (const std::string& name : names) {
+      if (declaredNames.count(name) || !pruned.insert(name).second)
         continue;
       ApplyChange change;
       change.action = ApplyAction::kRemove;
-      change.name = format.name;
-      change.oldIds = idsOfName[format.name];
+      change.name = name;
+      change.oldIds = idsOfName[name];
       plan.changes.push_back(std::move(change));
+    }
+    // Media command files that belong to no declared format: those of pruned formats go with
+    // them, and ones a removal left behind go as well.
+    for (const std::string& file : inventory.mediaFileNames) {
+      std::string name = file.substr(0, file.size() - 4);
+      if (!declaredNames.count(name) && !pruned.count(name))
+        plan.strayMediaFiles.push_back(file);
     }
   }
   return plan;

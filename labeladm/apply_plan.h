@@ -27,6 +27,8 @@ struct ApplyChange {
 struct ApplyPlan {
   std::vector<ApplyChange> changes;  // declared order, then removals in file order
   std::vector<std::string> unchanged;
+  // With pruning: media command files ("<name>.bin") of names no format has, which go too.
+  std::vector<std::string> strayMediaFiles;
 };
 
 // The queue's side, when the run includes it: the PPD text as fetched.

@@ -185,6 +185,12 @@ TEST_F(ApplyTest, PruneRemovesWhatTheFileLacksWithItsMediaCommandFile) {
   EXPECT_EQ(0, Lines(marked));
   EXPECT_EQ("90X1", MediaSize());
   EXPECT_EQ((std::vector<std::string>{".keep", "Shelf labels.bin"}), ListDir(Inf("customtape")));
+  // A media command file that no format has goes as well.
+  WriteFile(Inf("customtape/Left over.bin"), "x");
+  RunResult stray = Apply("[" + kShelf + "]", {"--prune"});
+  EXPECT_EQ("removed media command file Left over.bin\n0 added, 0 replaced, 0 removed, 1 unchanged\n",
+            stray.out);
+  EXPECT_FALSE(FileExists(Inf("customtape/Left over.bin")));
   RunResult empty = Apply("[]", {"--prune"});
   EXPECT_EQ("removed Shelf labels\n0 added, 0 replaced, 1 removed, 0 unchanged\n", empty.out);
   EXPECT_EQ(0, Lines("VnL"));
@@ -197,12 +203,12 @@ TEST_F(ApplyTest, CheckReportsTheSameAndChangesNothing) {
   RunResult check = Apply(formats, {"--prune", "--check", "--json"});
   ASSERT_EQ(0, check.status) << check.err;
   EXPECT_EQ(R"({"added":["Marked"],"changed":true,"check":true,"removed":["Shelf labels"],)"
-            R"("replaced":["Receipt"],"unchanged":[]})" "\n",
+            R"("replaced":["Receipt"],"stray_media_files":[],"unchanged":[]})" "\n",
             check.out);
   EXPECT_TRUE(Snapshot() == before);
   RunResult real = Apply(formats, {"--prune", "--json"});
   EXPECT_EQ(R"({"added":["Marked"],"changed":true,"check":false,"removed":["Shelf labels"],)"
-            R"("replaced":["Receipt"],"unchanged":[]})" "\n",
+            R"("replaced":["Receipt"],"stray_media_files":[],"unchanged":[]})" "\n",
             real.out);
   RunResult none = Apply(formats, {"--prune", "--check"});
   EXPECT_EQ("0 added, 0 replaced, 0 removed, 2 unchanged\n", none.out);

@@ -112,3 +112,31 @@ std::string DescribeDifference(const TreeSnapshot& expected, const TreeSnapshot&
   }
   return out.str();
 }
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string CheckBetween(const TreeSnapshot& before, const TreeSnapshot& midway,
+                         const TreeSnapshot& clean, const TreeSnapshot& after, bool tempsAllowed) {
+  std::ostringstream problems;
+  auto holds = [](const TreeSnapshot& state, const std::string& path, const std::string& content) {
+    auto found = state.find(path);
+    return found != state.end() && found->second == content;
+  };
+  for (const auto& [path, content] : after) {
+    if (holds(before, path, content) || holds(midway, path, content) || holds(clean, path, content))
+      continue;
+    if (before.count(path) == 0 && midway.count(path) == 0 && clean.count(path) == 0) {
+      if (!(tempsAllowed && EndsWith(path, ".$$$")))
+        problems << "  stray file " << path << "\n";
+    } else {
+      problems << "  damaged " << path << ":\n" << content << "\n";
+    }
+  }
+  for (const auto& [path, content] : before) {
+    if (after.count(path) == 0 && clean.count(path) != 0)
+      problems << "  lost " << path << "\n";
+  }
+  return problems.str();
+}

@@ -49,3 +49,11 @@ std::vector<std::string> InjectionEnv(const std::vector<std::string>& extra);
 
 // Text of a snapshot difference, for failure messages.
 std::string DescribeDifference(const TreeSnapshot& expected, const TreeSnapshot& actual);
+
+bool EndsWith(const std::string& text, const std::string& tail);
+
+// What is wrong with a tree caught between `before` and `clean` (by way of `midway`, when the
+// run has such a state): a file missing or in none of those states, or a file that belongs to
+// none of them (a leftover temporary file is allowed only when `tempsAllowed`).
+std::string CheckBetween(const TreeSnapshot& before, const TreeSnapshot& midway,
+                         const TreeSnapshot& clean, const TreeSnapshot& after, bool tempsAllowed);
