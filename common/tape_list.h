@@ -2,10 +2,10 @@
 // file order, each name and each identifier at most once (the first tape wins).
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "label_id.h"
@@ -23,9 +23,10 @@ struct TapeList {
   // Holds the texts the entries view: whole files, or texts handed to add_tape. A deque never
   // moves what it holds, so the views stay valid as it grows.
   std::deque<std::string> storage;
-  // The names and identifiers taken, for the duplicate test.
-  std::unordered_set<std::string_view> names;
-  std::unordered_set<std::string_view> ids;
+  // The duplicate test: hash tables of tape indices by name and by identifier (0 for a free
+  // slot, else the index plus one).
+  std::vector<std::uint32_t> nameSlots;
+  std::vector<std::uint32_t> idSlots;
 };
 
 // Appends a tape whose texts stay valid as long as the list: the new count; the unchanged count
