@@ -3,11 +3,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "apply_command.h"
 #include "caption.h"
 #include "diagnostics.h"
-#include "install_root.h"
+#include "driver_paths.h"
 #include "model_lock.h"
 #include "model_table.h"
 #include "vnfiletool.h"
@@ -16,13 +17,9 @@ namespace {
 
 constexpr const char* kModule = "vnprintconf";
 
-std::string InfDirectory(const std::string& model) {
-  return InstallRoot() + "/" + model + "/inf";
-}
-
 // The last "-rcfile" pair among the option positions names the settings file.
 std::string SettingsPath(int argc, char* argv[], const std::string& model) {
-  std::string path = RcFilePath(model);
+  std::string path = SettingsFilePath(model);
   for (int pos = 1; pos + 1 < argc; pos += 2) {
     if (strcmp(argv[pos], "-rcfile") == 0)
       path = argv[pos + 1];
@@ -48,14 +45,6 @@ bool AppliesPairs(int argc) {
 }
 
 }  // namespace
-
-std::string FuncFilePath(const std::string& model) {
-  return InfDirectory(model) + "/vn" + model + "func";
-}
-
-std::string RcFilePath(const std::string& model) {
-  return InfDirectory(model) + "/vn" + model + "rc";
-}
 
 int RunPrintConf(int argc, char* argv[]) {
   VnPrint(kModule, "main");
@@ -83,7 +72,7 @@ int RunPrintConf(int argc, char* argv[]) {
   // the directory the file opens fail on their own.
   ModelLock lock;
   if (AppliesPairs(argc)) {
-    std::string directory = InfDirectory(model);
+    std::string directory = InfDirPath(model);
     int error = lock.Acquire(directory);
     if (error != 0 && error != ENOENT && error != ENOTDIR) {
       VnError(kErrOpenFile, directory.c_str());

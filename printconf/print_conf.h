@@ -3,11 +3,5 @@
 // listing or apply the option pairs and write the settings file back.
 #pragma once
 
-#include <string>
-
-// The model's driver files under the install root.
-std::string FuncFilePath(const std::string& model);
-std::string RcFilePath(const std::string& model);
-
 // Runs the tool; returns the exit status.
 int RunPrintConf(int argc, char* argv[]);

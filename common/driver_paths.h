@@ -1,5 +1,6 @@
-// Where the files of one model live under the install root: the companion program, the four
-// driver files that list label formats, the settings file and the media command files.
+// Where the files of one model live under the install root, for both tools: the inf directory
+// that the model's lock is taken on, the companion program, the driver files and the media
+// command files.
 #pragma once
 
 #include <string>
