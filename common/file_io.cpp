@@ -10,7 +10,8 @@ namespace {
 
 constexpr std::size_t kBlockSize = 64 * 1024;
 
-// The directory part of a path, for making a rename durable.
+}  // namespace
+
 std::string DirectoryOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
   if (slash == std::string::npos)
@@ -19,8 +20,6 @@ std::string DirectoryOf(const std::string& path) {
     return "/";
   return path.substr(0, slash);
 }
-
-}  // namespace
 
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
   if (this != &other) {

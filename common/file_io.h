@@ -113,5 +113,8 @@ class FileReplacer {
 // has no unnamed files, the temporary file itself is made and removed. False with errno set.
 bool CanReplace(const std::string& path);
 
+// The directory part of a path ("." for a bare name), which holds the entry a rename changes.
+std::string DirectoryOf(const std::string& path);
+
 // Writes all of bytes to fd, resuming after short writes. False with errno set on failure.
 bool WriteAll(int fd, std::string_view bytes);

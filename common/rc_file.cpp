@@ -60,13 +60,6 @@ const char* SelectedText(int index, const char* selectedTapeId) {
   return row.ppszCmdItem[row.nSelect];
 }
 
-std::string DirectoryOf(const std::string& path) {
-  std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos)
-    return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 }  // namespace
 
 int LoadRcFile(const char* pszPath, RcInfo* pRcInfo) {
