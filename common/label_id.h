@@ -10,7 +10,8 @@
 #include <string_view>
 
 inline constexpr std::size_t kLabelIdLength = 15;
-inline constexpr int kMaxLabelNameLength = 99;
+// Longest label format name: the identifier has two hexadecimal digits for its length.
+inline constexpr std::size_t kMaxLabelNameBytes = 99;
 inline constexpr std::string_view kLabelIdPrefix = "VnL";
 // "VnL", the name length, the width and the length: the identifier up to its time fields.
 inline constexpr std::size_t kLabelIdSizeFieldsEnd = 10;
@@ -27,33 +28,35 @@ bool IsLabelId(std::string_view text);
 
 std::string MakeLabelId(std::size_t nameLength, int widthMm, int lengthMm, LabelTime when);
 
-// The value of each character as a hexadecimal digit, -1 for any other character.
-inline constexpr struct HexDigitValues {
-  signed char value[256];
-  constexpr HexDigitValues() : value() {
-    for (int c = 0; c < 256; ++c) {
-      value[c] = c >= '0' && c <= '9'   ? static_cast<signed char>(c - '0')
-                 : c >= 'A' && c <= 'F' ? static_cast<signed char>(c - 'A' + 10)
-                 : c >= 'a' && c <= 'f' ? static_cast<signed char>(c - 'a' + 10)
-                                        : -1;
-    }
-  }
-} kHexDigitValues;
-
+// The value of a hexadecimal digit (either case), -1 for any other character.
 inline int HexDigitValue(char c) {
-  return kHexDigitValues.value[static_cast<unsigned char>(c)];
+  if (c >= '0' && c <= '9')
+    return c - '0';
+  if (c >= 'A' && c <= 'F')
+    return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f')
+    return c - 'a' + 10;
+  return -1;
+}
+
+// The value of a run of hexadecimal digits (either case), -1 when any character is none.
+inline int ParseHex(std::string_view digits) {
+  int value = 0;
+  for (char c : digits) {
+    int digit = HexDigitValue(c);
+    if (digit < 0)
+      return -1;
+    value = value * 16 + digit;
+  }
+  return value;
 }
 
 // The name length recorded in an identifier that begins at text[0]: positions 3 and 4 must be
-// hexadecimal digits giving at most 99. Returns -1 otherwise (also when text is too short).
-// Inline: every label entry line of a function-definition file comes through here.
+// hexadecimal digits giving at most kMaxLabelNameBytes. Returns -1 otherwise (also when text is
+// too short).
 inline int LabelIdNameLength(std::string_view text) {
   if (text.size() < 5)
     return -1;
-  int high = HexDigitValue(text[3]);
-  int low = HexDigitValue(text[4]);
-  if (high < 0 || low < 0)
-    return -1;
-  int length = high * 16 + low;
-  return length <= kMaxLabelNameLength ? length : -1;
+  int length = ParseHex(text.substr(3, 2));
+  return length >= 0 && static_cast<std::size_t>(length) <= kMaxLabelNameBytes ? length : -1;
 }

@@ -58,7 +58,7 @@ int GetLabel_name_id(const char* pszText, char* pszName, char* pszId) {
     return 0;
   std::string_view name;
   std::string_view id;
-  if (!ParseLabelEntry(std::string_view(entry, strnlen(entry, kLabelIdLength + 1 + kMaxLabelNameLength)),
+  if (!ParseLabelEntry(std::string_view(entry, strnlen(entry, kLabelIdLength + 1 + kMaxLabelNameBytes)),
                        &name, &id))
     return 0;
   memcpy(pszName, name.data(), name.size());

@@ -12,9 +12,9 @@
 
 // Longest driver path; the temporary file beside the settings file needs four characters more.
 inline constexpr std::size_t kMaxPathLength = 1024;
-// Name buffer of GetLabel_name_id: a name inside an identifier has at most 99 bytes.
-inline constexpr std::size_t kLabelNameBufferSize = 100;
-inline constexpr std::size_t kLabelIdBufferSize = 16;
+// Name buffer of GetLabel_name_id: the longest name and its terminator.
+inline constexpr std::size_t kLabelNameBufferSize = kMaxLabelNameBytes + 1;
+inline constexpr std::size_t kLabelIdBufferSize = kLabelIdLength + 1;
 
 // Opens a driver file for reading. A path longer than kMaxPathLength, or a file that cannot be
 // opened, is reported (VnError code 1 and the system's reason) and gives an invalid descriptor.
@@ -40,7 +40,7 @@ int GetLabel_name_id(const char* pszText, char* pszName, char* pszId);
 // The label entry that begins at text[0] (text ends where a line's text ends): true with its
 // identifier and its name (as far as the text goes, at most the length the identifier gives).
 inline bool ParseLabelEntry(std::string_view text, std::string_view* name, std::string_view* id) {
-  std::string_view head = text.substr(0, kLabelIdLength + 1 + kMaxLabelNameLength);
+  std::string_view head = text.substr(0, kLabelIdLength + 1 + kMaxLabelNameBytes);
   int nameLength = LabelIdNameLength(head);
   if (nameLength < 0 || head.size() <= kLabelIdLength || head[kLabelIdLength] != '/')
     return false;

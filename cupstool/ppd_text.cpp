@@ -6,12 +6,6 @@
 
 namespace {
 
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 // Decodes one UTF-8 sequence at text[pos]; -1 when it is not well-formed.
 long NextCodePoint(std::string_view text, std::size_t& pos) {
@@ -135,10 +129,9 @@ std::string DecodeTranslation(std::string_view text) {
     std::string decoded;
     bool valid = hex.size() % 2 == 0;
     for (std::size_t k = 0; valid && k < hex.size(); k += 2) {
-      int high = HexValue(hex[k]);
-      int low = HexValue(hex[k + 1]);
-      valid = high >= 0 && low >= 0;
-      if (valid) decoded += static_cast<char>(high * 16 + low);
+      int value = ParseHex(hex.substr(k, 2));
+      valid = value >= 0;
+      if (valid) decoded += static_cast<char>(value);
     }
     bytes.append(valid ? decoded : std::string(text.substr(i, close - i + 1)));
     i = close;

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-// Longest label format name: the identifier has two hexadecimal digits for its length.
-inline constexpr std::size_t kMaxLabelNameBytes = 99;
+#include "label_id.h"
+
 inline constexpr std::size_t kMaxPrinterNameBytes = 2047;
 
 struct LabelRequest {

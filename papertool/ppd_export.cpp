@@ -6,6 +6,7 @@
 
 #include "diagnostics.h"
 #include "file_io.h"
+#include "label_id.h"
 #include "label_lookup.h"
 #include "line_file.h"
 
@@ -14,24 +15,6 @@ namespace {
 constexpr std::string_view kPageSizeKeyword = "*PageSize";
 constexpr int kLargestMargin = 30;
 constexpr int kSmallestMargin = 3;
-
-// Upper-case or lower-case hexadecimal digits only; -1 for anything else.
-int ParseHex(std::string_view digits) {
-  int value = 0;
-  for (char c : digits) {
-    int digit;
-    if (c >= '0' && c <= '9')
-      digit = c - '0';
-    else if (c >= 'A' && c <= 'F')
-      digit = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f')
-      digit = c - 'a' + 10;
-    else
-      return -1;
-    value = value * 16 + digit;
-  }
-  return value;
-}
 
 }  // namespace
 
