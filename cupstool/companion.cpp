@@ -21,7 +21,7 @@ std::string Joined(const std::vector<std::string>& ids) {
 
 }  // namespace
 
-int RunCompanion(const CompanionOptions& options) {
+int ChangeQueuePpd(const CompanionOptions& options) {
   std::string ppd;
   std::string error;
   if (!FetchQueuePpd(options.queue, ppd, error)) return Fail(options, error);
@@ -62,5 +62,5 @@ int CompanionMain(const std::vector<std::string>& args) {
                  kCompanionName, options.queue.c_str());
     return kCompanionUsageError;
   }
-  return RunCompanion(options);
+  return ChangeQueuePpd(options);
 }

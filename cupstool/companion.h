@@ -11,7 +11,8 @@
 inline constexpr int kCompanionFailed = 1;
 inline constexpr int kCompanionUsageError = 2;
 
-int RunCompanion(const CompanionOptions& options);
+// Makes the change the options ask for on the queue; returns the exit status.
+int ChangeQueuePpd(const CompanionOptions& options);
 
 // Parses the command line (without the program name) and runs it.
 int CompanionMain(const std::vector<std::string>& args);
