@@ -2,14 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <fstream>
-#include <spawn.h>
-#include <sstream>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
+#include "harness.h"
 
 namespace {
 
@@ -17,11 +10,7 @@ const char* const kId = "VnL0C1E01E3F1B2";
 const char* const kOtherId = "VnL0C1E01E4A0C1";
 
 std::string Sample() {
-  std::ifstream in(SAMPLE_PPD, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  EXPECT_FALSE(text.str().empty()) << SAMPLE_PPD;
-  return text.str();
+  return ReadFile(SAMPLE_PPD);
 }
 
 LabelPageSize Shelf(std::string name = "Shelf labels", std::string id = kId) {
@@ -35,13 +24,6 @@ LabelPageSize Shelf(std::string name = "Shelf labels", std::string id = kId) {
   size.topMm = 3;
   size.bottomMm = 3;
   return size;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
 }
 
 std::size_t IndexOf(const std::vector<std::string>& lines, const std::string& prefix) {
@@ -60,26 +42,10 @@ std::size_t Count(const std::string& text, const std::string& what) {
 
 // Runs cupstestppd on the text; "" when it passes, else its report.
 std::string CupsTestPpd(const std::string& ppd) {
-  char path[] = "/tmp/vncupstool_test_XXXXXX";
-  int fd = mkstemp(path);
-  if (fd < 0 || write(fd, ppd.data(), ppd.size()) != static_cast<ssize_t>(ppd.size())) return "cannot write";
-  close(fd);
-  std::string report = std::string(path) + ".out";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, report.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  char* argv[] = {const_cast<char*>("cupstestppd"), path, nullptr};
-  pid_t pid;
-  int status = -1;
-  if (posix_spawnp(&pid, "cupstestppd", &actions, nullptr, argv, environ) == 0) waitpid(pid, &status, 0);
-  posix_spawn_file_actions_destroy(&actions);
-  std::ifstream in(report);
-  std::ostringstream out;
-  out << in.rdbuf();
-  unlink(path);
-  unlink(report.c_str());
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : "cupstestppd: " + out.str();
+  TempDir dir;
+  WriteFile(dir.File("label.ppd"), ppd);
+  RunResult run = Run("cupstestppd", {"cupstestppd", dir.File("label.ppd")});
+  return run.status == 0 ? "" : "cupstestppd: " + run.out + run.err;
 }
 
 TEST(AddLabelPageSize, WritesTheFourEntriesAfterTheirKindAndTheConstraints) {
@@ -87,7 +53,7 @@ TEST(AddLabelPageSize, WritesTheFourEntriesAfterTheirKindAndTheConstraints) {
   EditResult added = AddLabelPageSize(sample, Shelf());
   ASSERT_EQ(added.status, EditStatus::kChanged) << added.error;
   EXPECT_TRUE(added.removedIds.empty());
-  std::vector<std::string> lines = Lines(added.ppd);
+  std::vector<std::string> lines = SplitLines(added.ppd);
 
   const std::string key = std::string(kId) + "/Shelf labels: ";
   struct Expected {
@@ -113,7 +79,7 @@ TEST(AddLabelPageSize, WritesTheFourEntriesAfterTheirKindAndTheConstraints) {
               "*UIConstraints:\t*VnMargin " + std::to_string(margin) + "\t*PageSize " + kId);
   }
   EXPECT_EQ(Count(added.ppd, "*UIConstraints:"), 16u);
-  EXPECT_EQ(lines.size(), Lines(sample).size() + 4 + 16);
+  EXPECT_EQ(lines.size(), SplitLines(sample).size() + 4 + 16);
   EXPECT_EQ(CupsTestPpd(added.ppd), "");
 }
 
@@ -231,7 +197,7 @@ const char* const kSmallPpd =
 TEST(AddLabelPageSize, KeepsMultiLineEntriesWholeAndTheFilesLineEnds) {
   EditResult added = AddLabelPageSize(kSmallPpd, Shelf());
   ASSERT_EQ(added.status, EditStatus::kChanged) << added.error;
-  std::vector<std::string> lines = Lines(added.ppd);
+  std::vector<std::string> lines = SplitLines(added.ppd);
   EXPECT_EQ(lines[5], "*End\r");
   EXPECT_EQ(lines[6].rfind("*PageSize VnL", 0), 0u);
   EXPECT_EQ(lines[6].back(), '\r');
@@ -284,7 +250,7 @@ TEST(AddLabelPageSize, ConstraintsFollowTheLastExistingConstraint) {
   std::string ppd = Sample() + "*UIConstraints: *VnMargin 30 *PageSize 29x90mm\n*% tail\n";
   EditResult added = AddLabelPageSize(ppd, Shelf());
   ASSERT_EQ(added.status, EditStatus::kChanged) << added.error;
-  std::vector<std::string> lines = Lines(added.ppd);
+  std::vector<std::string> lines = SplitLines(added.ppd);
   std::size_t last = IndexOf(lines, "*UIConstraints: *VnMargin 30 *PageSize 29x90mm");
   EXPECT_EQ(lines[last + 1], "*UIConstraints:\t*VnMargin 15\t*PageSize " + std::string(kId));
   EXPECT_EQ(lines.back(), "*% tail");

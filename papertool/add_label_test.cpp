@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "test_temp_dir.h"
+#include "scratch_files.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ class AddLabelTest : public testing::Test {
 
   std::string Inf(const std::string& name) const { return root_ / ("lm7100d/inf/" + name); }
 
-  TestTempDir root_;
+  TempDir root_;
   ScopedInstallRoot install_{root_.path()};
 };
 

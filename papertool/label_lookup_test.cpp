@@ -4,14 +4,14 @@
 
 #include <cerrno>
 
-#include "test_temp_dir.h"
+#include "scratch_files.h"
 
 namespace {
 
 using namespace std::string_literals;
 
 TEST(LookupLabel, MatchesTheWholeNameOfTheFirstEntry) {
-  TestTempDir dir;
+  TempDir dir;
   const std::string path = dir / "vnlm7100dfunc";
   PutFile(path,
           "[CustomTape]\n"
@@ -54,7 +54,7 @@ TEST(LookupLabel, MatchesTheWholeNameOfTheFirstEntry) {
 }
 
 TEST(LookupLabel, MissingOrEmptyFileHasNoEntry) {
-  TestTempDir dir;
+  TempDir dir;
   std::string id;
   std::string err;
   EXPECT_EQ(0, Lookup_Label(dir / "missing", "Shelf", id, &err));
@@ -72,7 +72,7 @@ TEST(LookupLabel, MissingOrEmptyFileHasNoEntry) {
 }
 
 TEST(LookupLabel, FindsAnEntryAnywhereInALongLine) {
-  TestTempDir dir;
+  TempDir dir;
   const std::string path = dir / "vnlm7100dfunc";
   // Identifiers from byte 2100, and across byte 2047, of their lines.
   PutFile(path, "[CustomTape]\n# " + std::string(2098, 'b') + "VnL051E01E3F1B2/Shelf\n" +
@@ -101,7 +101,7 @@ TEST(FindLabelEntry, NeverReachesPastTheLine) {
 }
 
 TEST(CollectLabelIds, TakesEveryIdentifierOfTheFile) {
-  TestTempDir dir;
+  TempDir dir;
   PutFile(dir / "f", "VnL0C6401A3F1B2/a VnL0C6401A3F1B3\n#VnL010000000000/x\nVnL0short\n");
   std::set<std::string> ids;
   std::string err;
@@ -114,7 +114,7 @@ TEST(CollectLabelIds, TakesEveryIdentifierOfTheFile) {
 }
 
 TEST(CollectLabelIds, KeepsOnlyIdentifiersWithThePrefix) {
-  TestTempDir dir;
+  TempDir dir;
   PutFile(dir / "f", "VnL0C6401A3F1B2/a\nVnL0C6501A3F1B2/a\nx VnL0C6401A4F1B2 VnL0C64\n");
   std::set<std::string> ids;
   std::string err;

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "test_temp_dir.h"
+#include "scratch_files.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ std::vector<std::string> ReadPieces(const std::string& path) {
 }
 
 TEST(FreadLineString, KeepsEveryByteOfWholeLines) {
-  TestTempDir dir;
+  TempDir dir;
   std::string longLine(30000, 'x');
   PutFile(dir / "f", "a\nbc\0d\n"s + longLine + "\nlast");
   std::vector<std::string> expected = {"a\n", "bc\0d\n"s, longLine + "\n", "last"};
@@ -53,7 +53,7 @@ class RewriteLineFileTest : public testing::Test {
     return GetFile(path_);
   }
 
-  TestTempDir dir_;
+  TempDir dir_;
   std::string path_ = dir_ / "vnlm7100dfunc";
 };
 

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "test_temp_dir.h"
+#include "scratch_files.h"
 
 namespace {
 
@@ -153,7 +153,7 @@ TEST(BuildMediaRecord, OversizedTextsAreCutInsideTheirFields) {
 }
 
 TEST(WriteMediaCommandFile, WritesHeaderAndRecordOrNothing) {
-  TestTempDir root;
+  TempDir root;
   ScopedInstallRoot install(root.path());
   std::string dir = root / "lm7100d/inf/customtape";
   std::filesystem::create_directories(dir);

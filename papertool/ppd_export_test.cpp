@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "test_temp_dir.h"
+#include "scratch_files.h"
 
 namespace {
 
@@ -52,7 +52,7 @@ TEST(SetConstraints, MarginsFromHalfTheSizeUpToThirty) {
 }
 
 TEST(ListLabel, ExportsCustomPageSizes) {
-  TestTempDir dir;
+  TempDir dir;
   const std::string ppd = dir / "lm7100d.ppd";
   PutFile(ppd,
           "*PageSize 76x26/76mm x 26mm: \"<</PageSize[215 73]>>setpagedevice\"\n"
@@ -71,7 +71,7 @@ TEST(ListLabel, ExportsCustomPageSizes) {
 }
 
 TEST(ListLabel, EmptyListOrNoList) {
-  TestTempDir dir;
+  TempDir dir;
   PutFile(dir / "plain.ppd", "*PageSize 76x26/76mm x 26mm: \"\"\n*Other VnL051E01E3F1B2/Shelf:\n");
   std::string err;
   EXPECT_EQ(0, List_Label(dir / "plain.ppd", &err));

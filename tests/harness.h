@@ -16,7 +16,7 @@ std::string BinDir();
 // The sample model tree in the source tree.
 std::string SampleDir();
 
-// Starts program with argv (argv[0] is the invocation name the program sees), the current
+// Starts program (looked up on the PATH when it holds no "/") with argv (argv[0] is the invocation name the program sees), the current
 // environment plus `env` ("NAME=value" entries replace same-named variables), and no input.
 RunResult Run(const std::string& program, const std::vector<std::string>& argv,
               const std::vector<std::string>& env = {});
@@ -24,6 +24,8 @@ RunResult Run(const std::string& program, const std::vector<std::string>& argv,
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& content);
 bool FileExists(const std::string& path);
+// The lines of a text, without their newlines.
+std::vector<std::string> SplitLines(const std::string& text);
 // Names of the entries of a directory, sorted.
 std::vector<std::string> ListDir(const std::string& path);
 

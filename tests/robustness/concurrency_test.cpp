@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <future>
 #include <map>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -12,14 +11,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
-}
 
 bool StartsWith(const std::string& text, const std::string& head) {
   return text.compare(0, head.size(), head) == 0;
@@ -64,10 +55,10 @@ TEST(Concurrency, SimultaneousAddsKeepEveryFormatOnce) {
   for (int i = 0; i < kRuns; ++i)
     ASSERT_EQ(results[i].status, 0) << names[i] << "\n" << results[i].out << results[i].err;
 
-  const std::vector<std::string> func = Lines(ReadFile(tree.Inf("vnlm7100dfunc")));
-  const std::vector<std::string> paperInfo = Lines(ReadFile(tree.Inf("paperinflm7100dsv1")));
-  const std::vector<std::string> imaging = Lines(ReadFile(tree.Inf("ImagingArea")));
-  const std::vector<std::string> dimension = Lines(ReadFile(tree.Inf("PaperDimension")));
+  const std::vector<std::string> func = SplitLines(ReadFile(tree.Inf("vnlm7100dfunc")));
+  const std::vector<std::string> paperInfo = SplitLines(ReadFile(tree.Inf("paperinflm7100dsv1")));
+  const std::vector<std::string> imaging = SplitLines(ReadFile(tree.Inf("ImagingArea")));
+  const std::vector<std::string> dimension = SplitLines(ReadFile(tree.Inf("PaperDimension")));
   std::map<std::string, std::string> idOf;
   for (const std::string& name : names) {
     std::vector<std::string> entries;
@@ -90,7 +81,7 @@ TEST(Concurrency, SimultaneousAddsKeepEveryFormatOnce) {
     EXPECT_EQ(dimensionLines, 1) << name;
   }
   // Nothing else was lost on the way: the fixture's own lines are all still there.
-  EXPECT_EQ(func.size(), Lines(ReadFile(std::string(ROBUST_FIXTURE_DIR) +
+  EXPECT_EQ(func.size(), SplitLines(ReadFile(std::string(ROBUST_FIXTURE_DIR) +
                                         "/lm7100d/inf/vnlm7100dfunc")).size() + kRuns);
   EXPECT_EQ(paperInfo.size(), 3u + kRuns);
   EXPECT_EQ(imaging.size(), 2u + kRuns);

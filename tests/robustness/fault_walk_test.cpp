@@ -68,12 +68,9 @@ const char* ErrorName(int error) {
   return error == ENOSPC ? "ENOSPC" : "EIO";
 }
 
+// The lines of a file that the run may not have written.
 std::vector<std::string> ReadLines(const std::string& path) {
-  std::vector<std::string> lines;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
+  return FileExists(path) ? SplitLines(ReadFile(path)) : std::vector<std::string>();
 }
 
 class FaultWalk : public testing::TestWithParam<Scenario> {};

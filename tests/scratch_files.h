@@ -8,8 +8,6 @@
 
 #include "harness.h"
 
-using TestTempDir = TempDir;
-
 inline std::string operator/(const TempDir& dir, const std::string& name) {
   return dir.File(name);
 }
