@@ -5,7 +5,7 @@
 namespace {
 
 bool TooLong(std::string_view name, std::string_view id) {
-  return name.size() > static_cast<std::size_t>(kMaxLabelNameLength) || id.size() > kLabelIdLength;
+  return name.size() > kMaxLabelNameBytes || id.size() > kLabelIdLength;
 }
 
 std::string_view NameOf(const TapeEntry& tape) {

@@ -31,7 +31,7 @@ struct TapeList {
 
 // Appends a tape whose texts stay valid as long as the list: the new count; the unchanged count
 // when the name or the identifier is taken already; -1 when the name is longer than a label
-// format's name may be (kMaxLabelNameLength) or the identifier longer than kLabelIdLength.
+// format's name may be (kMaxLabelNameBytes) or the identifier longer than kLabelIdLength.
 int AddTapeView(TapeList* list, std::string_view name, std::string_view id);
 
 // Appends a tape, copying its texts: the results of AddTapeView.

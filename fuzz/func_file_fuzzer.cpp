@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (const TapeEntry& tape : g_tapelist.tapes) {
     int index = static_cast<int>(loaded.size());
     loaded.push_back(std::string(tape.id) + "/" + std::string(tape.name));
-    Require(tape.name.size() <= static_cast<std::size_t>(kMaxLabelNameLength), "tape name length");
+    Require(tape.name.size() <= kMaxLabelNameBytes, "tape name length");
     Require(tape.id.size() == kLabelIdLength && tape.id.substr(0, 3) == "VnL", "tape identifier");
     Require(FindTapeByName(g_tapelist, tape.name) == index, "found by name");
     Require(FindTapeById(g_tapelist, tape.id) == index, "found by identifier");
