@@ -57,8 +57,3 @@ void ReportError(std::string_view what) {
   fprintf(stderr, "%s: %.*s\n", program_invocation_short_name, static_cast<int>(what.size()),
           what.data());
 }
-
-void ReportFileError(std::string_view path, int error) {
-  fprintf(stderr, "%s: %.*s: %s\n", program_invocation_short_name,
-          static_cast<int>(path.size()), path.data(), strerror(error));
-}

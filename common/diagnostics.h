@@ -31,8 +31,6 @@ FILE* OpenDebugLog(const char* path);
 
 // "<program>: <what>" on standard error: how a program reports a failure, once, at its top.
 void ReportError(std::string_view what);
-// "<program>: <path>: <reason>" on standard error.
-void ReportFileError(std::string_view path, int error);
 // Leaves "<path>: <reason>" for the current errno in *err, and errno as it was; returns -1, for
 // library functions that pass a failure up with errno set and the reason in their err.
 int FileError(std::string_view path, std::string* err);

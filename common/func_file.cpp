@@ -69,15 +69,17 @@ void EntrySelectRange(int index, const char* pszValue) {
   VN_DEBUG("EntrySelectRange: Min(%s) Max(%s)\n", first.c_str(), second.c_str());
 }
 
-int LoadFuncFile(const char* pszPath) {
-  UniqueFd fd = OpenDriverFile(pszPath);
+bool LoadFuncFile(const char* pszPath, std::string* err) {
+  UniqueFd fd = OpenDriverFile(pszPath, err);
   if (!fd.valid())
-    return kErrOpenFile;
+    return false;
   VN_DEBUG("LoadFuncFile: file(%s)\n", pszPath);
   // The tapes' names and identifiers are views into the file's bytes, which the list keeps.
   std::string& content = g_tapelist.storage.emplace_back();
-  if (!ReadAll(fd.get(), &content))
-    return ReportFileFailure(pszPath, pszPath, errno);
+  if (!ReadAll(fd.get(), &content)) {
+    FileError(pszPath, err);
+    return false;
+  }
   fd.Reset();
   // At most one tape a line.
   ReserveTapes(&g_tapelist, static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
@@ -121,5 +123,5 @@ int LoadFuncFile(const char* pszPath) {
         break;
     }
   }
-  return 0;
+  return true;
 }

@@ -3,6 +3,8 @@
 // file it collects the label entries of the custom label formats into g_tapelist.
 #pragma once
 
+#include <string>
+
 // Enables the list values of a "{A,B,...}" value on row `index` of g_rcInfo.
 void EntrySelectItems(int index, const char* pszValue);
 
@@ -10,6 +12,6 @@ void EntrySelectItems(int index, const char* pszValue);
 // leaves the range as it was.
 void EntrySelectRange(int index, const char* pszValue);
 
-// Reads the file into g_rcInfo and g_tapelist. 0 when the file was read to its end; 1 (already
-// reported) when it cannot be opened or read, or its path is too long.
-int LoadFuncFile(const char* pszPath);
+// Reads the file into g_rcInfo and g_tapelist. False when it cannot be opened or read, or its
+// path is too long, with "<path>: <reason>" in *err.
+bool LoadFuncFile(const char* pszPath, std::string* err);

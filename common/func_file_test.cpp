@@ -11,10 +11,11 @@ namespace {
 class FuncFileTest : public VnFileTest {
  protected:
   // Loads `content` as a function-definition file; returns LoadFuncFile's result.
-  int Load(const std::string& content) {
+  bool Load(const std::string& content) {
     std::string path = dir_.File("vnfunc");
     WriteFile(path, content);
-    return LoadFuncFile(path.c_str());
+    std::string err;
+    return LoadFuncFile(path.c_str(), &err);
   }
   std::string EnabledMedia() {
     std::string enabled;
@@ -29,15 +30,14 @@ class FuncFileTest : public VnFileTest {
 };
 
 TEST_F(FuncFileTest, ReadsTheExampleFile) {
-  ASSERT_EQ(Load("#selection values of the model\n"
+  ASSERT_TRUE(Load("#selection values of the model\n"
                  "[SelectionItem]\n"
                  "Copies = {\"1~999\"}\n"
                  "CutAtEnd = {OFF,ON}\n"
                  "Halftone = {ERROR, BINARY, DITHER}\n"
                  "MediaSize = {76x26,51x26,58X1,90X1}\n"
                  "[CustomTape]\n"
-                 "VnL0C6401A3F1B2/Shelf labels\n"),
-            0);
+                 "VnL0C6401A3F1B2/Shelf labels\n"));
   EXPECT_EQ(Row(3).nEnable[0], 1);
   EXPECT_EQ(Row(3).nEnable[1], 1);
   EXPECT_EQ(Row(9).nEnable[0] + Row(9).nEnable[1] + Row(9).nEnable[2], 3);
@@ -68,7 +68,7 @@ TEST_F(FuncFileTest, OnlyTheExactSelectionSectionCounts) {
   };
   for (const Case& c : cases) {
     ResetVnFileState();
-    ASSERT_EQ(Load(c.file), 0);
+    ASSERT_TRUE(Load(c.file));
     EXPECT_EQ(EnabledMedia(), c.enabled) << c.file;
   }
 }
@@ -90,7 +90,7 @@ TEST_F(FuncFileTest, ValueListsEnableOnlyExactCommandTexts) {
   };
   for (const Case& c : cases) {
     ResetVnFileState();
-    ASSERT_EQ(Load(std::string("[SelectionItem]\n") + c.line + "\n"), 0);
+    ASSERT_TRUE(Load(std::string("[SelectionItem]\n") + c.line + "\n"));
     EXPECT_EQ(EnabledMedia(), c.enabled) << c.line;
   }
 }
@@ -109,15 +109,14 @@ TEST_F(FuncFileTest, RangesNeedTheQuotedForm) {
     ResetVnFileState();
     Row(0).nMin = -7;
     Row(0).nMax = 7;
-    ASSERT_EQ(Load(std::string("[SelectionItem]\nCopies=") + c.value + "\n"), 0);
+    ASSERT_TRUE(Load(std::string("[SelectionItem]\nCopies=") + c.value + "\n"));
     EXPECT_EQ(Row(0).nMin, c.min) << c.value;
     EXPECT_EQ(Row(0).nMax, c.max) << c.value;
   }
   // A later range replaces an earlier one; fixed and typeless rows are not touched.
   ResetVnFileState();
-  ASSERT_EQ(Load("[SelectionItem]\nFeed={\"1~9\"}\nFeed={\"-3~2\"}\nLanguage={}\n"
-                 "Resolution={\"1~2\"}\n"),
-            0);
+  ASSERT_TRUE(Load("[SelectionItem]\nFeed={\"1~9\"}\nFeed={\"-3~2\"}\nLanguage={}\n"
+                 "Resolution={\"1~2\"}\n"));
   EXPECT_EQ(Row(15).nMin, -3);
   EXPECT_EQ(Row(15).nMax, 2);
   EXPECT_EQ(Row(kRowLanguage).nEnable[0], 1);
@@ -127,14 +126,13 @@ TEST_F(FuncFileTest, RangesNeedTheQuotedForm) {
 TEST_F(FuncFileTest, LabelEntriesCountAnywhere) {
   std::string name32(32, 'n');
   std::string name99(99, 'm');
-  ASSERT_EQ(Load("#VnL0C6401A3F1B2/Shelf labels\n"
+  ASSERT_TRUE(Load("#VnL0C6401A3F1B2/Shelf labels\n"
                  "[SelectionItem]\n"
                  "VnL200000001111/" + name32 + "\n"
                  "VnL630000002222/" + name99 + "\n"
                  "[CustomTape]\n"
                  "VnL0C0000003333/Shelf labels\n"
-                 "VnL0C0000004444/Other labels\n"),
-            0);
+                 "VnL0C0000004444/Other labels\n"));
   ASSERT_EQ(TapeCount(g_tapelist), 4);
   EXPECT_EQ(Tape(g_tapelist, 0).id, "VnL0C6401A3F1B2");
   EXPECT_EQ(Tape(g_tapelist, 1).name, name32);
@@ -152,7 +150,7 @@ TEST_F(FuncFileTest, LabelEntriesReadBackAsTheyStand) {
                      std::string("VnL0C0000000005/Tray\0 labels\n", 29) + std::string(1023, 'y') +
                      "VnL0C0000000006/Piece labels\n"
                      "VnL0C0000000007/Final labels\n";
-  ASSERT_EQ(Load(file), 0);
+  ASSERT_TRUE(Load(file));
   const char* names[] = {"Shelf labels", "Crate labels", "Pallet label", "Drawer label",
                          "Tray",         "Piece labels", "Final labels"};
   ASSERT_EQ(TapeCount(g_tapelist), 7);
@@ -167,29 +165,29 @@ TEST_F(FuncFileTest, SurvivesHostileLines) {
   std::string file = "[SelectionItem]\n" + std::string(5000, '{') + "\nMediaSize={58X1" +
                      std::string(3000, ',') + "}\n" + "Copies={\"" + std::string(2000, '9') +
                      "~1\"}\n" + std::string("MediaSize={90X1\0,58X1}\n", 23) + "VnL";
-  ASSERT_EQ(Load(file), 0);
+  ASSERT_TRUE(Load(file));
   EXPECT_EQ(EnabledMedia(), "58X1 ");
 }
 
-TEST_F(FuncFileTest, UnreadableFileIsReportedWithItsPath) {
+TEST_F(FuncFileTest, UnreadableFileLeavesItsPathAndReason) {
   std::string missing = dir_.File("missing");
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(LoadFuncFile(missing.c_str()), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Error: " + missing + " :cannot open file !!\n" + program_invocation_short_name +
-                ": " + missing + ": No such file or directory\n");
-  // A read error is no end of file.
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(LoadFuncFile(dir_.path().c_str()), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Error: " + dir_.path() + " :cannot open file !!\n" +
-                program_invocation_short_name + ": " + dir_.path() + ": Is a directory\n");
   std::string tooLong = "/" + std::string(1024, 'p');
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(LoadFuncFile(tooLong.c_str()), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Error: " + tooLong + " :cannot open file !!\n" + program_invocation_short_name +
-                ": " + tooLong + ": File name too long\n");
+  const struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {
+      {missing, "No such file or directory"},
+      // A read error is no end of file.
+      {dir_.path(), "Is a directory"},
+      {tooLong, "File name too long"},
+  };
+  for (const auto& c : cases) {
+    std::string err;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(LoadFuncFile(c.path.c_str(), &err));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the program reports, not the reader";
+    EXPECT_EQ(err, c.path + ": " + c.reason);
+  }
 }
 
 }  // namespace

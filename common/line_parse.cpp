@@ -5,17 +5,19 @@
 #include <cstring>
 #include <string>
 
+#include "diagnostics.h"
 #include "label_id.h"
 #include "param_catalog.h"
 
-UniqueFd OpenDriverFile(const char* pszPath) {
+UniqueFd OpenDriverFile(const char* pszPath, std::string* err) {
   if (strlen(pszPath) > kMaxPathLength) {
-    ReportFileFailure(pszPath, pszPath, ENAMETOOLONG);
+    errno = ENAMETOOLONG;
+    FileError(pszPath, err);
     return UniqueFd();
   }
   UniqueFd fd = OpenForReading(pszPath);
   if (!fd.valid())
-    ReportFileFailure(pszPath, pszPath, errno);
+    FileError(pszPath, err);
   return fd;
 }
 

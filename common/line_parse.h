@@ -17,8 +17,8 @@ inline constexpr std::size_t kLabelNameBufferSize = kMaxLabelNameBytes + 1;
 inline constexpr std::size_t kLabelIdBufferSize = kLabelIdLength + 1;
 
 // Opens a driver file for reading. A path longer than kMaxPathLength, or a file that cannot be
-// opened, is reported (VnError code 1 and the system's reason) and gives an invalid descriptor.
-UniqueFd OpenDriverFile(const char* pszPath);
+// opened, gives an invalid descriptor and leaves "<path>: <reason>" in *err.
+UniqueFd OpenDriverFile(const char* pszPath, std::string* err);
 
 // The text of a line as LineReader gives it: up to its newline or a NUL byte, whichever comes
 // first.

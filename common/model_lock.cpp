@@ -5,14 +5,14 @@
 #include <sys/file.h>
 #include <utility>
 
-int ModelLock::Acquire(const std::string& directory) {
+bool ModelLock::Acquire(const std::string& directory) {
   UniqueFd fd(open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!fd.valid())
-    return errno;
+    return false;
   while (flock(fd.get(), LOCK_EX) != 0) {
     if (errno != EINTR)
-      return errno;
+      return false;
   }
   fd_ = std::move(fd);
-  return 0;
+  return true;
 }

@@ -9,9 +9,9 @@
 
 class ModelLock {
  public:
-  // Waits for the lock on the directory. Returns 0, or the errno of the failure (ENOENT when
-  // the directory does not exist).
-  int Acquire(const std::string& directory);
+  // Waits for the lock on the directory. False with errno set on failure (ENOENT when the
+  // directory does not exist).
+  bool Acquire(const std::string& directory);
 
  private:
   UniqueFd fd_;

@@ -245,8 +245,8 @@ int VnError(int code, const char* text) {
   return code;
 }
 
-int ReportFileFailure(const char* pszPath, const std::string& failedPath, int error) {
+int ReportFileFailure(const char* pszPath, const std::string& err) {
   VnError(kErrOpenFile, pszPath);
-  ReportFileError(failedPath, error);
+  ReportError(err);
   return kErrOpenFile;
 }

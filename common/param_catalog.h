@@ -96,9 +96,10 @@ inline constexpr int kErrRcHeader = 5;
 inline constexpr int kErrProhibited = 11;
 inline constexpr int kErrOutOfRange = 12;
 
+// The settings tool's reporters, which its program calls once, at its top.
 // Prints the code's message to standard error and returns the code.
 int VnError(int code, const char* text = nullptr);
-// A driver file that cannot be opened, read or written: VnError code 1 naming pszPath, then the
-// line that names the file that failed (the settings file's temporary file, say) and the
-// system's reason. Returns code 1.
-int ReportFileFailure(const char* pszPath, const std::string& failedPath, int error);
+// Reports a driver file that cannot be opened, read or written: VnError code 1 naming pszPath,
+// then "<program>: <err>", err naming the file that failed (the settings file's temporary file,
+// say) and the system's reason. Returns code 1.
+int ReportFileFailure(const char* pszPath, const std::string& err);

@@ -13,8 +13,10 @@ namespace {
 
 constexpr const char* kModule = "vnprintconf";
 
-int FailHeader() {
-  return VnError(kErrRcHeader);
+// Leaves the reason errno gives for the file that failed in *err; false.
+bool Failed(const std::string& path, std::string* err) {
+  FileError(path, err);
+  return false;
 }
 
 // The settings file keeps its header name: 1 to 31 characters between "[" and the first "]"
@@ -62,8 +64,8 @@ const char* SelectedText(int index, const char* selectedTapeId) {
 
 }  // namespace
 
-int LoadRcFile(const char* pszPath, RcInfo* pRcInfo) {
-  UniqueFd fd = OpenDriverFile(pszPath);
+int LoadRcFile(const char* pszPath, RcInfo* pRcInfo, std::string* err) {
+  UniqueFd fd = OpenDriverFile(pszPath, err);
   if (!fd.valid())
     return kErrOpenFile;
   LineReader reader(fd.get());
@@ -74,20 +76,22 @@ int LoadRcFile(const char* pszPath, RcInfo* pRcInfo) {
     if (got == 0)
       return 0;
     // A read error is no end of file.
-    if (got < 0)
-      return ReportFileFailure(pszPath, pszPath, errno);
+    if (got < 0) {
+      FileError(pszPath, err);
+      return kErrOpenFile;
+    }
     std::string line(LineText(raw));
     EraseSpace(line.data());
     if (line[0] == '\0' || line[0] == '#')
       continue;
     if (line[0] == '[') {
       if (haveHeader || !TakeHeader(line.c_str(), pRcInfo))
-        return FailHeader();
+        return kErrRcHeader;
       haveHeader = true;
       continue;
     }
     if (!haveHeader)
-      return FailHeader();
+      return kErrRcHeader;
     TakeParameter(line.c_str(), pRcInfo);
   }
 }
@@ -110,11 +114,13 @@ bool PutParamRcForm(FileReplacer& file, int index, const char* selectedTapeId) {
   return file.Write(line);
 }
 
-int SaveRcFile(const char* pszPath) {
+bool SaveRcFile(const char* pszPath, std::string* err) {
   // The temporary file's name needs four characters more than the settings path; a path is
   // refused rather than cut.
-  if (strlen(pszPath) + kTempSuffix.size() > kMaxPathLength)
-    return ReportFileFailure(pszPath, pszPath, ENAMETOOLONG);
+  if (strlen(pszPath) + kTempSuffix.size() > kMaxPathLength) {
+    errno = ENAMETOOLONG;
+    return Failed(pszPath, err);
+  }
   std::string selectedTapeId;
   bool tapeSelected = g_tapelist.nSelect >= 0 &&
                       static_cast<std::size_t>(g_tapelist.nSelect) < g_tapelist.tapes.size();
@@ -122,22 +128,23 @@ int SaveRcFile(const char* pszPath) {
     selectedTapeId = g_tapelist.tapes[static_cast<std::size_t>(g_tapelist.nSelect)].id;
   FileReplacer file;
   if (!file.Open(pszPath))
-    return ReportFileFailure(pszPath, std::string(pszPath) + std::string(kTempSuffix), errno);
+    return Failed(std::string(pszPath) + std::string(kTempSuffix), err);
   VnPrint(kModule, "SaveRcFile");
   std::string header = std::string("[") + g_rcInfo.szModel + "]\n";
   if (!file.Write(header))
-    return ReportFileFailure(pszPath, file.tempPath(), errno);
+    return Failed(file.tempPath(), err);
   for (int k = 0; k < g_rcInfo.nParamCount && k < kParamCount; ++k) {
     VnPrint(kModule, "PutParamRcForm");
     if (!PutParamRcForm(file, k, tapeSelected ? selectedTapeId.c_str() : nullptr))
-      return ReportFileFailure(pszPath, file.tempPath(), errno);
+      return Failed(file.tempPath(), err);
   }
   std::string tempPath = file.tempPath();
   if (!file.Commit()) {
     int error = errno;
     // Once the rename went through only making it durable failed; the directory is what failed.
-    return ReportFileFailure(pszPath, file.tempPath().empty() ? DirectoryOf(pszPath) : tempPath,
-                             error);
+    std::string failed = file.tempPath().empty() ? DirectoryOf(pszPath) : tempPath;
+    errno = error;
+    return Failed(failed, err);
   }
-  return 0;
+  return true;
 }

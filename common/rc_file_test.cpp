@@ -38,19 +38,14 @@ class RcFileTest : public VnFileTest {
  protected:
   int Load(const std::string& content) {
     WriteFile(path_, content);
-    return LoadRcFile(path_.c_str(), &g_rcInfo);
+    return LoadRcFile(path_.c_str(), &g_rcInfo, &err_);
   }
-  int LoadQuietly(const std::string& content) {
+  // Saves, and checks that the writer left the reporting to the program.
+  bool Save(const std::string& path) {
     testing::internal::CaptureStderr();
-    int result = Load(content);
-    err_ = testing::internal::GetCapturedStderr();
-    return result;
-  }
-  int SaveQuietly() {
-    testing::internal::CaptureStderr();
-    int result = SaveRcFile(path_.c_str());
-    err_ = testing::internal::GetCapturedStderr();
-    return result;
+    bool saved = SaveRcFile(path.c_str(), &err_);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    return saved;
   }
 
   TempDir dir_;
@@ -86,8 +81,9 @@ TEST_F(RcFileTest, HeaderRules) {
   };
   for (const Case& c : cases) {
     ResetVnFileState();
-    EXPECT_EQ(LoadQuietly(c.file), c.result) << c.file;
-    EXPECT_EQ(err_, c.result == 5 ? "Error: invalid printer name at rc-file !!\n" : "") << c.file;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Load(c.file), c.result) << c.file;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << c.file;
     EXPECT_EQ(g_rcInfo.szModel, c.model) << c.file;
   }
 }
@@ -113,18 +109,12 @@ TEST_F(RcFileTest, LongCustomMediaIsCutToItsField) {
   EXPECT_EQ(std::string(g_rcInfo.szCustomMedia), std::string(511, 'V'));
 }
 
-TEST_F(RcFileTest, UnreadableFileIsReported) {
+TEST_F(RcFileTest, UnreadableFileLeavesItsPathAndReason) {
   std::string missing = dir_.File("none");
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(LoadRcFile(missing.c_str(), &g_rcInfo), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Error: " + missing + " :cannot open file !!\n" + program_invocation_short_name +
-                ": " + missing + ": No such file or directory\n");
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(LoadRcFile(dir_.path().c_str(), &g_rcInfo), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "Error: " + dir_.path() + " :cannot open file !!\n" + program_invocation_short_name +
-                ": " + dir_.path() + ": Is a directory\n");
+  EXPECT_EQ(LoadRcFile(missing.c_str(), &g_rcInfo, &err_), kErrOpenFile);
+  EXPECT_EQ(err_, missing + ": No such file or directory");
+  EXPECT_EQ(LoadRcFile(dir_.path().c_str(), &g_rcInfo, &err_), kErrOpenFile);
+  EXPECT_EQ(err_, dir_.path() + ": Is a directory");
 }
 
 TEST_F(RcFileTest, SaveWritesHeaderAndSeventeenLinesWithMode0666) {
@@ -133,9 +123,9 @@ TEST_F(RcFileTest, SaveWritesHeaderAndSeventeenLinesWithMode0666) {
   g_tapelist.nSelect = 0;
   Row(0).nValue = -2;
   mode_t old = umask(022);
-  int result = SaveRcFile(path_.c_str());
+  bool saved = Save(path_);
   umask(old);
-  ASSERT_EQ(result, 0);
+  ASSERT_TRUE(saved);
   EXPECT_EQ(ReadFile(path_),
             "[myqueue]\nCopies=-2\nCutLabel=0\nCutAtEnd=OFF\nTrimtape=OFF\nCompress=OFF\n"
             "Vladst=OFF\nBrightness=0\nContrast=0\nHalftone=ERROR\nMirrorPrinting=OFF\n"
@@ -153,7 +143,7 @@ TEST_F(RcFileTest, SaveRoundTripsTheExample) {
   ASSERT_EQ(Load(kExample), 0);
   add_tape(&g_tapelist, "Shelf labels", "VnL0C6401A3F1B2");
   g_tapelist.nSelect = 0;
-  ASSERT_EQ(SaveRcFile(path_.c_str()), 0);
+  ASSERT_TRUE(Save(path_));
   EXPECT_EQ(ReadFile(path_), kExample);
 }
 
@@ -164,9 +154,8 @@ TEST_F(RcFileTest, FailedSaveKeepsTheOldFile) {
   std::string temp = path_ + ".$$$";
   ASSERT_EQ(mkdir(temp.c_str(), 0700), 0);
   ASSERT_EQ(mkdir((temp + "/x").c_str(), 0700), 0);
-  EXPECT_EQ(SaveQuietly(), 1);
-  EXPECT_EQ(err_, "Error: " + path_ + " :cannot open file !!\n" + program_invocation_short_name +
-                      ": " + temp + ": Is a directory\n");
+  EXPECT_FALSE(Save(path_));
+  EXPECT_EQ(err_, temp + ": Is a directory");
   EXPECT_EQ(ReadFile(path_), kExample);
 }
 
@@ -181,28 +170,24 @@ TEST_F(RcFileTest, WriteFailureKeepsTheOldFileAndLeavesNoTemporary) {
   rlimit small = saved;
   small.rlim_cur = 200;
   setrlimit(RLIMIT_FSIZE, &small);
-  int result = SaveQuietly();
+  bool written = Save(path_);
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, previous);
-  EXPECT_EQ(result, 1);
-  EXPECT_EQ(err_, "Error: " + path_ + " :cannot open file !!\n" + program_invocation_short_name +
-                      ": " + path_ + ".$$$: File too large\n");
+  EXPECT_FALSE(written);
+  EXPECT_EQ(err_, path_ + ".$$$: File too large");
   EXPECT_EQ(ReadFile(path_), kExample);
   EXPECT_FALSE(std::filesystem::exists(path_ + ".$$$"));
 }
 
 TEST_F(RcFileTest, SaveRefusesPathsWithoutRoomForTheTemporaryName) {
   std::string path = "/" + std::string(1020, 'p');
-  testing::internal::CaptureStderr();
-  EXPECT_EQ(SaveRcFile(path.c_str()), 1);
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Error: " + path + " :cannot open file !!\n" +
-                                                    program_invocation_short_name + ": " + path +
-                                                    ": File name too long\n");
+  EXPECT_FALSE(Save(path));
+  EXPECT_EQ(err_, path + ": File name too long");
 }
 
 TEST_F(RcFileTest, SaveRefusesAListRowWithoutSelection) {
   Row(9).nSelect = -1;
-  EXPECT_EQ(SaveQuietly(), 1);
+  EXPECT_FALSE(Save(path_));
   EXPECT_FALSE(std::filesystem::exists(path_));
   EXPECT_FALSE(std::filesystem::exists(path_ + ".$$$"));
 }

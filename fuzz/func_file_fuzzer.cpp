@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static MemoryFile file;
   file.Put(std::string_view(reinterpret_cast<const char*>(data), size));
   ResetVnFileState();
-  Require(LoadFuncFile(file.path().c_str()) == 0, "a readable file is read to its end");
+  std::string err;
+  Require(LoadFuncFile(file.path().c_str(), &err), "a readable file is read to its end");
   // Every tape is found by its name and by its identifier.
   std::vector<std::string> loaded;
   for (const TapeEntry& tape : g_tapelist.tapes) {
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // the same tapes must follow it.
   ResetVnFileState();
   Require(add_tape(&g_tapelist, "\n", "\n") == 1, "a tape from texts");
-  Require(LoadFuncFile(file.path().c_str()) == 0, "the file is read again");
+  Require(LoadFuncFile(file.path().c_str(), &err), "the file is read again");
   Require(g_tapelist.tapes.size() == loaded.size() + 1, "as many tapes after one from texts");
   for (std::size_t i = 0; i < loaded.size(); ++i) {
     const TapeEntry& tape = g_tapelist.tapes[i + 1];

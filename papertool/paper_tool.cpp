@@ -38,9 +38,8 @@ int ReportFailure(int result, const std::string& err, bool printErrno) {
 // Serialises runs that change this model's driver files. Without the directory the run goes
 // on; the files inside it then fail with their own messages.
 void LockModel(ModelLock& lock, const std::string& modelDir) {
-  int error = lock.Acquire(InfDirPath(modelDir));
-  if (error != 0)
-    VN_DEBUG("RunPaperTool: no lock on %s: %s\n", InfDirPath(modelDir).c_str(), strerror(error));
+  if (!lock.Acquire(InfDirPath(modelDir)))
+    VN_DEBUG("RunPaperTool: no lock on %s: %s\n", InfDirPath(modelDir).c_str(), strerror(errno));
 }
 
 int CarryOutAdd(const CommandLine& command) {

@@ -1,6 +1,5 @@
 #include "apply_command.h"
 
-#include <cerrno>
 #include <cstring>
 #include <string>
 
@@ -9,9 +8,9 @@
 
 namespace {
 
-int FailPair(int code, const char* option, const char* value) {
-  std::string text = std::string(option) + " " + value;
-  return VnError(code, text.c_str());
+int FailPair(int code, const char* option, const char* value, std::string* failedPair) {
+  *failedPair = std::string(option) + " " + value;
+  return code;
 }
 
 int ErrorForResult(int result) {
@@ -29,7 +28,7 @@ int ErrorForResult(int result) {
 
 }  // namespace
 
-int ApplyCommandParameters(int argc, char* const argv[]) {
+int ApplyCommandParameters(int argc, char* const argv[], std::string* failedPair) {
   for (int pos = 3; pos + 1 < argc; pos += 2) {
     const char* option = argv[pos];
     const char* value = argv[pos + 1];
@@ -37,7 +36,7 @@ int ApplyCommandParameters(int argc, char* const argv[]) {
       continue;
     int index = CommandSearch(option);
     if (index < 0)
-      return FailPair(kErrInvalidOption, option, value);
+      return FailPair(kErrInvalidOption, option, value, failedPair);
     int result = 0;
     if (RowInMask(index, NUMERIC_PARAM_MASK)) {
       result = SetNumericalParam(index, value, &g_rcInfo, 1);
@@ -46,7 +45,7 @@ int ApplyCommandParameters(int argc, char* const argv[]) {
       if (index == kRowMediaSize && result == kSetUnknown) {
         int tape = FindTapeByName(g_tapelist, value);
         if (tape < 0)
-          return FailPair(kErrInvalidOption, option, value);
+          return FailPair(kErrInvalidOption, option, value, failedPair);
         g_tapelist.nSelect = tape;
         VN_DEBUG("ApplyCommandParameters: index(%d) nRet(%d)\n", index, 0);
         continue;
@@ -54,11 +53,11 @@ int ApplyCommandParameters(int argc, char* const argv[]) {
       if (index == kRowMediaSize)
         g_tapelist.nSelect = -1;
     } else {
-      return FailPair(kErrInvalidOption, option, value);
+      return FailPair(kErrInvalidOption, option, value, failedPair);
     }
     VN_DEBUG("ApplyCommandParameters: index(%d) nRet(%d)\n", index, result);
     if (result != kSetOk)
-      return FailPair(ErrorForResult(result), option, value);
+      return FailPair(ErrorForResult(result), option, value, failedPair);
   }
   return 0;
 }

@@ -71,26 +71,27 @@ int RunPrintConf(int argc, char* argv[]) {
   // after the rename, so that a concurrent run of either tool cannot slip in between. Without
   // the directory the file opens fail on their own.
   ModelLock lock;
+  std::string err;
   if (AppliesPairs(argc)) {
     std::string directory = InfDirPath(model);
-    int error = lock.Acquire(directory);
-    if (error != 0 && error != ENOENT && error != ENOTDIR) {
-      VnError(kErrOpenFile, directory.c_str());
-      ReportFileError(directory, error);
-      return kErrOpenFile;
+    if (!lock.Acquire(directory) && errno != ENOENT && errno != ENOTDIR) {
+      FileError(directory, &err);
+      return ReportFileFailure(directory.c_str(), err);
     }
   }
 
   std::string funcPath = FuncFilePath(model);
-  if (LoadFuncFile(funcPath.c_str()) != 0)
-    return kErrOpenFile;
+  if (!LoadFuncFile(funcPath.c_str(), &err))
+    return ReportFileFailure(funcPath.c_str(), err);
 
   std::string rcPath = SettingsPath(argc, argv, model);
-  int loaded = LoadRcFile(rcPath.c_str(), &g_rcInfo);
+  int loaded = LoadRcFile(rcPath.c_str(), &g_rcInfo, &err);
   g_tapelist.nSelect = -1;
   ReselectCustomMedia();
+  if (loaded == kErrOpenFile)
+    return ReportFileFailure(rcPath.c_str(), err);
   if (loaded != 0)
-    return loaded;
+    return VnError(loaded);
 
   if (argc == 3)
     return VnCaption(invocation, stdout, argv[2], &g_rcInfo, 0);
@@ -98,7 +99,10 @@ int RunPrintConf(int argc, char* argv[]) {
     return VnError(kErrInvalidOption);
 
   VnPrint(kModule, "ApplyCommandParameters");
-  if (int error = ApplyCommandParameters(argc, argv); error != 0)
-    return error;
-  return SaveRcFile(rcPath.c_str());
+  std::string failedPair;
+  if (int error = ApplyCommandParameters(argc, argv, &failedPair); error != 0)
+    return VnError(error, failedPair.c_str());
+  if (!SaveRcFile(rcPath.c_str(), &err))
+    return ReportFileFailure(rcPath.c_str(), err);
+  return 0;
 }
