@@ -31,8 +31,8 @@ bool ReplaceFile(const std::string& path, const std::string& content, ReplacedMo
 bool LockAndReadModel(const std::string& modelDir, ModelLock& lock, ModelInventory& inventory,
                       std::string& error) {
   const std::string inf = InfDirPath(modelDir);
-  if (int code = lock.Acquire(inf); code != 0)
-    return Fail(error, inf, code);
+  if (!lock.Acquire(inf))
+    return Fail(error, inf, errno);
   return ReadModelInventory(modelDir, inventory, error);
 }
 

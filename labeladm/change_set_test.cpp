@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "test_temp_dir.h"
+#include "scratch_files.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "test_temp_dir.h"
+#include "scratch_files.h"
 
 namespace {
 
