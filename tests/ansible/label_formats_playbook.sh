@@ -24,19 +24,8 @@ done
 work=$(mktemp -d /tmp/vnansible.XXXXXX)
 # shellcheck source=../cups/private_cupsd.sh
 . "$here/../cups/private_cupsd.sh"
-cleanup() {
-  stop_server
-  [ -n "${KEEP_WORK:-}" ] || rm -rf "$work"
-}
-trap cleanup EXIT
-trap "exit 1" INT TERM HUP
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
+# shellcheck source=../cups/server_checks.sh
+. "$here/../cups/server_checks.sh"
 
 start_server
 queue=shelf

@@ -26,19 +26,8 @@ done
 work=$(mktemp -d /tmp/vncups.XXXXXX)
 # shellcheck source=private_cupsd.sh
 . "$(dirname "$0")/private_cupsd.sh"
-cleanup() {
-  stop_server
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap "exit 1" INT TERM HUP
-
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
+# shellcheck source=server_checks.sh
+. "$(dirname "$0")/server_checks.sh"
 
 start_server
 pass "cupsd runs on $CUPS_SERVER and $socket"
