@@ -41,28 +41,41 @@ bool FilesAsDeclared(const ModelInventory& inventory, const LabelFormat& format,
                   expected.paperDimensionLine);
 }
 
+// The queue's label page sizes, indexed once per run: a re-run over a thousand formats asks for
+// each of them.
+struct QueueIndex {
+  std::string encoding;
+  std::map<std::string, std::vector<const QueuePageSize*>> byId;
+  std::map<std::string, std::size_t> nameCount;
+};
+
+QueueIndex IndexQueue(const std::vector<QueuePageSize>& pageSizes, const std::string& ppd) {
+  QueueIndex index;
+  index.encoding = PpdLanguageEncoding(ppd);
+  for (const QueuePageSize& pageSize : pageSizes) {
+    index.byId[pageSize.id].push_back(&pageSize);
+    ++index.nameCount[pageSize.name];
+  }
+  return index;
+}
+
 // Whether the queue offers the format as the only page size of its name, with the entries the
 // companion program writes for it.
-bool QueueAsDeclared(const std::vector<QueuePageSize>& pageSizes, const std::string& ppd,
-                     const QueueView& queue, const std::string& id, const DeclaredFormat& declared) {
+bool QueueAsDeclared(const QueueIndex& index, const QueueView& queue, const std::string& id,
+                     const DeclaredFormat& declared) {
   LabelPageSize size;
   std::string bytes, error;
   if (!ExpectedPageSize(declared, id, queue.queue, &size) ||
-      !NameToPpdCharset(size.name, PpdLanguageEncoding(ppd), bytes, error))
+      !NameToPpdCharset(size.name, index.encoding, bytes, error))
     return false;
   const std::string translation = EncodeTranslation(bytes);
-  const std::array<std::string, 4> expected = LabelPageSizeEntries(size, translation);
-  bool found = false;
-  for (const QueuePageSize& pageSize : pageSizes) {
-    if (pageSize.id == id) {
-      if (found || pageSize.name != bytes || pageSize.entries != expected)
-        return false;
-      found = true;
-    } else if (pageSize.name == bytes) {
-      return false;
-    }
-  }
-  return found;
+  auto withId = index.byId.find(id);
+  if (withId == index.byId.end() || withId->second.size() != 1)
+    return false;
+  const QueuePageSize& pageSize = *withId->second.front();
+  auto sameName = index.nameCount.find(bytes);
+  return pageSize.name == bytes && sameName != index.nameCount.end() && sameName->second == 1 &&
+         pageSize.entries == LabelPageSizeEntries(size, translation);
 }
 
 }  // namespace
@@ -103,10 +116,12 @@ ApplyPlan PlanApply(const ModelInventory& inventory, const std::vector<DeclaredF
       used.insert(line.id);
   }
   std::vector<QueuePageSize> pageSizes;
+  QueueIndex queueIndex;
   if (queue != nullptr) {
     pageSizes = LabelPageSizes(queue->ppd);
     for (const QueuePageSize& pageSize : pageSizes)
       used.insert(pageSize.id);
+    queueIndex = IndexQueue(pageSizes, queue->ppd);
   }
 
   ApplyPlan plan;
@@ -126,7 +141,7 @@ ApplyPlan PlanApply(const ModelInventory& inventory, const std::vector<DeclaredF
       bool inPlace = ids.size() == 1 && at &&
                      FilesAsDeclared(inventory, inventory.formats[*at], format) &&
                      (queue == nullptr ||
-                      QueueAsDeclared(pageSizes, queue->ppd, *queue, ids.front(), format));
+                      QueueAsDeclared(queueIndex, *queue, ids.front(), format));
       if (inPlace) {
         plan.unchanged.push_back(name);
         continue;
