@@ -24,18 +24,18 @@ std::string ModelFromInvocation(std::string_view invocation) {
   return LabelModel(invocation.substr(kProgram.size() + 1));
 }
 
-const AdmCommandSpec* FindCommand(const std::string& name) {
-  for (const AdmCommandSpec& spec : AdmCommands()) {
-    if (name == spec.name)
-      return &spec;
+const AdmCommand* FindCommand(const std::string& name) {
+  for (const AdmCommand& entry : AdmCommands()) {
+    if (name == entry.name)
+      return &entry;
   }
   return nullptr;
 }
 
 }  // namespace
 
-const std::vector<AdmCommandSpec>& AdmCommands() {
-  static const std::vector<AdmCommandSpec> commands = {
+const std::vector<AdmCommand>& AdmCommands() {
+  static const std::vector<AdmCommand> commands = {
       {"list", {"--json"}, 0, "list [--json]"},
       {"check", {"--json"}, 0, "check [--json]"},
       {"repair", {"--dry-run"}, 0, "repair [--dry-run]"},
@@ -47,8 +47,8 @@ const std::vector<AdmCommandSpec>& AdmCommands() {
 
 std::string AdmUsage(const std::string& program) {
   std::string text = "Usage:\n";
-  for (const AdmCommandSpec& spec : AdmCommands())
-    text += "  " + program + " [--model M] [--root DIR] [--queue Q] " + spec.synopsis + "\n";
+  for (const AdmCommand& entry : AdmCommands())
+    text += "  " + program + " [--model M] [--root DIR] [--queue Q] " + entry.synopsis + "\n";
   return text;
 }
 
@@ -127,20 +127,20 @@ bool ParseAdmCommandLine(const std::string& invocationName, const std::vector<st
     error = "no command given";
     return false;
   }
-  const AdmCommandSpec* spec = FindCommand(line.command);
-  if (spec == nullptr) {
+  const AdmCommand* entry = FindCommand(line.command);
+  if (entry == nullptr) {
     error = "unknown command \"" + line.command + "\"";
     return false;
   }
   for (const std::string& flag : flags) {
-    if (std::find(spec->flags.begin(), spec->flags.end(), flag) == spec->flags.end()) {
+    if (std::find(entry->flags.begin(), entry->flags.end(), flag) == entry->flags.end()) {
       error = "the " + line.command + " command has no option " + flag;
       return false;
     }
     line.flags.insert(flag);
   }
-  if (line.operands.size() != spec->operands) {
-    error = "usage: " + std::string(kProgram) + " " + spec->synopsis;
+  if (line.operands.size() != entry->operands) {
+    error = "usage: " + std::string(kProgram) + " " + entry->synopsis;
     return false;
   }
   return true;

@@ -18,14 +18,14 @@ struct AdmCommandLine {
 };
 
 // What a command accepts; a new command is one more row of the table in adm_options.cpp.
-struct AdmCommandSpec {
+struct AdmCommand {
   const char* name;
   std::vector<std::string> flags;
   std::size_t operands;  // exactly this many
   const char* synopsis;  // after "vnlabeladm [--model M] [--root DIR] [--queue Q] "
 };
 
-const std::vector<AdmCommandSpec>& AdmCommands();
+const std::vector<AdmCommand>& AdmCommands();
 
 // Exit statuses shared by every command.
 inline constexpr int kAdmOk = 0;

@@ -128,14 +128,11 @@ TEST(ApplyFaultWalk, EveryFileIsOldOrNewAndARerunConverges) {
     std::istringstream(trace[at - 1]) >> call >> call;
     {
       ModelTree tree(base);
-      int error = call == "write" || call == "fsync" || call == "fdatasync" || call == "close"
-                      ? ENOSPC
-                      : EIO;
+      int error = ErrorFor(call);
       RunResult r = walk.Apply(tree, "second.json",
                                InjectionEnv({"VNFAULT_AT=" + std::to_string(at),
                                              "VNFAULT_ACTION=fail",
-                                             std::string("VNFAULT_ERRNO=") +
-                                                 (error == ENOSPC ? "ENOSPC" : "EIO")}));
+                                             std::string("VNFAULT_ERRNO=") + ErrorName(error)}));
       TreeSnapshot after = tree.Snapshot();
       if (r.status == 0) {
         ++harmless;

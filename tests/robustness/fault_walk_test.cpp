@@ -56,18 +56,6 @@ bool SanitizerSpoke(const RunResult& r) {
          r.err.find("runtime error:") != std::string::npos;
 }
 
-// The error a failed operation gets: writes run out of space, everything else fails to read.
-int ErrorFor(const std::string& call) {
-  if (call == "write" || call == "fsync" || call == "fdatasync" || call == "close" ||
-      call == "ftruncate")
-    return ENOSPC;
-  return EIO;
-}
-
-const char* ErrorName(int error) {
-  return error == ENOSPC ? "ENOSPC" : "EIO";
-}
-
 // The lines of a file that the run may not have written.
 std::vector<std::string> ReadLines(const std::string& path) {
   return FileExists(path) ? SplitLines(ReadFile(path)) : std::vector<std::string>();

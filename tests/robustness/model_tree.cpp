@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <sstream>
 #include <stdexcept>
@@ -115,6 +116,17 @@ std::string DescribeDifference(const TreeSnapshot& expected, const TreeSnapshot&
 
 bool EndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+int ErrorFor(const std::string& call) {
+  if (call == "write" || call == "fsync" || call == "fdatasync" || call == "close" ||
+      call == "ftruncate")
+    return ENOSPC;
+  return EIO;
+}
+
+const char* ErrorName(int error) {
+  return error == ENOSPC ? "ENOSPC" : "EIO";
 }
 
 std::string CheckBetween(const TreeSnapshot& before, const TreeSnapshot& midway,

@@ -52,6 +52,11 @@ std::string DescribeDifference(const TreeSnapshot& expected, const TreeSnapshot&
 
 bool EndsWith(const std::string& text, const std::string& tail);
 
+// The error a failed operation gets: writes run out of space, everything else fails to read.
+int ErrorFor(const std::string& call);
+// Its name as the fault-injection library takes it.
+const char* ErrorName(int error);
+
 // What is wrong with a tree caught between `before` and `clean` (by way of `midway`, when the
 // run has such a state): a file missing or in none of those states, or a file that belongs to
 // none of them (a leftover temporary file is allowed only when `tempsAllowed`).
