@@ -1,4 +1,4 @@
-// The print settings tool's file module, shared by both tools: the parameter catalogue and the
+// The print settings tool's file module (the vnsettings library): the parameter catalogue and the
 // settings record, the readers and the writer of the driver files, and the print-path queries.
 #pragma once
 
