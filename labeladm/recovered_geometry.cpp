@@ -1,5 +1,6 @@
 #include "recovered_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -26,13 +27,16 @@ Interval Minus(Interval a, Interval b) {
   return {a.lo - b.hi, a.hi - b.lo};
 }
 
-// "%.2f" of the value, when the whole interval gives the same text.
+// "%.2f" of a margin, when the whole interval gives the same text. A margin is never
+// negative, so the slack below a margin of 0 does not count.
 std::optional<double> TwoDecimals(Interval v) {
+  if (v.hi < 0)
+    return std::nullopt;
   char lo[64];
   char hi[64];
-  snprintf(lo, sizeof lo, "%.2f", v.lo);
+  snprintf(lo, sizeof lo, "%.2f", std::max(v.lo, 0.0));
   snprintf(hi, sizeof hi, "%.2f", v.hi);
-  if (std::string(lo) != hi || v.lo < 0)
+  if (std::string(lo) != hi)
     return std::nullopt;
   return std::strtod(lo, nullptr);
 }
