@@ -44,6 +44,10 @@ done
 if [[ $have_companion == 1 ]]; then
   grep -q " .$driver_root/lm7100d/lpd/vnpapertoolcups -> /usr/lib/sorvane/vnpapertoolcups$" \
     "$work/contents" || fail "the companion link is not in the package"
+  # vnlabeladm needs the CUPS client library as the companion does.
+  for path in ./usr/sbin/vnlabeladm_lm7100d ./usr/share/man/man8/vnlabeladm.8.gz; do
+    grep -q " $path\( \|$\)" "$work/contents" || fail "$path is not in the package"
+  done
 fi
 
 # A scratch root with an empty dpkg database. The C library and the other dependencies live
@@ -66,6 +70,10 @@ out=$(SORVANE_ROOT=$tree "$program" -P lp) || fail "$program -P lp failed"
 [[ $out == "Usage on lp:"$'\n'"$program -P lp "* ]] || fail "unexpected listing: $out"
 out=$(SORVANE_ROOT=$tree "$program" -P lp -copy 3) || fail "$program -P lp -copy 3 failed"
 grep -qx 'Copies=3' "$tree/lm7100d/inf/vnlm7100drc" || fail "the settings file did not get Copies=3"
+if [[ $have_companion == 1 ]]; then
+  out=$(SORVANE_ROOT=$tree "$root/usr/sbin/vnlabeladm_lm7100d" check) || fail "vnlabeladm_lm7100d check: $out"
+  [[ $out == "model lm7100d: consistent, 0 label formats" ]] || fail "unexpected check: $out"
+fi
 
 "${dpkg[@]}" --purge $package >"$work/dpkg.log" 2>&1 || {
   cat "$work/dpkg.log" >&2

@@ -136,6 +136,25 @@ TEST(InstalledPrograms, EveryLabelToolNameServesItsModel) {
   }
 }
 
+TEST(InstalledPrograms, EveryLabelAdminNameServesItsModel) {
+  if (!SORVANE_HAVE_LABELADM)
+    GTEST_SKIP() << "vnlabeladm is not built without the CUPS client library";
+  const Installation& installed = Installation::Get();
+  std::string emptyRoot = MakeTempDir();
+  for (const std::string& model : kLabelModels) {
+    SCOPED_TRACE(model);
+    std::string program = installed("/usr/sbin/vnlabeladm_" + model);
+    EXPECT_TRUE(IsSymlinkTo(program, "../lib/sorvane/vnlabeladm"));
+    // The file it cannot read shows which model it took.
+    RunResult r = ::Run(program, {program, "check"}, {"SORVANE_ROOT=" + emptyRoot});
+    EXPECT_EQ(r.status, 3);
+    EXPECT_NE(r.err.find(emptyRoot + "/" + model + "/inf/vn" + model + "func"), std::string::npos)
+        << r.err;
+  }
+  EXPECT_TRUE(IsSymlinkTo(installed("/usr/sbin/vnlabeladm"), "../lib/sorvane/vnlabeladm"));
+  fs::remove_all(emptyRoot);
+}
+
 TEST(InstalledPrograms, ListingIsTheBuiltProgramsListing) {
   const Installation& installed = Installation::Get();
   ScratchRoot root;
@@ -176,22 +195,25 @@ TEST(InstalledPrograms, LabelFormatAddedByTheLabelToolIsOfferedByTheSettingsTool
 
 TEST(InstalledFiles, ManualPagesAndCompletionsFollowEveryName) {
   const Installation& installed = Installation::Get();
-  for (const char* page : {"vnprintconf", "vnpapertoollpr", "vnpapertoolcups"})
+  for (const char* page : {"vnprintconf", "vnpapertoollpr", "vnpapertoolcups", "vnlabeladm"})
     EXPECT_TRUE(fs::is_regular_file(installed("/usr/share/man/man8/") + page + ".8.gz")) << page;
   EXPECT_TRUE(fs::is_regular_file(installed("/usr/share/bash-completion/completions/vnprintconf")));
 
   std::vector<std::pair<std::string, std::string>> names;
   for (const std::string& model : kSettingsModels)
     names.emplace_back("vnprintconf", "vnprintconf_" + model);
-  for (const std::string& model : kLabelModels)
+  for (const std::string& model : kLabelModels) {
     names.emplace_back("vnpapertoollpr", "vnpapertoollpr_" + model);
+    if (SORVANE_HAVE_LABELADM)
+      names.emplace_back("vnlabeladm", "vnlabeladm_" + model);
+  }
   for (const auto& [tool, name] : names) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(IsSymlinkTo(installed("/usr/share/man/man8/" + name + ".8.gz"), tool + ".8.gz"));
     EXPECT_TRUE(IsSymlinkTo(installed("/usr/share/bash-completion/completions/" + name),
                             "vnprintconf"));
   }
-  for (const char* name : {"vnpapertoollpr", "vnpapertoolcups"})
+  for (const char* name : {"vnpapertoollpr", "vnpapertoolcups", "vnlabeladm"})
     EXPECT_TRUE(
         IsSymlinkTo(installed("/usr/share/bash-completion/completions/") + name, "vnprintconf"))
         << name;
@@ -216,7 +238,7 @@ TEST(InstalledFiles, CompanionIsWhereTheLabelToolStartsItAndNoDriverDataByDefaul
   }
 }
 
-const char* const kPages[] = {"vnprintconf", "vnpapertoollpr", "vnpapertoolcups"};
+const char* const kPages[] = {"vnprintconf", "vnpapertoollpr", "vnpapertoolcups", "vnlabeladm"};
 
 TEST(ManualPages, RenderWithoutWarningsAndHaveAWhatisEntry) {
   const Installation& installed = Installation::Get();
@@ -340,6 +362,11 @@ TEST(Completion, OffersTheModelsValuesAndLabelNames) {
       {{"vnpapertoollpr_lm7100d", "-P", "lp", "-d", "A"}, {kLongName}},
       {{"vnpapertoollpr_lm7100d", "-P", "lp", "-S", ""}, {"0", "1", "2"}},
       {{"vnpapertoollpr_lm7100d", "-P", "lp", "-s"}, {"-st", "-sd"}},
+      {{"vnlabeladm_lm7100d", "re"}, {"repair", "remove"}},
+      {{"vnlabeladm_lm7100d", "--queue", "lp", "remove", "S"}, {"Shelf labels", "Small"}},
+      {{"vnlabeladm", "--model", "lm7100d", "remove", "A"}, {kLongName}},
+      {{"vnlabeladm", "--model", "lm73"}, {"lm7300d", "lm7320dn", "lm7350dnwb"}},
+      {{"vnlabeladm_lm7100d", "repair", "--d"}, {"--dry-run"}},
       {{"vnpapertoolcups", "-P", ""}, {"lp", "shelf"}},
       {{"vnpapertoolcups", "-P", "s"}, {"shelf"}},
       {{"vnpapertoolcups", "-P", "lp", "-s"}, {"-specid", "-show"}},
