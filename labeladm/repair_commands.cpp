@@ -59,7 +59,8 @@ int RunCheck(const AdmContext& context, bool json) {
     std::string scope = "model " + context.modelDir +
                         (context.queue.empty() ? "" : " and queue " + context.queue);
     if (count == 0)
-      printf("%s: consistent, %zu label formats\n", scope.c_str(), inventory.formats.size());
+      printf("%s: consistent, %zu label format%s\n", scope.c_str(), inventory.formats.size(),
+             inventory.formats.size() == 1 ? "" : "s");
     else
       printf("%s: %zu problem%s; \"repair\" fixes them\n", scope.c_str(), count,
              count == 1 ? "" : "s");
