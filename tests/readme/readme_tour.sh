@@ -8,7 +8,8 @@
 # out like the source tree after `scripts/demo --keep`: sample/, build/bin (the programs under
 # test) and build/demo/env, which points the shell at them and at a private CUPS server with the
 # queue lp. What differs from run to run counts as the same: the server's port (any
-# 127.0.0.1:<port>) and the last five digits of a label identifier, which come from the clock.
+# 127.0.0.1:<port>), the last five digits of a label identifier, which come from the clock, and
+# the scratch directory that `mktemp -d` makes (any /tmp/tmp.<ten letters or digits>).
 #
 # usage: readme_tour.sh README BIN_DIR SAMPLE_TREE
 # Exit 77 (skipped) when the CUPS programs are missing.
@@ -78,9 +79,11 @@ ENV
 
 (cd "$src" && TMPDIR=$work/tmp LC_ALL=C bash "$work/tour.sh") >"$work/actual" 2>&1 </dev/null
 
-varying='s/127\.0\.0\.1:[0-9][0-9]*/127.0.0.1:<port>/g; s/\(VnL[0-9A-F]\{7\}\)[0-9A-F]\{5\}/\1<time>/g'
+varying='s/127\.0\.0\.1:[0-9][0-9]*/127.0.0.1:<port>/g; s/\(VnL[0-9A-F]\{7\}\)[0-9A-F]\{5\}/\1<time>/g
+  s#/tmp/tmp\.[A-Za-z0-9]\{10\}/#/tmp/tmp.<random>/#g'
+# The tour's mktemp makes its directories in $work/tmp, where a reader's would be in /tmp.
 if diff -u --label README.md --label "the tour's output" <(sed "$varying" "$work/expected") \
-    <(sed "$varying" "$work/actual"); then
+    <(sed "s#$work/tmp/#/tmp/#g; $varying" "$work/actual"); then
   echo "the tour gives what the README shows ($(grep -c '^\$ ' "$work/expected") commands)"
 else
   echo "FAIL: the tour's output differs from the README (- README, + output)"
