@@ -5,7 +5,8 @@
 # imageable area, a page size the driver files do not know). Then check names exactly that
 # kind on the queue and exits 1; repair sends the PPD back once and check exits 0; a second
 # repair sends nothing; lpoptions offers exactly the standard sizes and the driver files'
-# formats; cupstestppd passes; a page size put back is the one the companion wrote.
+# formats; cupstestppd passes; a page size put back is the one the companion wrote, and the
+# driver files are left alone.
 # Last, a queue that does not exist and a server that is gone: exit 3, named.
 #
 # usage: queue_cups.sh BIN_DIR SAMPLE_TREE
@@ -130,6 +131,7 @@ for entry in "${cases[@]}"; do
   if [ "$outcome" = same ]; then
     cmp -s <(sorted "$work/base.ppd") <(sorted "$ppd") ||
       fail "$what: the repaired PPD is not the companion's: $(diff <(sorted "$work/base.ppd") <(sorted "$ppd"))"
+    diff -r "$base" "$root" >"$work/diff" || fail "$what: repair changed the driver files: $(cat "$work/diff")"
   fi
 done
 
