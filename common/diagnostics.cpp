@@ -44,13 +44,13 @@ int Debug_printf(const char* format, ...) {
   return written;
 }
 
-int FileError(std::string_view path, std::string* err) {
+bool FileError(std::string_view path, std::string* err) {
   int error = errno;
   err->assign(path);
   err->append(": ");
   err->append(strerror(error));
   errno = error;
-  return -1;
+  return false;
 }
 
 void ReportError(std::string_view what) {

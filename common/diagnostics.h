@@ -31,6 +31,6 @@ FILE* OpenDebugLog(const char* path);
 
 // "<program>: <what>" on standard error: how a program reports a failure, once, at its top.
 void ReportError(std::string_view what);
-// Leaves "<path>: <reason>" for the current errno in *err, and errno as it was; returns -1, for
-// library functions that pass a failure up with errno set and the reason in their err.
-int FileError(std::string_view path, std::string* err);
+// Leaves "<path>: <reason>" for the current errno in *err, and errno as it was; returns false, the
+// status of a library function that fails so (`return FileError(path, err);`).
+bool FileError(std::string_view path, std::string* err);

@@ -76,10 +76,8 @@ bool LoadFuncFile(const char* pszPath, std::string* err) {
   VN_DEBUG("LoadFuncFile: file(%s)\n", pszPath);
   // The tapes' names and identifiers are views into the file's bytes, which the list keeps.
   std::string& content = g_tapelist.storage.emplace_back();
-  if (!ReadAll(fd.get(), &content)) {
-    FileError(pszPath, err);
-    return false;
-  }
+  if (!ReadAll(fd.get(), &content))
+    return FileError(pszPath, err);
   fd.Reset();
   // At most one tape a line.
   ReserveTapes(&g_tapelist, static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
@@ -90,12 +88,10 @@ bool LoadFuncFile(const char* pszPath, std::string* err) {
   while (reader.Next(&raw) > 0) {
     std::string_view text = LineText(raw);
     // Label entries count wherever they stand, comments included, and keep their blanks.
-    if (std::size_t at = text.find(kLabelIdPrefix); at != std::string_view::npos) {
-      std::string_view name;
-      std::string_view id;
-      if (ParseLabelEntry(text.substr(at), &name, &id))
-        AddTapeView(&g_tapelist, name, id);
-    }
+    std::string_view name;
+    std::string_view id;
+    if (FindTapeEntry(text, &name, &id))
+      AddTapeView(&g_tapelist, name, id);
     std::string line(text);
     EraseSpace(line.data());
     line.resize(strlen(line.c_str()));

@@ -41,7 +41,7 @@ char* EraseSpace(char* pszText) {
 int ParamSearch(const char* pszLine, std::string* value) {
   const char* equals = strchr(pszLine, '=');
   if (equals == nullptr)
-    return -2;
+    return -1;
   value->assign(equals + 1);
   std::size_t keyLength = static_cast<std::size_t>(equals - pszLine);
   for (int k = 0; k < g_rcInfo.nParamCount && k < kParamCount; ++k) {
@@ -52,20 +52,15 @@ int ParamSearch(const char* pszLine, std::string* value) {
   return -1;
 }
 
-int GetLabel_name_id(const char* pszText, char* pszName, char* pszId) {
-  if (*pszText == '\0')
-    return -1;
-  const char* entry = strstr(pszText, kLabelIdPrefix.data());
-  if (entry == nullptr)
-    return 0;
-  std::string_view name;
-  std::string_view id;
-  if (!ParseLabelEntry(std::string_view(entry, strnlen(entry, kLabelIdLength + 1 + kMaxLabelNameBytes)),
-                       &name, &id))
-    return 0;
-  memcpy(pszName, name.data(), name.size());
-  pszName[name.size()] = '\0';
-  memcpy(pszId, id.data(), id.size());
-  pszId[id.size()] = '\0';
-  return 1;
+bool FindTapeEntry(std::string_view text, std::string_view* name, std::string_view* id) {
+  std::size_t at = text.find(kLabelIdPrefix);
+  if (at == std::string_view::npos)
+    return false;
+  std::string_view head = text.substr(at, kLabelIdLength + 1 + kMaxLabelNameBytes);
+  int nameLength = LabelIdNameLength(head);
+  if (nameLength < 0 || head.size() <= kLabelIdLength || head[kLabelIdLength] != '/')
+    return false;
+  *id = head.substr(0, kLabelIdLength);
+  *name = head.substr(kLabelIdLength + 1, static_cast<std::size_t>(nameLength));
+  return true;
 }

@@ -36,7 +36,7 @@ TEST(ParamSearchTest, SplitsAtTheFirstEquals) {
       {"Collate=", 17, ""},
       {"copies=1", -1, "1"},
       {"=5", -1, "5"},
-      {"Copies", -2, "untouched"},
+      {"Copies", -1, "untouched"},
   };
   for (const Case& c : cases) {
     std::string value = "untouched";
@@ -45,32 +45,32 @@ TEST(ParamSearchTest, SplitsAtTheFirstEquals) {
   }
 }
 
-TEST(GetLabelNameIdTest, ParsesLabelEntries) {
+TEST(FindTapeEntryTest, TakesTheEntryAtTheFirstIdentifier) {
   struct Case {
     const char* text;
-    int result;
+    bool found;
     const char* name;
     const char* id;
   } cases[] = {
-      {"VnL0C6401A3F1B2/Shelf labels", 1, "Shelf labels", "VnL0C6401A3F1B2"},
-      {"#junk VnL05000003F1B2/Shelf labels\n", 1, "Shelf", "VnL05000003F1B2"},
-      {"VnL0C6401A3F1B2/Shelf", 1, "Shelf", "VnL0C6401A3F1B2"},  // the line ends early
-      {"VnL006401A3F1B2/x", 1, "", "VnL006401A3F1B2"},
-      {"VnL636401A3F1B2/n", 1, "n", "VnL636401A3F1B2"},          // 99
-      {"VnL646401A3F1B2/n", 0, "", ""},                          // 100
-      {"VnLzz6401A3F1B2/n", 0, "", ""},
-      {"VnL0C6401A3F1B2:Shelf", 0, "", ""},
-      {"VnL0C6401A3F1B2", 0, "", ""},
-      {"VnL0C", 0, "", ""},
-      {"no entry", 0, "", ""},
-      {"", -1, "", ""},
+      {"VnL0C6401A3F1B2/Shelf labels", true, "Shelf labels", "VnL0C6401A3F1B2"},
+      {"#junk VnL05000003F1B2/Shelf labels", true, "Shelf", "VnL05000003F1B2"},
+      {"VnL0C6401A3F1B2/Shelf", true, "Shelf", "VnL0C6401A3F1B2"},  // the line ends early
+      {"VnL006401A3F1B2/x", true, "", "VnL006401A3F1B2"},
+      {"VnL636401A3F1B2/n", true, "n", "VnL636401A3F1B2"},     // 99
+      {"VnL646401A3F1B2/n", false, "", ""},                    // 100
+      {"VnLzz6401A3F1B2/n VnL016401A3F1B2/m", false, "", ""},  // only the first counts
+      {"VnL0C6401A3F1B2:Shelf", false, "", ""},
+      {"VnL0C6401A3F1B2", false, "", ""},
+      {"VnL0C", false, "", ""},
+      {"no entry", false, "", ""},
+      {"", false, "", ""},
   };
   for (const Case& c : cases) {
-    char name[kLabelNameBufferSize] = "";
-    char id[kLabelIdBufferSize] = "";
-    EXPECT_EQ(GetLabel_name_id(c.text, name, id), c.result) << c.text;
-    EXPECT_STREQ(name, c.name) << c.text;
-    EXPECT_STREQ(id, c.id) << c.text;
+    std::string_view name;
+    std::string_view id;
+    EXPECT_EQ(FindTapeEntry(c.text, &name, &id), c.found) << c.text;
+    EXPECT_EQ(name, c.name) << c.text;
+    EXPECT_EQ(id, c.id) << c.text;
   }
 }
 

@@ -13,12 +13,6 @@ namespace {
 
 constexpr const char* kModule = "vnprintconf";
 
-// Leaves the reason errno gives for the file that failed in *err; false.
-bool Failed(const std::string& path, std::string* err) {
-  FileError(path, err);
-  return false;
-}
-
 // The settings file keeps its header name: 1 to 31 characters between "[" and the first "]"
 // (or the end of the line).
 bool TakeHeader(const char* line, RcInfo* pRcInfo) {
@@ -119,7 +113,7 @@ bool SaveRcFile(const char* pszPath, std::string* err) {
   // refused rather than cut.
   if (strlen(pszPath) + kTempSuffix.size() > kMaxPathLength) {
     errno = ENAMETOOLONG;
-    return Failed(pszPath, err);
+    return FileError(pszPath, err);
   }
   std::string selectedTapeId;
   bool tapeSelected = g_tapelist.nSelect >= 0 &&
@@ -128,15 +122,15 @@ bool SaveRcFile(const char* pszPath, std::string* err) {
     selectedTapeId = g_tapelist.tapes[static_cast<std::size_t>(g_tapelist.nSelect)].id;
   FileReplacer file;
   if (!file.Open(pszPath))
-    return Failed(std::string(pszPath) + std::string(kTempSuffix), err);
+    return FileError(std::string(pszPath) + std::string(kTempSuffix), err);
   VnPrint(kModule, "SaveRcFile");
   std::string header = std::string("[") + g_rcInfo.szModel + "]\n";
   if (!file.Write(header))
-    return Failed(file.tempPath(), err);
+    return FileError(file.tempPath(), err);
   for (int k = 0; k < g_rcInfo.nParamCount && k < kParamCount; ++k) {
     VnPrint(kModule, "PutParamRcForm");
     if (!PutParamRcForm(file, k, tapeSelected ? selectedTapeId.c_str() : nullptr))
-      return Failed(file.tempPath(), err);
+      return FileError(file.tempPath(), err);
   }
   std::string tempPath = file.tempPath();
   if (!file.Commit()) {
@@ -144,7 +138,7 @@ bool SaveRcFile(const char* pszPath, std::string* err) {
     // Once the rename went through only making it durable failed; the directory is what failed.
     std::string failed = file.tempPath().empty() ? DirectoryOf(pszPath) : tempPath;
     errno = error;
-    return Failed(failed, err);
+    return FileError(failed, err);
   }
   return true;
 }

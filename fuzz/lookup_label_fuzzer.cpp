@@ -11,11 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   file.Put(input.rest);
   std::string id;
   std::string err;
-  int result = Lookup_Label(file.path(), input.head, id, &err);
-  Require(result == 0 || result == 1, "result");
+  Require(Lookup_Label(file.path(), input.head, &id, &err), "the file is read");
   std::set<std::string> ids;
-  Require(CollectLabelIds(file.path(), "VnL", ids, &err) == 0, "identifiers collected");
-  if (result == 1) {
+  Require(CollectLabelIds(file.path(), "VnL", ids, &err), "identifiers collected");
+  if (!id.empty()) {
     Require(id.size() == 15 && id.compare(0, 3, "VnL") == 0, "identifier form");
     Require(ids.count(id) == 1, "the identifier found is among those collected");
     Require(input.rest.find(id) != std::string_view::npos, "the identifier is in the file");

@@ -97,25 +97,27 @@ int AddLabel(LabelRequest request, LabelGeometry geometry, std::string* err,
       MakeLabelId(request.labelName.size(), request.widthMm, request.lengthMm, LabelTime{})
           .substr(0, kLabelIdSizeFieldsEnd);
   std::set<std::string> used;
-  if (CollectLabelIds(funcPath, prefix, used, err) < 0)
+  if (!CollectLabelIds(funcPath, prefix, used, err))
     return -1;
   const std::string id = NewLabelId(request, used, clock);
-  if (id.empty())
-    return FileError(funcPath, err);
+  if (id.empty()) {
+    FileError(funcPath, err);
+    return -1;
+  }
 
   if (!RunCompanion(CompanionPath(request.modelDir), AddCompanionArgs(request, geometry, id), err))
     return -2;
-  if (rewrite_line_file(funcPath, InsertAfterLinesWith("[CustomTape]", LabelEntryLine(id, request)),
-                        {}, err) < 0)
+  if (!rewrite_line_file(
+          funcPath, InsertAfterLinesWith("[CustomTape]", LabelEntryLine(id, request)), {}, err))
     return -1;
-  if (rewrite_line_file(PaperInfoPath(request.modelDir), KeepEveryLine(),
-                        PaperInfoLine(id, request, geometry), err) < 0)
+  if (!rewrite_line_file(PaperInfoPath(request.modelDir), KeepEveryLine(),
+                         PaperInfoLine(id, request, geometry), err))
     return -1;
-  if (rewrite_line_file(ImagingAreaPath(request.modelDir), KeepEveryLine(),
-                        ImagingAreaLine(id, geometry), err) < 0)
+  if (!rewrite_line_file(ImagingAreaPath(request.modelDir), KeepEveryLine(),
+                         ImagingAreaLine(id, geometry), err))
     return -1;
-  if (rewrite_line_file(PaperDimensionPath(request.modelDir), KeepEveryLine(),
-                        PaperDimensionLine(id, geometry), err) < 0)
+  if (!rewrite_line_file(PaperDimensionPath(request.modelDir), KeepEveryLine(),
+                         PaperDimensionLine(id, geometry), err))
     return -1;
   return 0;
 }

@@ -27,31 +27,37 @@ std::optional<LabelEntryView> FindLabelEntry(std::string_view line) {
                         entry.substr(kNameOffset, static_cast<std::size_t>(nameLength))};
 }
 
-int Lookup_Label(const std::string& path, std::string_view name, std::string& id,
-                 std::string* err) {
+bool Lookup_Label(const std::string& path, std::string_view name, std::string* id,
+                  std::string* err) {
   VnPrint("paper_size_tool", "Lookup_Label");
+  id->clear();
   UniqueFd in = OpenForReading(path);
-  // Only a missing file holds no entry; one that cannot be opened might hold it.
-  if (!in.valid())
-    return errno == ENOENT || errno == ENOTDIR ? 0 : FileError(path, err);
+  if (!in.valid()) {
+    // Only a missing file holds no entry; one that cannot be opened might hold it.
+    if (errno == ENOENT || errno == ENOTDIR)
+      return true;
+    return FileError(path, err);
+  }
   LineReader reader(in.get());
   std::string line;
   long count;
   while ((count = fread_line_string(line, reader)) > 0) {
     std::optional<LabelEntryView> entry = FindLabelEntry(line);
     if (entry && entry->name == name) {
-      id.assign(entry->id);
-      return 1;
+      id->assign(entry->id);
+      return true;
     }
   }
-  return count < 0 ? FileError(path, err) : 0;
+  if (count < 0)
+    return FileError(path, err);
+  return true;
 }
 
-int CollectLabelIds(const std::string& path, std::string_view prefix, std::set<std::string>& ids,
-                    std::string* err) {
+bool CollectLabelIds(const std::string& path, std::string_view prefix, std::set<std::string>& ids,
+                     std::string* err) {
   UniqueFd in = OpenForReading(path);
   if (!in.valid())
-    return 0;
+    return true;
   LineReader reader(in.get());
   std::string line;
   long count;
@@ -63,5 +69,7 @@ int CollectLabelIds(const std::string& path, std::string_view prefix, std::set<s
         ids.insert(std::string(rest.substr(at, kLabelIdLength)));
     }
   }
-  return count < 0 ? FileError(path, err) : 0;
+  if (count < 0)
+    return FileError(path, err);
+  return true;
 }

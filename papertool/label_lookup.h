@@ -17,14 +17,14 @@ struct LabelEntryView {
 // The entry named by the first "VnL" of a line, the line taken up to its first NUL byte.
 std::optional<LabelEntryView> FindLabelEntry(std::string_view line);
 
-// Looks for the first line of the file whose entry is named exactly `name`. Returns 1 with `id`
-// set, 0 when there is none or the file does not exist, -1 when it cannot be read (errno set,
-// the file and reason in *err).
-int Lookup_Label(const std::string& path, std::string_view name, std::string& id,
-                 std::string* err);
+// Looks for the first line of the file whose entry is named exactly `name`: true with *id its
+// identifier, or empty when no line names it or the file does not exist; false when the file
+// cannot be read (errno set, the file and reason in *err).
+bool Lookup_Label(const std::string& path, std::string_view name, std::string* id,
+                  std::string* err);
 
 // Every 15-character text that begins with `prefix` (which begins with "VnL") anywhere in the
-// file goes into `ids`. A file that cannot be opened has none. Returns 0, or -1 on a read error
-// (errno set, the file and reason in *err).
-int CollectLabelIds(const std::string& path, std::string_view prefix, std::set<std::string>& ids,
-                    std::string* err);
+// file goes into `ids`. A file that cannot be opened has none. False on a read error (errno set,
+// the file and reason in *err).
+bool CollectLabelIds(const std::string& path, std::string_view prefix, std::set<std::string>& ids,
+                     std::string* err);

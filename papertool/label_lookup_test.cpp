@@ -45,27 +45,27 @@ TEST(LookupLabel, MatchesTheWholeNameOfTheFirstEntry) {
   for (const Case& c : cases) {
     std::string id = "unchanged";
     std::string err;
-    EXPECT_EQ(c.found, Lookup_Label(path, c.name, id, &err)) << c.name;
+    EXPECT_TRUE(Lookup_Label(path, c.name, &id, &err)) << c.name;
     EXPECT_EQ("", err);
-    if (c.found == 1) {
-      EXPECT_EQ(c.id, id) << c.name;
-    }
+    EXPECT_EQ(c.found == 1 ? c.id : "", id) << c.name;
   }
 }
 
 TEST(LookupLabel, MissingOrEmptyFileHasNoEntry) {
   TempDir dir;
-  std::string id;
+  std::string id = "unchanged";
   std::string err;
-  EXPECT_EQ(0, Lookup_Label(dir / "missing", "Shelf", id, &err));
+  EXPECT_TRUE(Lookup_Label(dir / "missing", "Shelf", &id, &err));
+  EXPECT_EQ("", id);
   PutFile(dir / "empty", "");
-  EXPECT_EQ(0, Lookup_Label(dir / "empty", "Shelf", id, &err));
+  EXPECT_TRUE(Lookup_Label(dir / "empty", "Shelf", &id, &err));
+  EXPECT_EQ("", id);
   EXPECT_EQ("", err);
   // A driver file that cannot be read is not taken for one without the entry; the caller says
   // so, not the lookup.
   errno = 0;
   testing::internal::CaptureStderr();
-  EXPECT_EQ(-1, Lookup_Label(dir.path(), "Shelf", id, &err));
+  EXPECT_FALSE(Lookup_Label(dir.path(), "Shelf", &id, &err));
   EXPECT_EQ(EISDIR, errno);
   EXPECT_EQ("", testing::internal::GetCapturedStderr());
   EXPECT_EQ(dir.path() + ": Is a directory", err);
@@ -79,12 +79,12 @@ TEST(LookupLabel, FindsAnEntryAnywhereInALongLine) {
                     std::string(2040, 'c') + "VnL041E01E3F1B3/Tray\n");
   std::string id;
   std::string err;
-  EXPECT_EQ(1, Lookup_Label(path, "Shelf", id, &err));
+  EXPECT_TRUE(Lookup_Label(path, "Shelf", &id, &err));
   EXPECT_EQ("VnL051E01E3F1B2", id);
-  EXPECT_EQ(1, Lookup_Label(path, "Tray", id, &err));
+  EXPECT_TRUE(Lookup_Label(path, "Tray", &id, &err));
   EXPECT_EQ("VnL041E01E3F1B3", id);
   std::set<std::string> ids;
-  EXPECT_EQ(0, CollectLabelIds(path, "VnL", ids, &err));
+  EXPECT_TRUE(CollectLabelIds(path, "VnL", ids, &err));
   EXPECT_EQ((std::set<std::string>{"VnL051E01E3F1B2", "VnL041E01E3F1B3"}), ids);
 }
 
@@ -105,11 +105,11 @@ TEST(CollectLabelIds, TakesEveryIdentifierOfTheFile) {
   PutFile(dir / "f", "VnL0C6401A3F1B2/a VnL0C6401A3F1B3\n#VnL010000000000/x\nVnL0short\n");
   std::set<std::string> ids;
   std::string err;
-  EXPECT_EQ(0, CollectLabelIds(dir / "f", "VnL", ids, &err));
+  EXPECT_TRUE(CollectLabelIds(dir / "f", "VnL", ids, &err));
   EXPECT_EQ((std::set<std::string>{"VnL0C6401A3F1B2", "VnL0C6401A3F1B3", "VnL010000000000"}),
             ids);
   std::set<std::string> none;
-  EXPECT_EQ(0, CollectLabelIds(dir / "missing", "VnL", none, &err));
+  EXPECT_TRUE(CollectLabelIds(dir / "missing", "VnL", none, &err));
   EXPECT_TRUE(none.empty());
 }
 
@@ -118,7 +118,7 @@ TEST(CollectLabelIds, KeepsOnlyIdentifiersWithThePrefix) {
   PutFile(dir / "f", "VnL0C6401A3F1B2/a\nVnL0C6501A3F1B2/a\nx VnL0C6401A4F1B2 VnL0C64\n");
   std::set<std::string> ids;
   std::string err;
-  EXPECT_EQ(0, CollectLabelIds(dir / "f", "VnL0C6401A", ids, &err));
+  EXPECT_TRUE(CollectLabelIds(dir / "f", "VnL0C6401A", ids, &err));
   EXPECT_EQ((std::set<std::string>{"VnL0C6401A3F1B2", "VnL0C6401A4F1B2"}), ids);
 }
 

@@ -46,8 +46,8 @@ LineRule InsertAfterLinesWith(std::string needle, std::string inserted) {
   return {LineAction::kInsertAfter, std::move(needle), std::move(inserted)};
 }
 
-int rewrite_line_file(const std::string& path, const LineRule& rule, std::string_view appended,
-                      std::string* err) {
+bool rewrite_line_file(const std::string& path, const LineRule& rule, std::string_view appended,
+                       std::string* err) {
   VnPrint(kModule, "rewrite_line_file");
   UniqueFd in = OpenForReading(path);
   if (!in.valid())
@@ -75,14 +75,14 @@ int rewrite_line_file(const std::string& path, const LineRule& rule, std::string
     return FileError(path, err);
   if (!out.Commit())
     return FileError(path, err);
-  return 0;
+  return true;
 }
 
-int CheckReplaceable(const std::string& path, std::string* err) {
+bool CheckReplaceable(const std::string& path, std::string* err) {
   UniqueFd in = OpenForReading(path);
   if (!in.valid() && errno != ENOENT)
     return FileError(path, err);
   if (!CanReplace(path))
     return FileError(path + std::string(kTempSuffix), err);
-  return 0;
+  return true;
 }

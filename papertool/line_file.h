@@ -52,13 +52,13 @@ bool EmitUnderRule(const LineRule& rule, const std::string& line, Write&& write)
 }
 
 // Rewrites the file at `path` under `rule`, then appends `appended` right after its last byte.
-// The new content replaces the file only once it is complete (mode 0666). Returns 0, or -1 with
-// errno set and the file and reason in *err when the file cannot be read or the new one cannot
-// be written; the file is then unchanged and no temporary file remains.
-int rewrite_line_file(const std::string& path, const LineRule& rule, std::string_view appended,
-                      std::string* err);
+// The new content replaces the file only once it is complete (mode 0666). False with errno set
+// and the file and reason in *err when the file cannot be read or the new one cannot be written;
+// the file is then unchanged and no temporary file remains.
+bool rewrite_line_file(const std::string& path, const LineRule& rule, std::string_view appended,
+                       std::string* err);
 
 // Whether rewrite_line_file could replace the file at `path`: the file can be read (or does not
 // exist, which the rewrite itself reports) and a temporary file can be made beside it. Nothing
-// is left behind. Returns 0, or -1 with errno set and the file and reason in *err.
-int CheckReplaceable(const std::string& path, std::string* err);
+// is left behind. False with errno set and the file and reason in *err when not.
+bool CheckReplaceable(const std::string& path, std::string* err);

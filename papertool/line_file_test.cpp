@@ -48,7 +48,7 @@ class RewriteLineFileTest : public testing::Test {
                       const std::string& appended = {}) {
     PutFile(path_, before);
     std::string err;
-    EXPECT_EQ(0, rewrite_line_file(path_, rule, appended, &err));
+    EXPECT_TRUE(rewrite_line_file(path_, rule, appended, &err));
     EXPECT_FALSE(std::filesystem::exists(path_ + ".$$$"));
     return GetFile(path_);
   }
@@ -122,7 +122,7 @@ TEST_F(RewriteLineFileTest, FailuresLeaveTheFileAndNoTemporary) {
   errno = 0;
   // The caller reports the failure, not the rewrite.
   testing::internal::CaptureStderr();
-  EXPECT_EQ(-1, rewrite_line_file(dir_ / "missing", KeepEveryLine(), {}, &err));
+  EXPECT_FALSE(rewrite_line_file(dir_ / "missing", KeepEveryLine(), {}, &err));
   EXPECT_EQ("", testing::internal::GetCapturedStderr());
   EXPECT_EQ(ENOENT, errno);
   EXPECT_EQ(dir_ / "missing: No such file or directory", err);
@@ -132,7 +132,7 @@ TEST_F(RewriteLineFileTest, FailuresLeaveTheFileAndNoTemporary) {
   PutFile(path_, "old\n");
   std::filesystem::create_directory(path_ + ".$$$");
   errno = 0;
-  EXPECT_EQ(-1, rewrite_line_file(path_, DropLinesWith("old"), {}, &err));
+  EXPECT_FALSE(rewrite_line_file(path_, DropLinesWith("old"), {}, &err));
   EXPECT_NE(0, errno);
   EXPECT_EQ(0u, err.find(path_ + ".$$$: "));
   EXPECT_EQ("old\n", GetFile(path_));
@@ -142,7 +142,7 @@ TEST_F(RewriteLineFileTest, FailuresLeaveTheFileAndNoTemporary) {
   std::string unreadable = dir_ / "unreadable";
   std::filesystem::create_directory(unreadable);
   errno = 0;
-  EXPECT_EQ(-1, rewrite_line_file(unreadable, KeepEveryLine(), "x\n", &err));
+  EXPECT_FALSE(rewrite_line_file(unreadable, KeepEveryLine(), "x\n", &err));
   EXPECT_EQ(EISDIR, errno);
   EXPECT_TRUE(std::filesystem::is_directory(unreadable));
   EXPECT_FALSE(std::filesystem::exists(unreadable + ".$$$"));

@@ -49,7 +49,7 @@ int CarryOutAdd(const CommandLine& command) {
   // unreplaceable only then would leave the queue offering a size the driver does not know.
   std::string err;
   for (const std::string& path : LineFilePaths(command.request.modelDir)) {
-    if (CheckReplaceable(path, &err) < 0)
+    if (!CheckReplaceable(path, &err))
       return ReportFailure(-1, err, false);
   }
 

@@ -16,10 +16,8 @@ constexpr std::string_view kPageSizeKeyword = "*PageSize";
 constexpr int kLargestMargin = 30;
 constexpr int kSmallestMargin = 3;
 
-}  // namespace
-
-int List_Label(const std::string& path, std::string* err) {
-  VnPrint("paper_size_tool", "List_Label");
+// The list of List_Label, counting the formats in *formats.
+bool WriteLabelList(const std::string& path, int* formats, std::string* err) {
   UniqueFd in = OpenForReading(path);
   if (!in.valid())
     return FileError(path, err);
@@ -31,7 +29,6 @@ int List_Label(const std::string& path, std::string* err) {
   LineReader reader(in.get());
   std::string line;
   long count;
-  int formats = 0;
   while ((count = fread_line_string(line, reader)) > 0) {
     if (std::string_view(line).substr(0, kPageSizeKeyword.size()) != kPageSizeKeyword)
       continue;
@@ -46,13 +43,21 @@ int List_Label(const std::string& path, std::string* err) {
     lines += "\n" + std::to_string(widthMm) + "\n" + std::to_string(lengthMm) + "\n";
     if (fwrite_line_string(lines, out) < 0)
       return FileError(listPath, err);
-    ++formats;
+    ++*formats;
   }
   if (count < 0)
     return FileError(path, err);
   if (!out.Commit())
     return FileError(listPath, err);
-  return formats;
+  return true;
+}
+
+}  // namespace
+
+int List_Label(const std::string& path, std::string* err) {
+  VnPrint("paper_size_tool", "List_Label");
+  int formats = 0;
+  return WriteLabelList(path, &formats, err) ? formats : -1;
 }
 
 int SetConstraints(std::string& out, const std::string& pageSize, int size) {

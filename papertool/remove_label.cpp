@@ -27,25 +27,22 @@ int RemoveLabel(LabelRequest request, LabelGeometry, std::string* err) {
   const std::string paperInfoPath = PaperInfoPath(request.modelDir);
   std::string funcId;
   std::string paperId;
-  int inFunc = Lookup_Label(funcPath, request.labelName, funcId, err);
-  if (inFunc < 0)
+  if (!Lookup_Label(funcPath, request.labelName, &funcId, err) ||
+      !Lookup_Label(paperInfoPath, request.labelName, &paperId, err))
     return -1;
-  int inPaperInfo = Lookup_Label(paperInfoPath, request.labelName, paperId, err);
-  if (inPaperInfo < 0)
-    return -1;
-  if (inFunc == 0 && inPaperInfo == 0)
+  if (funcId.empty() && paperId.empty())
     return 1;
   // A format that an interrupted run left in only one of the two files is still cleared
   // everywhere with the identifier that file gives.
-  if (inFunc == 0)
+  if (funcId.empty())
     funcId = paperId;
-  if (inPaperInfo == 0)
+  if (paperId.empty())
     paperId = funcId;
   VN_DEBUG("RemoveLabel: %s -> %s / %s\n", request.labelName.c_str(), funcId.c_str(),
            paperId.c_str());
 
   for (const auto& [path, rule] : RemovalRewrites(request.modelDir, funcId, paperId)) {
-    if (rewrite_line_file(path, rule, {}, err) < 0)
+    if (!rewrite_line_file(path, rule, {}, err))
       return -1;
   }
   return 0;
