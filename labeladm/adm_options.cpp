@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "options.h"
+#include "model_table.h"
 
 namespace {
 
@@ -10,7 +10,7 @@ constexpr std::string_view kProgram = "vnlabeladm";
 
 // The label model whose directory name is exactly `text`, else empty.
 std::string LabelModel(std::string_view text) {
-  std::string model = FindModelDir(text);
+  std::string model = FindModelDir(text, ModelSet::kLabels);
   return model == text ? model : std::string();
 }
 

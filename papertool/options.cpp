@@ -7,18 +7,6 @@
 
 namespace {
 
-struct Model {
-  const char* number;
-  const char* dir;
-  const char* display;
-};
-
-constexpr Model kModels[] = {
-    {"7100", "lm7100d", "LM7100D"},   {"7120", "lm7120dn", "LM7120DN"},
-    {"7300", "lm7300d", "LM7300D"},   {"7320", "lm7320dn", "LM7320DN"},
-    {"7350", "lm7350dnwb", "LM7350DNWB"},
-};
-
 enum class Opt { P, n, d, w, h, g, t, b, l, r, e, st, sd, S, m, o };
 
 struct Option {
@@ -224,22 +212,6 @@ bool CheckNewLabelName(std::string_view name, std::string* err) {
   if (reason != nullptr && err != nullptr)
     *err = reason;
   return reason == nullptr;
-}
-
-std::string FindModelDir(std::string_view invocationName) {
-  for (const Model& model : kModels) {
-    if (invocationName.find(model.number) != std::string_view::npos)
-      return model.dir;
-  }
-  return {};
-}
-
-std::string ModelDisplayName(std::string_view modelDir) {
-  for (const Model& model : kModels) {
-    if (modelDir.find(model.dir) != std::string_view::npos)
-      return model.display;
-  }
-  return {};
 }
 
 bool ReadOptions(const std::vector<std::string>& args, CommandLine& command) {

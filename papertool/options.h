@@ -1,5 +1,5 @@
-// The command line of the custom label format tool: the five models it serves, the option/value
-// pairs with their limits, and the checks that decide what a run does.
+// The command line of the custom label format tool: the option/value pairs with their limits,
+// and the checks that decide what a run does.
 #pragma once
 
 #include <string>
@@ -7,12 +7,6 @@
 #include <vector>
 
 #include "label_request.h"
-
-// The model directory name for the first model number found in the invocation name; empty when
-// there is none.
-std::string FindModelDir(std::string_view invocationName);
-// "LM7100D" for a modelDir that holds "lm7100d"; empty when it holds no model directory name.
-std::string ModelDisplayName(std::string_view modelDir);
 
 struct RequestMarks {
   bool printer = false;

@@ -4,24 +4,6 @@
 
 namespace {
 
-TEST(FindModelDir, FirstModelNumberInTableOrderWins) {
-  struct Case {
-    const char* name;
-    const char* dir;
-    const char* display;
-  } cases[] = {
-      {"vnpapertoollpr_lm7100d", "lm7100d", "LM7100D"},
-      {"/usr/bin/vnpapertoollpr_lm7320dn", "lm7320dn", "LM7320DN"},
-      {"x7320_7100", "lm7100d", "LM7100D"},
-      {"vnpapertoollpr_lm7350dnwb", "lm7350dnwb", "LM7350DNWB"},
-      {"vnpapertoollpr_lm5060n", "", ""},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(c.dir, FindModelDir(c.name)) << c.name;
-    EXPECT_EQ(c.display, ModelDisplayName(FindModelDir(c.name))) << c.name;
-  }
-}
-
 bool Read(const std::vector<std::string>& args, CommandLine& command) {
   return ReadOptions(args, command);
 }

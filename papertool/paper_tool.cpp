@@ -12,6 +12,7 @@
 #include "line_file.h"
 #include "media_record.h"
 #include "model_lock.h"
+#include "model_table.h"
 #include "options.h"
 #include "remove_label.h"
 #include "usage.h"
@@ -91,7 +92,7 @@ int RunPaperTool(int argc, char** argv) {
 
   CommandLine command;
   if (argumentCount % 2 == 0) {
-    command.request.modelDir = FindModelDir(invocationName);
+    command.request.modelDir = FindModelDir(invocationName, ModelSet::kLabels);
     if (command.request.modelDir.empty()) {
       printf("%s is invalid.\n\n", invocationName.c_str());
       return 0;

@@ -9,12 +9,11 @@
 #include "label_id.h"
 #include "label_lookup.h"
 #include "line_file.h"
+#include "margin_constraints.h"
 
 namespace {
 
 constexpr std::string_view kPageSizeKeyword = "*PageSize";
-constexpr int kLargestMargin = 30;
-constexpr int kSmallestMargin = 3;
 
 // The list of List_Label, counting the formats in *formats.
 bool WriteLabelList(const std::string& path, int* formats, std::string* err) {
@@ -62,14 +61,7 @@ int List_Label(const std::string& path, std::string* err) {
 
 int SetConstraints(std::string& out, const std::string& pageSize, int size) {
   VnPrint("paper_size_tool", "SetConstraints");
-  int first = static_cast<int>((static_cast<double>(size) + 1) * 0.5);
-  if (first < kSmallestMargin)
-    first = kSmallestMargin;
-  else if (first > kLargestMargin)
-    return 0;
-  for (int margin = first; margin <= kLargestMargin; ++margin) {
-    out += "*UIConstraints:\t*VnMargin " + std::to_string(margin) + "\t*PageSize " + pageSize +
-           "\n";
-  }
+  for (int margin : ForbiddenMargins(size))
+    out += MarginConstraintLine(pageSize, margin);
   return 0;
 }

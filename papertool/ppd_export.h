@@ -10,6 +10,6 @@
 // or the list not written.
 int List_Label(const std::string& path, std::string* err);
 
-// Appends one "*UIConstraints" line to `out` for every "*VnMargin" value from (size + 1) / 2,
-// but at least 3, up to 30. Always 0.
+// Appends to `out` the constraint line of every margin that ForbiddenMargins forbids for the
+// size (margin_constraints.h). Always 0.
 int SetConstraints(std::string& out, const std::string& pageSize, int size);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "options.h"
+#include "model_table.h"
 
 namespace {
 

@@ -50,8 +50,8 @@ int RunPrintConf(int argc, char* argv[]) {
   VnPrint(kModule, "main");
   // A process may be started without even its name.
   const char* invocation = argc > 0 && argv[0] != nullptr ? argv[0] : "";
-  const char* model = FindModelDir(invocation);
-  if (model == nullptr) {
+  const std::string model = FindModelDir(invocation, ModelSet::kSettings);
+  if (model.empty()) {
     printf("%s is invalid.\n\n", invocation);
     return 0;
   }
@@ -65,7 +65,7 @@ int RunPrintConf(int argc, char* argv[]) {
     std::string text = std::string(argv[1]) + " " + argv[2];
     return VnError(kErrInvalidOption, text.c_str());
   }
-  snprintf(g_rcInfo.szModel, sizeof g_rcInfo.szModel, "%s", model);
+  snprintf(g_rcInfo.szModel, sizeof g_rcInfo.szModel, "%s", model.c_str());
 
   // A run that rewrites the settings file holds the model's lock from before the first read to
   // after the rename, so that a concurrent run of either tool cannot slip in between. Without

@@ -1,8 +1,10 @@
 #include "margin_constraints.h"
 
 std::vector<int> ForbiddenMargins(int size) {
-  int first = (size + 1) / 2;  // truncates toward zero, also for negative sizes
-  if (first < 3) first = 3;
+  // Truncates toward zero, also for negative sizes; the sum is wide enough for the largest size.
+  int first = static_cast<int>((static_cast<long long>(size) + 1) / 2);
+  if (first < kSmallestForbiddenMargin)
+    first = kSmallestForbiddenMargin;
   std::vector<int> margins;
   for (int margin = first; margin <= kLargestMarginChoice; ++margin) margins.push_back(margin);
   return margins;

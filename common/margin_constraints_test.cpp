@@ -12,7 +12,7 @@ TEST(MarginConstraints, FirstForbiddenMarginIsHalfTheSizeAtLeastThree) {
     int first;  // 0: none
   };
   for (Case c : {Case{10, 5}, Case{4, 3}, Case{6, 3}, Case{7, 4}, Case{-9, 3}, Case{59, 30}, Case{60, 30},
-                 Case{61, 0}, Case{500, 0}}) {
+                 Case{61, 0}, Case{500, 0}, Case{2147483647, 0}}) {
     SCOPED_TRACE(c.size);
     std::vector<int> expected;
     if (c.first) {
