@@ -193,6 +193,13 @@ class Walk {
         Report(ProblemKind::kBadMediaFile, mediaPath, 0, f.id, f.name,
                "not a media command file (132 bytes beginning with the command header)");
         complete = false;
+      } else if (!dimension.empty() &&
+                 !MediaFileFitsDimension(Tagged(DriverFile::kPaperDimension, dimension.front()),
+                                         f.media)) {
+        Report(ProblemKind::kBadMediaFile, mediaPath, 0, f.id, f.name,
+               "the media command file is not of the size in the paper-dimension line of " +
+                   f.id);
+        complete = false;
       }
       for (DriverFile file : {DriverFile::kPaperInfo, DriverFile::kImagingArea,
                               DriverFile::kPaperDimension}) {
@@ -270,7 +277,8 @@ class Walk {
         const std::string& name = infoLine.name;
         const MediaFile& media = MediaFileOf(inv_, name);
         if (!funcNames_.count(name) && !keptNames_.count(name) &&
-            media.state == MediaFileState::kGood) {
+            media.state == MediaFileState::kGood &&
+            MediaFileFitsDimension(Tagged(DriverFile::kPaperDimension, dimension.front()), media)) {
           Report(ProblemKind::kMissingLine, PathOf(DriverFile::kFunc), 0, id, name,
                  "label format " + Quoted(name) + " (" + id + ", line " +
                      std::to_string(infoLine.line + 1) + " of the " +

@@ -9,6 +9,7 @@
 #include "media_record.h"
 #include "model_inventory.h"
 #include "queue_ppd.h"
+#include "recovered_geometry.h"
 
 namespace {
 
@@ -58,7 +59,9 @@ bool Complete(const ModelInventory& inventory, const LabelFormat& format) {
          format.lines[Index(DriverFile::kPaperInfo)].size() == 1 &&
          format.lines[Index(DriverFile::kImagingArea)].size() == 1 &&
          format.lines[Index(DriverFile::kPaperDimension)].size() == 1 &&
-         format.media.state == MediaFileState::kGood;
+         format.media.state == MediaFileState::kGood &&
+         MediaFileFitsDimension(*FirstLine(inventory, format, DriverFile::kPaperDimension),
+                                format.media);
 }
 
 }  // namespace

@@ -86,6 +86,20 @@ std::optional<int> Dots(int whole, Interval margins) {
   return static_cast<int>(std::trunc(lo));
 }
 
+// Whether the truncated whole millimetres of a size in the interval can have `recorded` as their
+// low bits (mask); true where the interval is too wide or too large to tell.
+bool MayTruncateTo(Interval v, unsigned recorded, unsigned mask) {
+  const double first = std::floor(v.lo);
+  const double last = std::floor(v.hi);
+  if (!(first >= 0 && last - first <= 1 && last < 2147483647.0))
+    return true;
+  for (double c = first; c <= last; ++c) {
+    if ((static_cast<unsigned>(c) & mask) == recorded)
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::optional<LabelPageSize> RecoverPageSize(const std::string& id, const std::string& name,
@@ -137,4 +151,15 @@ std::optional<std::string> RecoverPaperInfoLine(const std::string& id, const std
   char text[256];
   snprintf(text, sizeof text, ":\t%d\t%d\n", *across, *down);
   return id + "/" + name + text;
+}
+
+bool MediaFileFitsDimension(const TaggedLine& dimension, const MediaFile& media) {
+  if (media.state != MediaFileState::kGood || dimension.numbers.size() != 2)
+    return true;
+  const std::size_t at = kMediaCommandHeader.size();
+  auto byte = [&](std::size_t offset) { return static_cast<unsigned char>(media.bytes[at + offset]); };
+  const unsigned widthMm = byte(media_offset::kWidthMm);
+  const unsigned lengthMm = byte(media_offset::kLengthMm) | byte(media_offset::kLengthMm + 1) << 8;
+  return MayTruncateTo(FromPoints(dimension.numbers[0]), widthMm, 0xFF) &&
+         MayTruncateTo(FromPoints(dimension.numbers[1]), lengthMm, 0xFFFF);
 }

@@ -23,3 +23,9 @@ std::optional<std::string> RecoverPaperInfoLine(const std::string& id, const std
                                                 const TaggedLine& area,
                                                 const TaggedLine& dimension,
                                                 const MediaFile& media);
+
+// Whether a good media command file holds the whole millimetres of the paper-dimension line.
+// The label tool writes both from one size, the line in points with two decimals, the file
+// truncated to whole millimetres; a file of another size is one that a replacement of the
+// format wrote before it was cut short. True where the line leaves the size in doubt.
+bool MediaFileFitsDimension(const TaggedLine& dimension, const MediaFile& media);

@@ -184,6 +184,12 @@ const Break kBreaks[] = {
        return std::string("customtape/Shelf.bin");
      },
      false},
+    {"bad-media-file",  // of another size: a replacement that wrote it was cut short
+     [](const ModelTree& t, const std::string&) {
+       WriteFile(t.Inf("customtape/Shelf.bin"), ReadFile(t.Inf("customtape/Tape 58.bin")));
+       return std::string("customtape/Shelf.bin");
+     },
+     false},
     {"orphan-media-file",
      [](const ModelTree& t, const std::string&) {
        WriteFile(t.Inf("customtape/Gone.bin"), ReadFile(t.Inf("customtape/Shelf.bin")));

@@ -1,14 +1,20 @@
 // Walks an injected failure, and then a kill, over every file operation of a tool run, and
 // shows that no driver file is ever lost or damaged: after each one every file is wholly old or
 // wholly new, a failure is reported with the file and the system's reason, and running the same
-// command again finishes the job with exactly the files of an undisturbed run.
+// command again finishes the job with exactly the files of an undisturbed run. The trees that
+// the label tool leaves cut short are then handed to `vnlabeladm repair`, which must make them
+// consistent with the old or the new set of formats.
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <optional>
+#include <regex>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -22,10 +28,14 @@ namespace {
 struct Scenario {
   const char* name;
   std::vector<ToolCall> setup;  // clean runs that make the starting tree
+  void (*breakTree)(const ModelTree&);  // hand edits after the setup, or null
   ToolCall call;
   // A run whose result is a third sound state of the files while `call` is under way: a
   // replacement first takes the old format out of every file, then adds the new one.
   std::optional<ToolCall> midway;
+  // The status of `call` on the tree it has already made: vnlabeladm's removal of a name that
+  // is gone says so with 1, the others have nothing to do and succeed.
+  int doneStatus;
 };
 
 // Test names and failure messages show a scenario by its name.
@@ -41,14 +51,61 @@ const ToolCall kAddSmallShelf{Tool::kPaperTool,
 const ToolCall kRemoveShelf{Tool::kPaperTool, {"-P", "lp", "-d", "Shelf"}};
 const ToolCall kSelectShelf{Tool::kPrintConf, {"-P", "lp", "-media", "Shelf"}};
 const ToolCall kSaveSettings{Tool::kPrintConf, {"-P", "lp", "-copy", "2", "-media", "90X1"}};
+const ToolCall kAddTape{Tool::kPaperTool,
+                        {"-P", "lp", "-n", "Tape 58", "-w", "58", "-h", "20", "-l", "3", "-r", "3"}};
+
+// The identifier of a label entry of the tree's function-definition file.
+std::string IdOf(const ModelTree& tree, const std::string& name) {
+  std::smatch match;
+  const std::string func = ReadFile(tree.Inf("vnlm7100dfunc"));
+  if (!std::regex_search(func, match, std::regex("(VnL[0-9A-F]{12})/" + name + "\n")))
+    ADD_FAILURE() << "no label entry " << name;
+  return match.size() > 1 ? match[1].str() : "";
+}
+
+void EraseLinesWith(const std::string& path, const std::string& text) {
+  std::string kept;
+  for (const std::string& line : SplitLines(ReadFile(path))) {
+    if (line.find(text) == std::string::npos)
+      kept += line + "\n";
+  }
+  WriteFile(path, kept);
+}
+
+// A tree that repair mends in every driver file at once: the fixture's format without a media
+// command file goes from four files, the label entry of "Tape 58" and the paper information
+// line of "Shelf" come back, an orphan line and a dangling selection go, and so do a stale
+// temporary file (of a file the repair replaces) and a media command file of no format.
+void BreakForRepair(const ModelTree& t) {
+  EraseLinesWith(t.Inf("vnlm7100dfunc"), IdOf(t, "Tape 58") + "/");
+  EraseLinesWith(t.Inf("paperinflm7100dsv1"), IdOf(t, "Shelf") + "/");
+  WriteFile(t.Inf("ImagingArea"),
+            ReadFile(t.Inf("ImagingArea")) + "VnL053E064550BB:\t4.25\t4.25\t171.50\t279.21\n");
+  EraseLinesWith(t.Inf("vnlm7100drc"), "MediaSize=");
+  WriteFile(t.Inf("vnlm7100drc"), ReadFile(t.Inf("vnlm7100drc")) + "MediaSize=VnL053E064550CC\n");
+  WriteFile(t.Inf("PaperDimension.$$$"), "half");
+  WriteFile(t.Inf("customtape/Gone.bin"), ReadFile(t.Inf("customtape/Shelf.bin")));
+}
 
 const Scenario kScenarios[] = {
-    {"SaveSettings", {}, kSaveSettings, std::nullopt},
-    {"AddLabel", {}, kAddShelf, std::nullopt},
-    {"ReplaceLabel", {kAddSmallShelf}, kAddShelf, kRemoveShelf},
-    {"RemoveLabel", {kAddShelf}, kRemoveShelf, std::nullopt},
-    {"RemoveSelectedLabel", {kAddShelf, kSelectShelf}, kRemoveShelf, std::nullopt},
+    {"SaveSettings", {}, nullptr, kSaveSettings, std::nullopt, 0},
+    {"AddLabel", {}, nullptr, kAddShelf, std::nullopt, 0},
+    {"ReplaceLabel", {kAddSmallShelf}, nullptr, kAddShelf, kRemoveShelf, 0},
+    {"RemoveLabel", {kAddShelf}, nullptr, kRemoveShelf, std::nullopt, 0},
+    {"RemoveSelectedLabel", {kAddShelf, kSelectShelf}, nullptr, kRemoveShelf, std::nullopt, 0},
+    {"AdmRemoveSelectedLabel", {kAddShelf, kSelectShelf}, nullptr,
+     {Tool::kLabelAdm, {"remove", "Shelf"}}, std::nullopt, 1},
+    {"AdmRepair", {kAddShelf, kAddTape}, BreakForRepair, {Tool::kLabelAdm, {"repair"}},
+     std::nullopt, 0},
 };
+
+// Whether a status is the tool's own report of a failure rather than a death by a signal.
+bool IsFailureStatus(Tool tool, int status) {
+  // vnlabeladm: 1, a change failed; 3, a file could not be read. The label tool fails with 255.
+  if (tool == Tool::kLabelAdm)
+    return status == 1 || status == 3;
+  return status == 255 || (status > 0 && status < 128);
+}
 
 // A sanitized build reports a memory or undefined-behaviour fault on standard error.
 bool SanitizerSpoke(const RunResult& r) {
@@ -61,15 +118,47 @@ std::vector<std::string> ReadLines(const std::string& path) {
   return FileExists(path) ? SplitLines(ReadFile(path)) : std::vector<std::string>();
 }
 
+// Makes the scenario's starting tree.
+void SetUpTree(const ModelTree& base, const Scenario& scenario) {
+  for (const ToolCall& step : scenario.setup) {
+    RunResult r = RunTool(base, step, InjectionEnv({}));
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+  }
+  if (scenario.breakTree != nullptr)
+    scenario.breakTree(base);
+}
+
+// The trace of an undisturbed run of the call, one line per file operation.
+std::vector<std::string> TraceOf(const ModelTree& tree, const ToolCall& call) {
+  const std::string countFile = tree.root() + ".count";
+  const std::string traceFile = tree.root() + ".trace";
+  RunResult r = RunTool(tree, call,
+                        InjectionEnv({"VNFAULT_COUNT_FILE=" + countFile,
+                                      "VNFAULT_TRACE_FILE=" + traceFile}));
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  std::vector<std::string> trace = ReadLines(traceFile);
+  const std::vector<std::string> count = ReadLines(countFile);
+  EXPECT_EQ(count.empty() ? -1L : std::stol(count.front()), static_cast<long>(trace.size()));
+  fs::remove(countFile);
+  fs::remove(traceFile);
+  return trace;
+}
+
+// The call of a trace line ("<n> <call> <path or fd>").
+std::string CallOf(const std::string& op) {
+  std::string call;
+  std::istringstream(op) >> call >> call;
+  return call;
+}
+
 class FaultWalk : public testing::TestWithParam<Scenario> {};
 
 TEST_P(FaultWalk, NoPointLosesOrDamagesAFile) {
   const Scenario& scenario = GetParam();
   ModelTree base;
-  for (const ToolCall& step : scenario.setup) {
-    RunResult r = RunTool(base, step, InjectionEnv({}));
-    ASSERT_EQ(r.status, 0) << r.out << r.err;
-  }
+  SetUpTree(base, scenario);
+  if (HasFatalFailure())
+    return;
   const TreeSnapshot before = base.Snapshot();
   TreeSnapshot midway;
   if (scenario.midway) {
@@ -80,36 +169,36 @@ TEST_P(FaultWalk, NoPointLosesOrDamagesAFile) {
   }
 
   ModelTree cleanTree(base);
-  const std::string countFile = cleanTree.root() + ".count";
-  const std::string traceFile = cleanTree.root() + ".trace";
-  RunResult cleanRun = RunTool(cleanTree, scenario.call,
-                               InjectionEnv({"VNFAULT_COUNT_FILE=" + countFile,
-                                             "VNFAULT_TRACE_FILE=" + traceFile}));
-  ASSERT_EQ(cleanRun.status, 0) << cleanRun.out << cleanRun.err;
+  const std::vector<std::string> trace = TraceOf(cleanTree, scenario.call);
+  ASSERT_FALSE(HasFailure());
   const TreeSnapshot clean = cleanTree.Snapshot();
   ASSERT_NE(clean, before) << "the run changes nothing";
-  const std::vector<std::string> trace = ReadLines(traceFile);
-  const long points = std::stol(ReadLines(countFile).at(0));
-  fs::remove(countFile);
-  fs::remove(traceFile);
-  ASSERT_EQ(static_cast<long>(trace.size()), points);
+  const long points = static_cast<long>(trace.size());
   ASSERT_GT(points, 10);
 
-  // Running the command again, undisturbed, must give the clean run's tree exactly.
+  // Running the command again, undisturbed, must give the clean run's tree exactly; on a tree
+  // that is already there it changes nothing.
   auto checkRerun = [&](ModelTree& tree, const std::string& what) {
+    const bool done = tree.Snapshot() == clean;
     RunResult again = RunTool(tree, scenario.call, InjectionEnv({}));
-    EXPECT_EQ(again.status, 0) << what << ": rerun failed\n" << again.out << again.err;
+    EXPECT_EQ(again.status, done ? scenario.doneStatus : 0)
+        << what << ": rerun\n" << again.out << again.err;
     EXPECT_FALSE(SanitizerSpoke(again)) << what << ": rerun\n" << again.err;
     TreeSnapshot after = tree.Snapshot();
     EXPECT_EQ(after, clean) << what << ": rerun does not converge\n"
                             << DescribeDifference(clean, after);
   };
+  checkRerun(cleanTree, "after the clean run");
+  if (scenario.call.tool == Tool::kLabelAdm && scenario.call.args.front() == "repair") {
+    RunResult check = RunTool(cleanTree, {Tool::kLabelAdm, {"check"}});
+    EXPECT_EQ(check.status, 0) << "the repair leaves the model inconsistent\n"
+                               << check.out << check.err;
+  }
 
   int faultFailures = 0, harmless = 0, shortPoints = 0;
   for (long at = 1; at <= points; ++at) {
     const std::string op = trace[at - 1];
-    std::string call;
-    std::istringstream(op) >> call >> call;
+    const std::string call = CallOf(op);
     const std::string where = std::string(scenario.name) + " at " + op;
 
     // An injected failure.
@@ -127,8 +216,12 @@ TEST_P(FaultWalk, NoPointLosesOrDamagesAFile) {
                                 << DescribeDifference(clean, after);
       } else {
         ++faultFailures;
-        // The label tool fails with 255; a status from 128 on is a death by a signal.
-        EXPECT_TRUE(r.status < 128 || r.status == 255) << where << ": crashed\n" << r.err;
+        EXPECT_TRUE(IsFailureStatus(scenario.call.tool, r.status))
+            << where << ": status " << r.status << "\n" << r.err;
+        if (scenario.call.tool == Tool::kLabelAdm && r.status == 3) {
+          EXPECT_EQ(after, before) << where << ": a file could not be read, yet the tree changed\n"
+                                   << DescribeDifference(before, after);
+        }
         const std::string said = r.out + r.err;
         EXPECT_NE(said.find(strerror(error)), std::string::npos)
             << where << ": no system reason given\n" << said;
@@ -223,9 +316,118 @@ TEST(FaultPoints, RemovalThatCannotOpenEitherIndexFails) {
   EXPECT_EQ(tree.Snapshot(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, FaultWalk, testing::ValuesIn(kScenarios),
-                         [](const testing::TestParamInfo<Scenario>& info) {
-                           return std::string(info.param.name);
-                         });
+// The label formats of a tree: each label entry ("<identifier>/<name>") of the
+// function-definition file with the bytes of its media command file.
+using Formats = std::map<std::string, std::string>;
+
+Formats FormatsOf(const ModelTree& tree) {
+  static const std::regex kEntry("VnL[0-9A-F]{12}/(.+)");
+  Formats formats;
+  std::smatch match;
+  for (const std::string& line : SplitLines(ReadFile(tree.Inf("vnlm7100dfunc")))) {
+    if (std::regex_match(line, match, kEntry)) {
+      const std::string media = tree.Inf("customtape/" + match[1].str() + ".bin");
+      formats[line] = FileExists(media) ? ReadFile(media) : "(no media command file)";
+    }
+  }
+  return formats;
+}
+
+std::string Describe(const Formats& formats) {
+  std::string text;
+  for (const auto& [entry, media] : formats)
+    text += " " + entry + " (media command file of " + std::to_string(media.size()) + " bytes)";
+  return text.empty() ? " (none)" : text;
+}
+
+class CutRepair : public testing::TestWithParam<Scenario> {};
+
+// Wherever the label tool's run is killed or fails, `vnlabeladm repair` makes the cut tree
+// consistent, and it then holds the formats of before or after the run, each with its own
+// media command file; a replacement cut between its removal and its addition may also end
+// without the format.
+TEST_P(CutRepair, RepairEndsConsistentWithTheOldOrTheNewFormats) {
+  Scenario scenario = GetParam();
+  // The fixture's format has no media command file; without it the starting tree is
+  // consistent, so that a repair has only the cut to mend.
+  scenario.setup.insert(scenario.setup.begin(), {Tool::kPaperTool, {"-P", "lp", "-d", "Bin"}});
+  ModelTree base;
+  SetUpTree(base, scenario);
+  if (HasFatalFailure())
+    return;
+  RunResult baseCheck = RunTool(base, {Tool::kLabelAdm, {"check"}});
+  ASSERT_EQ(baseCheck.status, 0) << baseCheck.out << baseCheck.err;
+
+  std::vector<Formats> allowed{FormatsOf(base)};
+  if (scenario.midway) {
+    ModelTree midwayTree(base);
+    RunResult r = RunTool(midwayTree, *scenario.midway, InjectionEnv({}));
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    allowed.push_back(FormatsOf(midwayTree));
+  }
+  ModelTree cleanTree(base);
+  const std::vector<std::string> trace = TraceOf(cleanTree, scenario.call);
+  ASSERT_FALSE(HasFailure());
+  allowed.push_back(FormatsOf(cleanTree));
+  ASSERT_NE(allowed.front(), allowed.back()) << "the run changes no format";
+
+  auto repaired = [&](const ModelTree& tree, const std::string& where) {
+    RunResult repair = RunTool(tree, {Tool::kLabelAdm, {"repair"}});
+    EXPECT_EQ(repair.status, 0) << where << ": repair\n" << repair.out << repair.err;
+    EXPECT_FALSE(SanitizerSpoke(repair)) << where << ": repair\n" << repair.err;
+    RunResult check = RunTool(tree, {Tool::kLabelAdm, {"check"}});
+    EXPECT_EQ(check.status, 0) << where << ": not consistent after the repair\n"
+                               << repair.out << check.out << check.err;
+    const Formats formats = FormatsOf(tree);
+    EXPECT_NE(std::find(allowed.begin(), allowed.end(), formats), allowed.end())
+        << where << ": the repair leaves the formats" << Describe(formats);
+  };
+
+  // The label tool stops at the first failure, so that most points leave one of a few trees;
+  // each distinct tree is repaired once.
+  const long points = static_cast<long>(trace.size());
+  std::set<TreeSnapshot> cutTrees;
+  for (long at = 1; at <= points && !HasFailure(); ++at) {
+    const std::string where = std::string(scenario.name) + " at " + trace[at - 1];
+    const int error = ErrorFor(CallOf(trace[at - 1]));
+    const std::vector<std::string> actions[] = {
+        {"VNFAULT_ACTION=fail", std::string("VNFAULT_ERRNO=") + ErrorName(error)},
+        {"VNFAULT_ACTION=kill"}};
+    for (std::vector<std::string> env : actions) {
+      ModelTree tree(base);
+      env.push_back("VNFAULT_AT=" + std::to_string(at));
+      RunTool(tree, scenario.call, InjectionEnv(env));
+      if (cutTrees.insert(tree.Snapshot()).second)
+        repaired(tree, where + " (" + env.front().substr(env.front().find('=') + 1) + ")");
+    }
+  }
+
+  std::ostringstream figures;
+  figures << scenario.name << ", repaired: " << points << " fault and " << points
+          << " kill points, " << cutTrees.size() << " distinct trees; "
+          << (HasFailure() ? "A REPAIR FAILED" : "every repair consistent with the old or new formats")
+          << "\n";
+  std::cout << "[ figures  ] " << figures.str();
+  fs::create_directories(ROBUST_FIGURES_DIR);
+  std::ofstream(std::string(ROBUST_FIGURES_DIR) + "/" + scenario.name + "Repaired.txt")
+      << figures.str();
+}
+
+std::string ScenarioName(const testing::TestParamInfo<Scenario>& info) {
+  return info.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, FaultWalk, testing::ValuesIn(kScenarios), ScenarioName);
+
+std::vector<Scenario> LabelToolScenarios() {
+  std::vector<Scenario> chosen;
+  for (const Scenario& scenario : kScenarios) {
+    if (scenario.call.tool == Tool::kPaperTool)
+      chosen.push_back(scenario);
+  }
+  return chosen;
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, CutRepair, testing::ValuesIn(LabelToolScenarios()), ScenarioName);
 
 }  // namespace

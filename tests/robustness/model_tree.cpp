@@ -139,9 +139,11 @@ std::string CheckBetween(const TreeSnapshot& before, const TreeSnapshot& midway,
   for (const auto& [path, content] : after) {
     if (holds(before, path, content) || holds(midway, path, content) || holds(clean, path, content))
       continue;
+    // A killed run may leave its temporary file half written, also in place of a stale one.
+    if (tempsAllowed && EndsWith(path, ".$$$"))
+      continue;
     if (before.count(path) == 0 && midway.count(path) == 0 && clean.count(path) == 0) {
-      if (!(tempsAllowed && EndsWith(path, ".$$$")))
-        problems << "  stray file " << path << "\n";
+      problems << "  stray file " << path << "\n";
     } else {
       problems << "  damaged " << path << ":\n" << content << "\n";
     }
