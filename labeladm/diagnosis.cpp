@@ -197,8 +197,7 @@ class Walk {
                  !MediaFileFitsDimension(Tagged(DriverFile::kPaperDimension, dimension.front()),
                                          f.media)) {
         Report(ProblemKind::kBadMediaFile, mediaPath, 0, f.id, f.name,
-               "the media command file is not of the size in the paper-dimension line of " +
-                   f.id);
+               "the media command file is not of the size in the paper-dimension line of " + f.id);
         complete = false;
       }
       for (DriverFile file : {DriverFile::kPaperInfo, DriverFile::kImagingArea,

@@ -157,7 +157,9 @@ bool MediaFileFitsDimension(const TaggedLine& dimension, const MediaFile& media)
   if (media.state != MediaFileState::kGood || dimension.numbers.size() != 2)
     return true;
   const std::size_t at = kMediaCommandHeader.size();
-  auto byte = [&](std::size_t offset) { return static_cast<unsigned char>(media.bytes[at + offset]); };
+  auto byte = [&](std::size_t offset) {
+    return static_cast<unsigned char>(media.bytes[at + offset]);
+  };
   const unsigned widthMm = byte(media_offset::kWidthMm);
   const unsigned lengthMm = byte(media_offset::kLengthMm) | byte(media_offset::kLengthMm + 1) << 8;
   return MayTruncateTo(FromPoints(dimension.numbers[0]), widthMm, 0xFF) &&
