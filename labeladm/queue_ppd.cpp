@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "cups_queue.h"
+#include "cups_client.h"
 #include "label_id.h"
 #include "ppd_document.h"
 #include "ppd_text.h"
@@ -23,9 +23,13 @@ std::string WithoutLineEnd(std::string line) {
 bool FetchQueue(const std::string& queue, QueuePpd& ppd, std::string& error) {
   ppd = QueuePpd();
   ppd.queue = queue;
-  std::string reason;
+  std::string server, reason;
+  if (!CupsServerName(server, reason)) {
+    error = "queue " + queue + ": " + reason;
+    return false;
+  }
   if (!FetchQueuePpd(queue, ppd.fetched, reason)) {
-    error = "queue " + queue + " on server " + CupsServerName() + ": " + reason;
+    error = "queue " + queue + " on server " + server + ": " + reason;
     return false;
   }
   ppd.text = ppd.fetched;
@@ -36,9 +40,13 @@ bool SendQueueIfChanged(QueuePpd& ppd, bool& sent, std::string& error) {
   sent = false;
   if (ppd.text == ppd.fetched)
     return true;
-  std::string reason;
+  std::string server, reason;
+  if (!CupsServerName(server, reason)) {
+    error = "queue " + ppd.queue + ": " + reason;
+    return false;
+  }
   if (!SendQueuePpd(ppd.queue, ppd.text, reason)) {
-    error = "queue " + ppd.queue + " on server " + CupsServerName() + ": " + reason;
+    error = "queue " + ppd.queue + " on server " + server + ": " + reason;
     return false;
   }
   ppd.fetched = ppd.text;

@@ -331,4 +331,23 @@ TEST_F(LabelAdm, UnreadableFilesAndBadCommandLines) {
   EXPECT_EQ(Adm(tree, {"frobnicate"}).status, 2);
 }
 
+// Only a run that names a queue loads the CUPS module: the program without its module beside it
+// still lists, checks and repairs the driver files, and a queue run says what it misses.
+TEST_F(LabelAdm, OnlyQueueRunsLoadTheCupsModule) {
+  const std::string dir = base_.root() + "/bin";
+  fs::create_directories(dir);
+  const std::string program = dir + "/vnlabeladm";
+  fs::copy_file(BinDir() + "/vnlabeladm", program);
+  for (const char* command : {"list", "check", "repair"}) {
+    RunResult r = ::Run(program, {"vnlabeladm_lm7100d", command}, {base_.Env()});
+    EXPECT_EQ(r.status, 0) << command << ": " << r.err;
+  }
+  RunResult queue = ::Run(program, {"vnlabeladm_lm7100d", "--queue", "lp", "check"}, {base_.Env()});
+  EXPECT_EQ(queue.status, 3) << queue.out;
+  EXPECT_NE(queue.err.find("queue lp: cannot load the CUPS client module: " + dir +
+                           "/modules/vnlabeladm-cups.so"),
+            std::string::npos)
+      << queue.err;
+}
+
 }  // namespace

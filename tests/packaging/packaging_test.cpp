@@ -155,6 +155,19 @@ TEST(InstalledPrograms, EveryLabelAdminNameServesItsModel) {
   fs::remove_all(emptyRoot);
 }
 
+// A queue run reaches the server (here one that is not there) through the installed module.
+TEST(InstalledPrograms, LabelAdminFindsItsCupsModule) {
+  if (!SORVANE_HAVE_LABELADM)
+    GTEST_SKIP() << "vnlabeladm is not built without the CUPS client library";
+  const Installation& installed = Installation::Get();
+  std::string program = installed("/usr/lib/sorvane/vnlabeladm");
+  ScratchRoot root;
+  RunResult r = ::Run(program, {program, "--model", "lm7100d", "--queue", "lp", "check"},
+                      {root.Env(), "CUPS_SERVER=127.0.0.1:1"});
+  EXPECT_EQ(r.status, 3) << r.out;
+  EXPECT_NE(r.err.find("queue lp on server 127.0.0.1:1: "), std::string::npos) << r.err;
+}
+
 TEST(InstalledPrograms, ListingIsTheBuiltProgramsListing) {
   const Installation& installed = Installation::Get();
   ScratchRoot root;
