@@ -54,6 +54,11 @@ UniqueFd OpenForReading(const std::string& path) {
 }
 
 bool ReadAll(int fd, std::string* content) {
+  // Room for a regular file's size at once, so that a large file is not copied each time the
+  // string would have grown.
+  struct stat status;
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+    content->reserve(content->size() + static_cast<std::size_t>(status.st_size) + kBlockSize);
   for (;;) {
     std::size_t old = content->size();
     content->resize(old + kBlockSize);
@@ -196,6 +201,10 @@ bool FileReplacer::SetMode() {
 }
 
 bool FileReplacer::Commit() {
+  return CommitWithoutDirectorySync() && SyncDirectory(DirectoryOf(path_));
+}
+
+bool FileReplacer::CommitWithoutDirectorySync() {
   if (!fd_.valid()) {
     errno = EBADF;
     return false;
@@ -205,6 +214,10 @@ bool FileReplacer::Commit() {
   if (rename(tempPath_.c_str(), path_.c_str()) != 0)
     return false;
   tempPath_.clear();
-  UniqueFd dir(open(DirectoryOf(path_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  return dir.valid() && fsync(dir.get()) == 0 && dir.Close();
+  return true;
+}
+
+bool SyncDirectory(const std::string& dir) {
+  UniqueFd fd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  return fd.valid() && fsync(fd.get()) == 0 && fd.Close();
 }

@@ -89,6 +89,9 @@ class FileReplacer {
   // old file and makes the rename durable. False with errno set on failure; the old file is
   // then untouched unless the rename itself went through.
   bool Commit();
+  // As Commit, except that making the rename durable is left to a SyncDirectory of the file's
+  // directory: a run that writes many files into one directory syncs it once, at the end.
+  bool CommitWithoutDirectorySync();
 
   // Removes the temporary file, leaving the old file as it is. False with errno set when the
   // temporary file cannot be removed.
@@ -107,6 +110,9 @@ class FileReplacer {
   UniqueFd fd_;
   std::string pending_;
 };
+
+// Makes the renames into a directory durable. False with errno set.
+bool SyncDirectory(const std::string& dir);
 
 // Whether a FileReplacer could make its temporary file beside `path`. An unnamed file is made
 // in the directory and dropped, so that nothing is left whatever fails; where the file system

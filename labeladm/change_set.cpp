@@ -14,14 +14,15 @@ bool Fail(std::string& error, const std::string& path, int code) {
   return false;
 }
 
+// With `syncDirectory` false, the caller makes the rename durable.
 bool ReplaceFile(const std::string& path, const std::string& content, ReplacedMode mode,
-                 std::string& error) {
+                 bool syncDirectory, std::string& error) {
   FileReplacer out(mode);
   if (!out.Open(path))
     return Fail(error, path + std::string(kTempSuffix), errno);
   if (!out.Write(content))
     return Fail(error, out.tempPath(), errno);
-  if (!out.Commit())
+  if (!(syncDirectory ? out.Commit() : out.CommitWithoutDirectorySync()))
     return Fail(error, path, errno);
   return true;
 }
@@ -87,15 +88,24 @@ bool ApplyChangeSet(const ModelInventory& inventory, const ChangeSet& changes, Q
     if (!SendQueueIfChanged(*queue, sent, error))
       return false;
   }
+  // The media command files are durable before a driver line names them; their directory is
+  // synced once for all of them (a hundred new formats would otherwise wait for a hundred
+  // directory syncs).
   for (const auto& [name, bytes] : changes.mediaWrites) {
     if (!ReplaceFile(MediaCommandFilePath(inventory.modelDir, name), bytes,
-                     ReplacedMode::kAsCreated, error))
+                     ReplacedMode::kAsCreated, false, error))
       return false;
+  }
+  if (!changes.mediaWrites.empty()) {
+    const std::string customtape = DirectoryOf(
+        MediaCommandFilePath(inventory.modelDir, changes.mediaWrites.front().first));
+    if (!SyncDirectory(customtape))
+      return Fail(error, customtape, errno);
   }
   for (DriverFile file : ChangedFiles(inventory, changes)) {
     const DriverText& text = inventory.files[Index(file)];
     if (!ReplaceFile(text.path, ChangedContent(text, changes.files[Index(file)]),
-                     ReplacedMode::kShared, error))
+                     ReplacedMode::kShared, true, error))
       return false;
   }
   for (const std::string& path : changes.removals) {
