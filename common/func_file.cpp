@@ -92,6 +92,13 @@ bool LoadFuncFile(const char* pszPath, std::string* err) {
     std::string_view id;
     if (FindTapeEntry(text, &name, &id))
       AddTapeView(&g_tapelist, name, id);
+    // Outside the selection section only a section header counts: other lines are passed
+    // over without the copy that taking out their blanks needs.
+    if (!inSelection) {
+      std::size_t first = text.find_first_not_of(" \t");
+      if (first == std::string_view::npos || text[first] != '[')
+        continue;
+    }
     std::string line(text);
     EraseSpace(line.data());
     line.resize(strlen(line.c_str()));

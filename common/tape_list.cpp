@@ -32,7 +32,7 @@ std::size_t SlotOf(const TapeList& list, const std::vector<std::uint32_t>& slots
 // tape of the list in them.
 void RehashTapes(TapeList* list, std::size_t count) {
   std::size_t size = 16;
-  while (size < 2 * count)
+  while (size < 4 * count)
     size *= 2;
   if (size <= list->nameSlots.size())
     return;
@@ -58,13 +58,16 @@ bool Taken(const TapeList& list, std::string_view name, std::string_view id) {
 int AddTapeView(TapeList* list, std::string_view name, std::string_view id) {
   if (TooLong(name, id))
     return -1;
-  if (Taken(*list, name, id))
-    return static_cast<int>(list->tapes.size());
   RehashTapes(list, list->tapes.size() + 1);
+  // Each key is looked up once: the free slot it finds is where the new tape goes.
+  std::size_t nameAt = SlotOf(*list, list->nameSlots, NameOf, name);
+  std::size_t idAt = SlotOf(*list, list->idSlots, IdOf, id);
+  if (list->nameSlots[nameAt] != 0 || list->idSlots[idAt] != 0)
+    return static_cast<int>(list->tapes.size());
   list->tapes.push_back({name, id});
   auto index = static_cast<std::uint32_t>(list->tapes.size());
-  list->nameSlots[SlotOf(*list, list->nameSlots, NameOf, name)] = index;
-  list->idSlots[SlotOf(*list, list->idSlots, IdOf, id)] = index;
+  list->nameSlots[nameAt] = index;
+  list->idSlots[idAt] = index;
   return static_cast<int>(list->tapes.size());
 }
 
