@@ -10,6 +10,8 @@
 #include <string_view>
 
 inline constexpr std::size_t kLabelIdLength = 15;
+// Where the name of a label entry begins: after the identifier and the one separator behind it.
+inline constexpr std::size_t kLabelNameOffset = kLabelIdLength + 1;
 // Longest label format name: the identifier has two hexadecimal digits for its length.
 inline constexpr std::size_t kMaxLabelNameBytes = 99;
 inline constexpr std::string_view kLabelIdPrefix = "VnL";

@@ -56,11 +56,11 @@ bool FindTapeEntry(std::string_view text, std::string_view* name, std::string_vi
   std::size_t at = text.find(kLabelIdPrefix);
   if (at == std::string_view::npos)
     return false;
-  std::string_view head = text.substr(at, kLabelIdLength + 1 + kMaxLabelNameBytes);
+  std::string_view head = text.substr(at, kLabelNameOffset + kMaxLabelNameBytes);
   int nameLength = LabelIdNameLength(head);
   if (nameLength < 0 || head.size() <= kLabelIdLength || head[kLabelIdLength] != '/')
     return false;
   *id = head.substr(0, kLabelIdLength);
-  *name = head.substr(kLabelIdLength + 1, static_cast<std::size_t>(nameLength));
+  *name = head.substr(kLabelNameOffset, static_cast<std::size_t>(nameLength));
   return true;
 }

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(id.data() == text.data() + at && id.size() == kLabelIdLength,
           "the identifier is the 15 characters from the first VnL");
   Require(text[at + kLabelIdLength] == '/', "an entry has its slash");
-  Require(name.data() == id.data() + kLabelIdLength + 1, "the name follows the slash");
+  Require(name.data() == id.data() + kLabelNameOffset, "the name follows the slash");
   Require(name.data() + name.size() <= text.data() + text.size(), "the name stays in the text");
   Require(name.size() <= kMaxLabelNameBytes &&
               name.size() <= static_cast<std::size_t>(LabelIdNameLength(id)),

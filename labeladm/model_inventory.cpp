@@ -17,8 +17,6 @@
 
 namespace {
 
-// The name begins after the identifier and the one separator behind it.
-constexpr std::size_t kNameOffset = kLabelIdLength + 1;
 constexpr std::size_t kMediaCommandFileSize = kMediaCommandHeader.size() + kMediaRecordSize;
 
 std::string PathOf(const std::string& modelDir, DriverFile file) {
@@ -98,11 +96,11 @@ std::optional<TaggedLine> ParseTagged(DriverFile file, std::size_t index, std::s
     return tagged;
   }
   if (!named) {
-    ReadNumbers(entry.substr(kNameOffset), tagged.numbers);
+    ReadNumbers(entry.substr(kLabelNameOffset), tagged.numbers);
     return tagged;
   }
   int length = LabelIdNameLength(entry);
-  std::size_t end = kNameOffset + static_cast<std::size_t>(length);
+  std::size_t end = kLabelNameOffset + static_cast<std::size_t>(length);
   // The name must end where its length field says: at the end of a label entry, before the
   // ':' of a paper information line.
   bool fits = length > 0 && end <= entry.size() &&
@@ -113,7 +111,7 @@ std::optional<TaggedLine> ParseTagged(DriverFile file, std::size_t index, std::s
                      std::to_string(std::max(length, 0)) + " bytes) does not fit the name";
     return tagged;
   }
-  tagged.name = std::string(entry.substr(kNameOffset, static_cast<std::size_t>(length)));
+  tagged.name = std::string(entry.substr(kLabelNameOffset, static_cast<std::size_t>(length)));
   if (file == DriverFile::kPaperInfo)
     ReadNumbers(entry.substr(end + 1), tagged.numbers);
   return tagged;

@@ -7,13 +7,6 @@
 #include "label_id.h"
 #include "line_file.h"
 
-namespace {
-
-// The name begins after the identifier and the one separator character behind it.
-constexpr std::size_t kNameOffset = kLabelIdLength + 1;
-
-}  // namespace
-
 std::optional<LabelEntryView> FindLabelEntry(std::string_view line) {
   line = line.substr(0, line.find('\0'));
   std::size_t start = line.find(kLabelIdPrefix);
@@ -21,10 +14,10 @@ std::optional<LabelEntryView> FindLabelEntry(std::string_view line) {
     return std::nullopt;
   std::string_view entry = line.substr(start);
   int nameLength = LabelIdNameLength(entry);
-  if (nameLength < 0 || kNameOffset + static_cast<std::size_t>(nameLength) > entry.size())
+  if (nameLength < 0 || kLabelNameOffset + static_cast<std::size_t>(nameLength) > entry.size())
     return std::nullopt;
   return LabelEntryView{entry.substr(0, kLabelIdLength),
-                        entry.substr(kNameOffset, static_cast<std::size_t>(nameLength))};
+                        entry.substr(kLabelNameOffset, static_cast<std::size_t>(nameLength))};
 }
 
 bool Lookup_Label(const std::string& path, std::string_view name, std::string* id,
