@@ -1,10 +1,7 @@
 #include "param_catalog.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
-#include <string_view>
 
 #include "diagnostics.h"
 #include "require.h"
@@ -126,28 +123,6 @@ constexpr std::array<ParamItem, kParamCount> kInitialParams = InitialParams();
 // Parameter type of each row position.
 constexpr int kParamTypes[kParamCount] = {1, 2, 1, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 3, 1, 0, 0};
 
-struct ErrorMessage {
-  const char* withText;     // none: the code ignores a text
-  const char* withoutText;  // none: the code always takes a text
-};
-
-// Indexed by error code.
-constexpr ErrorMessage kErrorMessages[] = {
-    {nullptr, nullptr},
-    {"Error: %s :cannot open file !!\n", "Error: cannot open file !!\n"},
-    {"Error: %s :invalid option !!\n", "Error: invalid option !!\n"},
-    {nullptr, "Error: exception handling !!\n"},
-    {nullptr, "Error: section not found !!\n"},
-    {nullptr, "Error: invalid printer name at rc-file !!\n"},
-    {"Error: %s :invalid format found in paperinf !!\n", nullptr},
-    {"Error: %s: paper info not found in paperinf !!!!\n", nullptr},
-    {"Error: %s: this model is not supported !!\n", nullptr},
-    {nullptr, "Error: memory allocation failed !!\n"},
-    {nullptr, "Error: error occurred at print phase !!\n"},
-    {"Error: %s :prohibited item is selected !!\n", "Error: prohibited item is selected !!\n"},
-    {"Error: %s :out of setting range !!\n", "Error: out of setting range !!\n"},
-};
-
 // Finds the command text among a row's list values; -1 when it is none of them.
 int FindCmdItem(const ParamItem& row, const char* value) {
   for (int i = 0; i < row.nItemCount && i < kMaxItems; ++i) {
@@ -224,29 +199,4 @@ int CommandSearch(const char* option) {
       return k;
   }
   return -1;
-}
-
-int VnError(int code, const char* text) {
-  if (code <= 0 || code >= static_cast<int>(std::size(kErrorMessages)))
-    return code;
-  const ErrorMessage& message = kErrorMessages[code];
-  std::string line;
-  if (message.withText != nullptr && (text != nullptr || message.withoutText == nullptr)) {
-    // The text goes in place of the message's one "%s", whatever characters it holds.
-    std::string_view format = message.withText;
-    std::size_t mark = format.find("%s");
-    line.append(format.substr(0, mark));
-    line.append(text != nullptr ? text : "");
-    line.append(format.substr(mark + 2));
-  } else {
-    line = message.withoutText;
-  }
-  fputs(line.c_str(), stderr);
-  return code;
-}
-
-int ReportFileFailure(const char* pszPath, const std::string& err) {
-  VnError(kErrOpenFile, pszPath);
-  ReportError(err);
-  return kErrOpenFile;
 }

@@ -1,7 +1,7 @@
 // The print settings tool's catalogue of 18 print parameters, the settings record that carries
 // it through a run, the global list of custom label formats (tapes, tape_list.h), the
-// operations that look parameters up and change them, and the error reporter whose codes
-// become exit statuses.
+// operations that look parameters up and change them, and the error codes that become exit
+// statuses (error_report.h in the settings tool gives their messages).
 // A parameter is addressed by its row position 0..17; only the print-path queries look rows
 // up by nParamId (rows 5 and 6 have swapped identifiers).
 #pragma once
@@ -9,7 +9,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <string>
 
 #include "tape_list.h"
 
@@ -89,17 +88,9 @@ int SetIndicatedCmdParam(int index, const char* value, RcInfo* pRcInfo);
 int SetSelectionParam(int index, const char* value, RcInfo* pRcInfo, int check);
 int CommandSearch(const char* option);
 
-// Error codes of VnError.
+// Error codes, which the settings tool reports with VnError and exits with.
 inline constexpr int kErrOpenFile = 1;
 inline constexpr int kErrInvalidOption = 2;
 inline constexpr int kErrRcHeader = 5;
 inline constexpr int kErrProhibited = 11;
 inline constexpr int kErrOutOfRange = 12;
-
-// The settings tool's reporters, which its program calls once, at its top.
-// Prints the code's message to standard error and returns the code.
-int VnError(int code, const char* text = nullptr);
-// Reports a driver file that cannot be opened, read or written: VnError code 1 naming pszPath,
-// then "<program>: <err>", err naming the file that failed (the settings file's temporary file,
-// say) and the system's reason. Returns code 1.
-int ReportFileFailure(const char* pszPath, const std::string& err);

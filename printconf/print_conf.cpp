@@ -9,6 +9,7 @@
 #include "caption.h"
 #include "diagnostics.h"
 #include "driver_paths.h"
+#include "error_report.h"
 #include "model_lock.h"
 #include "model_table.h"
 #include "vnfiletool.h"
