@@ -55,7 +55,7 @@ class LineReader {
   long Next(std::string_view* line);
 
  private:
-  int fd_ = -1;  // until the end of the file
+  int fd_ = -1;          // until the end of the file
   std::string content_;  // the file's bytes not yet handed out, when reading a file
   std::string_view text_;
   std::size_t next_ = 0;

@@ -37,9 +37,9 @@ std::vector<std::string> Lines(const std::string& path) {
 TEST_F(FileIoTest, LineReaderGivesWholeLinesWithEveryByte) {
   std::string longLine(200000, 'a');
   std::string path = Write("f", std::string("ab\n\ncd\0e\n", 9) + longLine + "\nlast");
-  EXPECT_EQ((std::vector<std::string>{"ab\n", "\n", std::string("cd\0e\n", 5), longLine + "\n",
-                                      "last"}),
-            Lines(path));
+  EXPECT_EQ(
+      (std::vector<std::string>{"ab\n", "\n", std::string("cd\0e\n", 5), longLine + "\n", "last"}),
+      Lines(path));
   // The same lines from the text in memory, as views.
   std::string text = ReadFile(path);
   LineReader reader{std::string_view(text)};

@@ -80,7 +80,8 @@ bool LoadFuncFile(const char* pszPath, std::string* err) {
     return FileError(pszPath, err);
   fd.Reset();
   // At most one tape a line.
-  ReserveTapes(&g_tapelist, static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
+  ReserveTapes(&g_tapelist,
+               static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
   LineReader reader(content);
   std::string_view raw;
   std::string value;

@@ -30,14 +30,15 @@ class FuncFileTest : public VnFileTest {
 };
 
 TEST_F(FuncFileTest, ReadsTheExampleFile) {
-  ASSERT_TRUE(Load("#selection values of the model\n"
-                 "[SelectionItem]\n"
-                 "Copies = {\"1~999\"}\n"
-                 "CutAtEnd = {OFF,ON}\n"
-                 "Halftone = {ERROR, BINARY, DITHER}\n"
-                 "MediaSize = {76x26,51x26,58X1,90X1}\n"
-                 "[CustomTape]\n"
-                 "VnL0C6401A3F1B2/Shelf labels\n"));
+  ASSERT_TRUE(
+      Load("#selection values of the model\n"
+           "[SelectionItem]\n"
+           "Copies = {\"1~999\"}\n"
+           "CutAtEnd = {OFF,ON}\n"
+           "Halftone = {ERROR, BINARY, DITHER}\n"
+           "MediaSize = {76x26,51x26,58X1,90X1}\n"
+           "[CustomTape]\n"
+           "VnL0C6401A3F1B2/Shelf labels\n"));
   EXPECT_EQ(Row(3).nEnable[0], 1);
   EXPECT_EQ(Row(3).nEnable[1], 1);
   EXPECT_EQ(Row(9).nEnable[0] + Row(9).nEnable[1] + Row(9).nEnable[2], 3);
@@ -101,9 +102,15 @@ TEST_F(FuncFileTest, RangesNeedTheQuotedForm) {
     int min;
     int max;
   } cases[] = {
-      {"{\"999~1\"}", 1, 999},  {"{\"1~999\"}", 1, 999},  {"{1~999}", -7, 7},
-      {"{\"~5\"}", 0, 5},       {"{OFF,ON}", -7, 7},      {"\"1~9\"", -7, 7},
-      {"{\"-5~5\"} trailing", -5, 5}, {"{\"1~9}", -7, 7}, {"{\"3\"}", -7, 7},
+      {"{\"999~1\"}", 1, 999},
+      {"{\"1~999\"}", 1, 999},
+      {"{1~999}", -7, 7},
+      {"{\"~5\"}", 0, 5},
+      {"{OFF,ON}", -7, 7},
+      {"\"1~9\"", -7, 7},
+      {"{\"-5~5\"} trailing", -5, 5},
+      {"{\"1~9}", -7, 7},
+      {"{\"3\"}", -7, 7},
   };
   for (const Case& c : cases) {
     ResetVnFileState();
@@ -115,8 +122,9 @@ TEST_F(FuncFileTest, RangesNeedTheQuotedForm) {
   }
   // A later range replaces an earlier one; fixed and typeless rows are not touched.
   ResetVnFileState();
-  ASSERT_TRUE(Load("[SelectionItem]\nFeed={\"1~9\"}\nFeed={\"-3~2\"}\nLanguage={}\n"
-                 "Resolution={\"1~2\"}\n"));
+  ASSERT_TRUE(
+      Load("[SelectionItem]\nFeed={\"1~9\"}\nFeed={\"-3~2\"}\nLanguage={}\n"
+           "Resolution={\"1~2\"}\n"));
   EXPECT_EQ(Row(15).nMin, -3);
   EXPECT_EQ(Row(15).nMax, 2);
   EXPECT_EQ(Row(kRowLanguage).nEnable[0], 1);
@@ -126,13 +134,18 @@ TEST_F(FuncFileTest, RangesNeedTheQuotedForm) {
 TEST_F(FuncFileTest, LabelEntriesCountAnywhere) {
   std::string name32(32, 'n');
   std::string name99(99, 'm');
-  ASSERT_TRUE(Load("#VnL0C6401A3F1B2/Shelf labels\n"
-                 "[SelectionItem]\n"
-                 "VnL200000001111/" + name32 + "\n"
-                 "VnL630000002222/" + name99 + "\n"
-                 "[CustomTape]\n"
-                 "VnL0C0000003333/Shelf labels\n"
-                 "VnL0C0000004444/Other labels\n"));
+  ASSERT_TRUE(
+      Load("#VnL0C6401A3F1B2/Shelf labels\n"
+           "[SelectionItem]\n"
+           "VnL200000001111/" +
+           name32 +
+           "\n"
+           "VnL630000002222/" +
+           name99 +
+           "\n"
+           "[CustomTape]\n"
+           "VnL0C0000003333/Shelf labels\n"
+           "VnL0C0000004444/Other labels\n"));
   ASSERT_EQ(TapeCount(g_tapelist), 4);
   EXPECT_EQ(Tape(g_tapelist, 0).id, "VnL0C6401A3F1B2");
   EXPECT_EQ(Tape(g_tapelist, 1).name, name32);
@@ -143,13 +156,14 @@ TEST_F(FuncFileTest, LabelEntriesCountAnywhere) {
 TEST_F(FuncFileTest, LabelEntriesReadBackAsTheyStand) {
   // Entries one line after another, after a CR, after other text, cut by a NUL, and after
   // more than a thousand bytes of a long line.
-  std::string file = "VnL0C0000000001/Shelf labels\n"
-                     "VnL0C0000000002/Crate labels\r\n"
-                     "VnL0C0000000003/Pallet label trailing text\n"
-                     "  note VnL0C0000000004/Drawer label\n" +
-                     std::string("VnL0C0000000005/Tray\0 labels\n", 29) + std::string(1023, 'y') +
-                     "VnL0C0000000006/Piece labels\n"
-                     "VnL0C0000000007/Final labels\n";
+  std::string file =
+      "VnL0C0000000001/Shelf labels\n"
+      "VnL0C0000000002/Crate labels\r\n"
+      "VnL0C0000000003/Pallet label trailing text\n"
+      "  note VnL0C0000000004/Drawer label\n" +
+      std::string("VnL0C0000000005/Tray\0 labels\n", 29) + std::string(1023, 'y') +
+      "VnL0C0000000006/Piece labels\n"
+      "VnL0C0000000007/Final labels\n";
   ASSERT_TRUE(Load(file));
   const char* names[] = {"Shelf labels", "Crate labels", "Pallet label", "Drawer label",
                          "Tray",         "Piece labels", "Final labels"};

@@ -11,9 +11,9 @@ LabelTime LabelClockNow() {
 
 std::string MakeLabelId(std::size_t nameLength, int widthMm, int lengthMm, LabelTime when) {
   char id[kLabelIdLength + 1];
-  snprintf(id, sizeof id, "%s%02X%02X%03X%01X%04X", "VnL",
-           static_cast<unsigned>(nameLength & 0xFF), static_cast<unsigned>(widthMm) & 0xFFu,
-           static_cast<unsigned>(lengthMm) & 0xFFFu, static_cast<unsigned>(when.seconds) & 0xFu,
+  snprintf(id, sizeof id, "%s%02X%02X%03X%01X%04X", "VnL", static_cast<unsigned>(nameLength & 0xFF),
+           static_cast<unsigned>(widthMm) & 0xFFu, static_cast<unsigned>(lengthMm) & 0xFFFu,
+           static_cast<unsigned>(when.seconds) & 0xFu,
            static_cast<unsigned>(when.microseconds) & 0xFFFFu);
   return id;
 }

@@ -14,9 +14,16 @@ TEST(LabelIdNameLength, ReadsTwoHexDigitsUpToNinetyNine) {
     const char* text;
     int expected;
   } cases[] = {
-      {"VnL0C6401A3F1B2/Shelf", 12}, {"VnL63", 99}, {"VnL64", -1}, {"VnL0c", 12},
-      {"VnL00", 0},                  {"VnLG1", -1}, {"VnL 5", -1}, {"VnL-1", -1},
-      {"VnL1", -1},                  {"", -1},
+      {"VnL0C6401A3F1B2/Shelf", 12},
+      {"VnL63", 99},
+      {"VnL64", -1},
+      {"VnL0c", 12},
+      {"VnL00", 0},
+      {"VnLG1", -1},
+      {"VnL 5", -1},
+      {"VnL-1", -1},
+      {"VnL1", -1},
+      {"", -1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.expected, LabelIdNameLength(c.text)) << c.text;

@@ -31,12 +31,9 @@ TEST(ParamSearchTest, SplitsAtTheFirstEquals) {
     int result;
     const char* value;
   } cases[] = {
-      {"Copies=1", 0, "1"},
-      {"MediaSize=a=b", 16, "a=b"},
-      {"Collate=", 17, ""},
-      {"copies=1", -1, "1"},
-      {"=5", -1, "5"},
-      {"Copies", -1, "untouched"},
+      {"Copies=1", 0, "1"}, {"MediaSize=a=b", 16, "a=b"},
+      {"Collate=", 17, ""}, {"copies=1", -1, "1"},
+      {"=5", -1, "5"},      {"Copies", -1, "untouched"},
   };
   for (const Case& c : cases) {
     std::string value = "untouched";

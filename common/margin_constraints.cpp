@@ -6,7 +6,8 @@ std::vector<int> ForbiddenMargins(int size) {
   if (first < kSmallestForbiddenMargin)
     first = kSmallestForbiddenMargin;
   std::vector<int> margins;
-  for (int margin = first; margin <= kLargestMarginChoice; ++margin) margins.push_back(margin);
+  for (int margin = first; margin <= kLargestMarginChoice; ++margin)
+    margins.push_back(margin);
   return margins;
 }
 

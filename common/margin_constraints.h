@@ -15,4 +15,5 @@ inline constexpr int kLargestMarginChoice = 30;
 std::vector<int> ForbiddenMargins(int size);
 
 // "*UIConstraints:\t*VnMargin %d\t*PageSize %s", ended with lineEnd.
-std::string MarginConstraintLine(std::string_view pageSize, int margin, std::string_view lineEnd = "\n");
+std::string MarginConstraintLine(std::string_view pageSize, int margin,
+                                 std::string_view lineEnd = "\n");

@@ -52,9 +52,8 @@ const std::uint16_t tblInnerVal_RK_Resolution[] = {0};
 // Die-cut sizes are written with a lower-case "x", continuous widths with "X1".
 const char* const tblCmdItem_RK_MediaSize[] = {"76x26", "51x26", "102x50", "102x152",
                                                "58X1",  "76X1",  "90X1",   "102X1"};
-const char* const tblPrmItem_RK_MediaSize[] = {"76mm x 26mm",   "51mm x 26mm", "102mm x 50mm",
-                                               "102mm x 152mm", "58mm",        "76mm",
-                                               "90mm",          "102mm"};
+const char* const tblPrmItem_RK_MediaSize[] = {
+    "76mm x 26mm", "51mm x 26mm", "102mm x 50mm", "102mm x 152mm", "58mm", "76mm", "90mm", "102mm"};
 const std::uint16_t tblInnerVal_RK_MediaSize[] = {0, 1, 2, 3, 4, 5, 6, 7};
 
 const char* const tblItem_RK_Collate[] = {"OFF", "ON"};
@@ -79,8 +78,7 @@ constexpr ParamItem List(std::int16_t id, const char* key, const char* command,
 constexpr std::array<ParamItem, kParamCount> InitialParams() {
   std::array<ParamItem, kParamCount> rows = {
       Numeric(0, "Copies", "-copy"),
-      List(1, "Language", nullptr, tblPrmItem_Language, tblCmdItem_Language,
-           tblInnerVal_Language),
+      List(1, "Language", nullptr, tblPrmItem_Language, tblCmdItem_Language, tblInnerVal_Language),
       Numeric(2, "CutLabel", "-cutlabel"),
       List(3, "CutAtEnd", "-cutend", tblItem_RK_CutAtEnd, tblItem_RK_CutAtEnd,
            tblInnerVal_RK_CutAtEnd),
@@ -88,18 +86,16 @@ constexpr std::array<ParamItem, kParamCount> InitialParams() {
            tblInnerVal_RK_Trimtape),
       List(6, "Compress", "-compress", tblPrmItem_RK_Compress, tblItem_RK_Compress,
            tblInnerVal_RK_Compress),
-      List(5, "Vladst", "-vladst", tblPrmItem_RK_Vladst, tblItem_RK_Vladst,
-           tblInnerVal_RK_Vladst),
+      List(5, "Vladst", "-vladst", tblPrmItem_RK_Vladst, tblItem_RK_Vladst, tblInnerVal_RK_Vladst),
       Numeric(7, "Brightness", "-brit"),
       Numeric(8, "Contrast", "-cont"),
       List(9, "Halftone", "-half", tblPrmItem_RK_Halftone, tblCmdItem_RK_Halftone,
            tblInnerVal_RK_Halftone),
       List(10, "MirrorPrinting", "-mirro", tblItem_RK_MirrorPrinting, tblItem_RK_MirrorPrinting,
            tblInnerVal_RK_MirrorPrinting),
-      List(11, "RotatePrinting", "-rotate", tblItem_LM_RotatePrinting,
-           tblItem_LM_RotatePrinting, tblInnerVal_LM_RotatePrinting),
-      List(12, "Peeler", "-peeler", tblItem_LM_Peeler, tblItem_LM_Peeler,
-           tblInnerVal_LM_Peeler),
+      List(11, "RotatePrinting", "-rotate", tblItem_LM_RotatePrinting, tblItem_LM_RotatePrinting,
+           tblInnerVal_LM_RotatePrinting),
+      List(12, "Peeler", "-peeler", tblItem_LM_Peeler, tblItem_LM_Peeler, tblInnerVal_LM_Peeler),
       List(13, "Quality", "-quality", tblPrmItem_RK_Quality, tblCmdItem_RK_Quality,
            tblInnerVal_RK_Quality),
       List(14, "Resolution", "-reso", tblPrmItem_RK_Resolution, tblCmdItem_RK_Resolution,

@@ -12,11 +12,10 @@ using CatalogTest = VnFileTest;
 
 TEST_F(CatalogTest, RowsCarryTheirKeysOptionsAndValueLists) {
   // Rows 5 and 6 swap their identifiers; every other row's identifier is its position.
-  const char* keys[kParamCount] = {"Copies",   "Language",       "CutLabel",       "CutAtEnd",
-                                   "Trimtape", "Compress",       "Vladst",         "Brightness",
-                                   "Contrast", "Halftone",       "MirrorPrinting", "RotatePrinting",
-                                   "Peeler",   "Quality",        "Resolution",     "Feed",
-                                   "MediaSize", "Collate"};
+  const char* keys[kParamCount] = {
+      "Copies", "Language",   "CutLabel",   "CutAtEnd", "Trimtape",       "Compress",
+      "Vladst", "Brightness", "Contrast",   "Halftone", "MirrorPrinting", "RotatePrinting",
+      "Peeler", "Quality",    "Resolution", "Feed",     "MediaSize",      "Collate"};
   const int counts[kParamCount] = {0, 3, 0, 2, 2, 2, 2, 0, 0, 3, 2, 2, 2, 2, 1, 0, 8, 2};
   for (int k = 0; k < kParamCount; ++k) {
     SCOPED_TRACE(k);
@@ -27,8 +26,8 @@ TEST_F(CatalogTest, RowsCarryTheirKeysOptionsAndValueLists) {
   }
   const ParamItem& media = Row(kRowMediaSize);
   const char* cmd[] = {"76x26", "51x26", "102x50", "102x152", "58X1", "76X1", "90X1", "102X1"};
-  const char* prm[] = {"76mm x 26mm",   "51mm x 26mm", "102mm x 50mm", "102mm x 152mm",
-                       "58mm",          "76mm",        "90mm",         "102mm"};
+  const char* prm[] = {"76mm x 26mm", "51mm x 26mm", "102mm x 50mm", "102mm x 152mm",
+                       "58mm",        "76mm",        "90mm",         "102mm"};
   for (int i = 0; i < 8; ++i) {
     EXPECT_STREQ(media.ppszCmdItem[i], cmd[i]);
     EXPECT_STREQ(media.ppszPrmItem[i], prm[i]);
@@ -77,10 +76,18 @@ TEST_F(CatalogTest, NumericalParamChecksItsRangeWhenAsked) {
     int result;
     int value;  // nValue afterwards
   } cases[] = {
-      {"1", 0, 1},        {"99", 0, 99},    {"0", -3, 99},   {"100", -3, 99},
-      {"abc", -3, 99},    {"12abc", 0, 12}, {" +7", 0, 7},   {"-1", -3, 7},
+      {"1", 0, 1},
+      {"99", 0, 99},
+      {"0", -3, 99},
+      {"100", -3, 99},
+      {"abc", -3, 99},
+      {"12abc", 0, 12},
+      {" +7", 0, 7},
+      {"-1", -3, 7},
       // Beyond 32 bits: clamped, never wrapped into the range (2^32 + 1 would wrap to 1).
-      {"4294967297", -3, 7}, {"-4294967295", -3, 7}, {"99999999999999999999999", -3, 7},
+      {"4294967297", -3, 7},
+      {"-4294967295", -3, 7},
+      {"99999999999999999999999", -3, 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

@@ -54,8 +54,8 @@ TEST(TapeListTest, TapesKeepTheOrderTheyCameIn) {
   EXPECT_EQ(add_tape(&list, "Bin", Id(2)), 3);
   EXPECT_EQ(add_tape(&list, "Other", Id(1)), 3);
   EXPECT_EQ(add_tape(&list, "Crate", Id(3)), 4);
-  EXPECT_EQ(Walk(list), (std::vector<std::string>{"X/Pallet", Id(1) + "/Shelf", "Y/Bin",
-                                                   Id(3) + "/Crate"}));
+  EXPECT_EQ(Walk(list),
+            (std::vector<std::string>{"X/Pallet", Id(1) + "/Shelf", "Y/Bin", Id(3) + "/Crate"}));
   EXPECT_EQ(FindTapeByName(list, "Bin"), 2);
   EXPECT_EQ(FindTapeById(list, Id(3)), 3);
 }

@@ -15,7 +15,8 @@ int Fail(const CompanionOptions& options, const std::string& reason) {
 
 std::string Joined(const std::vector<std::string>& ids) {
   std::string text;
-  for (const std::string& id : ids) text += (text.empty() ? "" : ", ") + id;
+  for (const std::string& id : ids)
+    text += (text.empty() ? "" : ", ") + id;
   return text;
 }
 
@@ -24,24 +25,29 @@ std::string Joined(const std::vector<std::string>& ids) {
 int ChangeQueuePpd(const CompanionOptions& options) {
   std::string ppd;
   std::string error;
-  if (!FetchQueuePpd(options.queue, ppd, error)) return Fail(options, error);
+  if (!FetchQueuePpd(options.queue, ppd, error))
+    return Fail(options, error);
   bool add = options.action == CompanionAction::kAdd;
-  EditResult edit = add ? AddLabelPageSize(ppd, options.label) : RemoveLabelPageSize(ppd, options.label.name);
+  EditResult edit = add ? AddLabelPageSize(ppd, options.label)
+                        : RemoveLabelPageSize(ppd, options.label.name);
   const char* name = options.label.name.c_str();
   if (edit.status == EditStatus::kRefused) {
     return Fail(options, "label format \"" + options.label.name + "\": " + edit.error);
   }
   // Every addition begins with such a removal: nothing to say.
-  if (edit.status == EditStatus::kNotFound) return 0;
-  if (!SendQueuePpd(options.queue, edit.ppd, error)) return Fail(options, error);
+  if (edit.status == EditStatus::kNotFound)
+    return 0;
+  if (!SendQueuePpd(options.queue, edit.ppd, error))
+    return Fail(options, error);
   if (options.show) {
     if (add) {
-      std::string replaced = edit.removedIds.empty() ? "" : " (replacing " + Joined(edit.removedIds) + ")";
-      std::printf("%s: added label format \"%s\" as page size %s to queue %s%s\n", kCompanionName, name,
-                  options.label.id.c_str(), options.queue.c_str(), replaced.c_str());
+      std::string replaced =
+          edit.removedIds.empty() ? "" : " (replacing " + Joined(edit.removedIds) + ")";
+      std::printf("%s: added label format \"%s\" as page size %s to queue %s%s\n", kCompanionName,
+                  name, options.label.id.c_str(), options.queue.c_str(), replaced.c_str());
     } else {
-      std::printf("%s: removed label format \"%s\" (page size %s) from queue %s\n", kCompanionName, name,
-                  Joined(edit.removedIds).c_str(), options.queue.c_str());
+      std::printf("%s: removed label format \"%s\" (page size %s) from queue %s\n", kCompanionName,
+                  name, Joined(edit.removedIds).c_str(), options.queue.c_str());
     }
   }
   return 0;

@@ -9,21 +9,25 @@
 namespace {
 
 bool ParseInt(const std::string& text, int& value) {
-  if (text.empty()) return false;
+  if (text.empty())
+    return false;
   char* end = nullptr;
   errno = 0;
   long parsed = std::strtol(text.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || parsed < INT_MIN || parsed > INT_MAX) return false;
+  if (errno != 0 || *end != '\0' || parsed < INT_MIN || parsed > INT_MAX)
+    return false;
   value = static_cast<int>(parsed);
   return true;
 }
 
 bool ParseReal(const std::string& text, double& value) {
-  if (text.empty()) return false;
+  if (text.empty())
+    return false;
   char* end = nullptr;
   errno = 0;
   double parsed = std::strtod(text.c_str(), &end);
-  if (errno != 0 || *end != '\0' || !std::isfinite(parsed)) return false;
+  if (errno != 0 || *end != '\0' || !std::isfinite(parsed))
+    return false;
   value = parsed;
   return true;
 }
@@ -31,15 +35,18 @@ bool ParseReal(const std::string& text, double& value) {
 }  // namespace
 
 bool IsQueueName(const std::string& name) {
-  if (name.empty() || name.size() >= 128) return false;
+  if (name.empty() || name.size() >= 128)
+    return false;
   for (char c : name) {
     unsigned char u = static_cast<unsigned char>(c);
-    if (u <= ' ' || u == 0x7F || std::strchr("/\\?'\"#", c)) return false;
+    if (u <= ' ' || u == 0x7F || std::strchr("/\\?'\"#", c))
+      return false;
   }
   return true;
 }
 
-bool ParseCompanionArgs(const std::vector<std::string>& args, CompanionOptions& options, std::string& error) {
+bool ParseCompanionArgs(const std::vector<std::string>& args, CompanionOptions& options,
+                        std::string& error) {
   bool haveRemove = false, haveAdd = false, haveWidth = false, haveLength = false, haveId = false;
   for (std::size_t i = 0; i < args.size(); i += 2) {
     const std::string& option = args[i];

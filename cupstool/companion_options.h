@@ -29,7 +29,8 @@ inline constexpr const char* kCompanionUsage =
 
 // `args` without the program name. False with a reason in `error` for a command line that
 // does not fit. The queue name is not judged here (see IsQueueName).
-bool ParseCompanionArgs(const std::vector<std::string>& args, CompanionOptions& options, std::string& error);
+bool ParseCompanionArgs(const std::vector<std::string>& args, CompanionOptions& options,
+                        std::string& error);
 
 // A name CUPS accepts for a queue: printable, no blank, none of / \ ? ' " #, under 128 bytes.
 bool IsQueueName(const std::string& name);

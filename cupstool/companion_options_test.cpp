@@ -9,9 +9,20 @@ namespace {
 TEST(CompanionOptions, ReadsTheLabelToolsAddLine) {
   CompanionOptions options;
   std::string error;
-  ASSERT_TRUE(ParseCompanionArgs({"-P", "lp", "-n", "Shelf \"A\" 2", "-w", "30", "-h", "40", "-l", "1.50", "-t",
-                                  "3.00", "-r", "1.25", "-b", "2.00", "-g", "3.00", "-S", "1", "-m", "4.00",
-                                  "-o", "0.50", "-specid", "VnL0C6401A3F1B2", "-show", "1"},
+  ASSERT_TRUE(ParseCompanionArgs({"-P",      "lp",
+                                  "-n",      "Shelf \"A\" 2",
+                                  "-w",      "30",
+                                  "-h",      "40",
+                                  "-l",      "1.50",
+                                  "-t",      "3.00",
+                                  "-r",      "1.25",
+                                  "-b",      "2.00",
+                                  "-g",      "3.00",
+                                  "-S",      "1",
+                                  "-m",      "4.00",
+                                  "-o",      "0.50",
+                                  "-specid", "VnL0C6401A3F1B2",
+                                  "-show",   "1"},
                                  options, error))
       << error;
   EXPECT_EQ(options.action, CompanionAction::kAdd);
@@ -34,7 +45,8 @@ TEST(CompanionOptions, ReadsTheLabelToolsAddLine) {
 TEST(CompanionOptions, ReadsTheRemoveLine) {
   CompanionOptions options;
   std::string error;
-  ASSERT_TRUE(ParseCompanionArgs({"-P", "lp", "-d", "two words", "-show", "1"}, options, error)) << error;
+  ASSERT_TRUE(ParseCompanionArgs({"-P", "lp", "-d", "two words", "-show", "1"}, options, error))
+      << error;
   EXPECT_EQ(options.action, CompanionAction::kRemove);
   EXPECT_EQ(options.label.name, "two words");
   EXPECT_TRUE(options.show);

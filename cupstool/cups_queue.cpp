@@ -1,8 +1,8 @@
 #include "cups_queue.h"
 
-#include <cups/cups.h>
 #include <cerrno>
 #include <cstring>
+#include <cups/cups.h>
 #include <memory>
 #include <poll.h>
 #include <sys/socket.h>
@@ -59,12 +59,14 @@ int ConnectFailure(int reported) {
 Connection Connect(std::string& error) {
   // Created unconnected and then connected, so that the system's reason for a failure stays
   // readable from the connection.
-  Connection http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 0, nullptr));
+  Connection http(
+      httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, 0, nullptr));
   if (!http) {
     error = std::string("cannot connect: ") + cupsLastErrorString();
   } else if (httpReconnect2(http.get(), 30000, nullptr) != 0) {
     int reason = ConnectFailure(httpError(http.get()));
-    error = std::string("cannot connect: ") + (reason ? std::strerror(reason) : cupsLastErrorString());
+    error = std::string("cannot connect: ") +
+            (reason ? std::strerror(reason) : cupsLastErrorString());
     http.reset();
   }
   return http;
@@ -75,7 +77,8 @@ struct TempFile {
   std::string path;
   UniqueFd fd;
   ~TempFile() {
-    if (!path.empty()) unlink(path.c_str());
+    if (!path.empty())
+      unlink(path.c_str());
   }
 };
 
@@ -83,13 +86,15 @@ struct TempFile {
 
 std::string CupsServerName() {
   const char* server = cupsServer();
-  if (server[0] == '/') return server;
+  if (server[0] == '/')
+    return server;
   return std::string(server) + ":" + std::to_string(ippPort());
 }
 
 bool FetchQueuePpd(const std::string& queue, std::string& ppd, std::string& error) {
   Connection http = Connect(error);
-  if (!http) return false;
+  if (!http)
+    return false;
   std::string resource = "/printers/" + queue + ".ppd";
   http_status_t status;
   // The loop answers the server's demands for credentials or encryption, as the library's own
@@ -139,7 +144,8 @@ bool FetchQueuePpd(const std::string& queue, std::string& ppd, std::string& erro
   ppd.clear();
   char buffer[8192];
   ssize_t bytes;
-  while ((bytes = httpRead2(http.get(), buffer, sizeof buffer)) > 0) ppd.append(buffer, static_cast<std::size_t>(bytes));
+  while ((bytes = httpRead2(http.get(), buffer, sizeof buffer)) > 0)
+    ppd.append(buffer, static_cast<std::size_t>(bytes));
   if (bytes < 0) {
     error = std::string("the PPD came incomplete: ") + std::strerror(httpError(http.get()));
     return false;
@@ -165,14 +171,16 @@ bool SendQueuePpd(const std::string& queue, const std::string& ppd, std::string&
     return false;
   }
   Connection http = Connect(error);
-  if (!http) return false;
+  if (!http)
+    return false;
 
   char uri[HTTP_MAX_URI];
   httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
                    "/printers/%s", queue.c_str());
   ipp_t* request = ippNewRequest(IPP_OP_CUPS_ADD_MODIFY_PRINTER);
   ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
-  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+  ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr,
+               cupsUser());
   std::unique_ptr<ipp_t, IppDeleter> response(
       cupsDoFileRequest(http.get(), request, "/admin/", file.path.c_str()));
   if (!response || cupsLastError() > IPP_STATUS_OK_CONFLICTING) {

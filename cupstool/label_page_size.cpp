@@ -16,8 +16,8 @@ namespace {
 // Longest line a PPD may hold, line end excluded.
 constexpr std::size_t kMaxPpdLine = 255;
 
-constexpr std::array<const char*, 4> kSizeKeywords = {"*PageSize", "*PageRegion",
-                                                      "*ImageableArea", "*PaperDimension"};
+constexpr std::array<const char*, 4> kSizeKeywords = {"*PageSize", "*PageRegion", "*ImageableArea",
+                                                      "*PaperDimension"};
 
 struct Edits {
   std::vector<bool> drop;
@@ -28,12 +28,15 @@ struct Edits {
 std::string Rebuild(const PpdDocument& doc, const Edits& edits) {
   std::string text;
   for (std::size_t i = 0; i < doc.lines.size(); ++i) {
-    if (i < edits.drop.size() && edits.drop[i]) continue;
+    if (i < edits.drop.size() && edits.drop[i])
+      continue;
     auto replaced = edits.replace.find(i);
     text += replaced != edits.replace.end() ? replaced->second : doc.lines[i];
     auto inserted = edits.insertAfter.find(i);
-    if (inserted == edits.insertAfter.end()) continue;
-    if (text.empty() || text.back() != '\n') text += doc.lineEnd;
+    if (inserted == edits.insertAfter.end())
+      continue;
+    if (text.empty() || text.back() != '\n')
+      text += doc.lineEnd;
     text += inserted->second;
   }
   return text;
@@ -51,10 +54,13 @@ std::vector<std::string_view> Tokens(std::string_view text) {
 }
 
 bool NamesAny(const PpdEntry& entry, const std::set<std::string, std::less<>>& ids) {
-  if (ids.count(entry.option)) return true;
-  if (entry.keyword != "*UIConstraints" && entry.keyword != "*NonUIConstraints") return false;
+  if (ids.count(entry.option))
+    return true;
+  if (entry.keyword != "*UIConstraints" && entry.keyword != "*NonUIConstraints")
+    return false;
   for (std::string_view token : Tokens(entry.value)) {
-    if (ids.count(token)) return true;
+    if (ids.count(token))
+      return true;
   }
   return false;
 }
@@ -73,22 +79,29 @@ std::size_t ConstraintAnchor(const PpdDocument& doc) {
   std::size_t closeMargin = std::string::npos;
   std::size_t lastMargin = std::string::npos;
   for (const PpdEntry& entry : doc.entries) {
-    if (entry.keyword == "*UIConstraints") lastConstraint = entry.endLine - 1;
-    if (entry.keyword == "*CloseUI" && Tokens(entry.value) == std::vector<std::string_view>{"*VnMargin"}) {
+    if (entry.keyword == "*UIConstraints")
+      lastConstraint = entry.endLine - 1;
+    if (entry.keyword == "*CloseUI" &&
+        Tokens(entry.value) == std::vector<std::string_view>{"*VnMargin"}) {
       closeMargin = entry.endLine - 1;
     }
-    if (entry.keyword == "*VnMargin") lastMargin = entry.endLine - 1;
+    if (entry.keyword == "*VnMargin")
+      lastMargin = entry.endLine - 1;
   }
-  if (lastMargin == std::string::npos) return std::string::npos;
-  if (lastConstraint != std::string::npos) return lastConstraint;
+  if (lastMargin == std::string::npos)
+    return std::string::npos;
+  if (lastConstraint != std::string::npos)
+    return lastConstraint;
   return closeMargin != std::string::npos ? closeMargin : lastMargin;
 }
 
 std::string CheckGeometry(const LabelPageSize& size) {
   for (double margin : {size.leftMm, size.topMm, size.rightMm, size.bottomMm}) {
-    if (!std::isfinite(margin) || margin < 0) return "a margin is negative or not a number";
+    if (!std::isfinite(margin) || margin < 0)
+      return "a margin is negative or not a number";
   }
-  if (size.widthMm <= 0 || size.lengthMm <= 0) return "the width and length must be positive";
+  if (size.widthMm <= 0 || size.lengthMm <= 0)
+    return "the width and length must be positive";
   if (size.leftMm + size.rightMm >= size.widthMm || size.topMm + size.bottomMm >= size.lengthMm) {
     return "the margins leave no printable area";
   }
@@ -107,12 +120,14 @@ EditResult RemoveIds(std::string_view ppd, const PpdDocument& doc,
   Edits edits;
   edits.drop.assign(doc.lines.size(), false);
   for (const PpdEntry& entry : doc.entries) {
-    if (!NamesAny(entry, ids)) continue;
+    if (!NamesAny(entry, ids))
+      continue;
     std::fill(edits.drop.begin() + entry.firstLine, edits.drop.begin() + entry.endLine, true);
   }
   // A default left naming a removed choice would make the PPD invalid.
   for (const PpdEntry& entry : doc.entries) {
-    if (entry.keyword.rfind("*Default", 0) != 0 || !entry.option.empty() || !ids.count(entry.value)) {
+    if (entry.keyword.rfind("*Default", 0) != 0 || !entry.option.empty() ||
+        !ids.count(entry.value)) {
       continue;
     }
     std::string choices = "*" + entry.keyword.substr(8);
@@ -157,7 +172,8 @@ EditResult RemoveLabelPageSize(std::string_view ppd, std::string_view name) {
 EditResult RemoveLabelPageSizesById(std::string_view ppd, const std::vector<std::string>& ids) {
   std::set<std::string, std::less<>> wanted;
   for (const std::string& id : ids) {
-    if (IsLabelId(id)) wanted.insert(id);
+    if (IsLabelId(id))
+      wanted.insert(id);
   }
   return RemoveIds(ppd, ParsePpd(ppd), wanted);
 }
@@ -167,7 +183,8 @@ std::array<std::string, 4> LabelPageSizeEntries(const LabelPageSize& size,
   std::string key = size.id + "/" + translation + ": ";
   std::string width = Points(size.widthMm);
   std::string length = Points(size.lengthMm);
-  std::string setPage = "\"<</PageSize[" + width + " " + length + "]/ImagingBBox null>>setpagedevice\"";
+  std::string setPage = "\"<</PageSize[" + width + " " + length +
+                        "]/ImagingBBox null>>setpagedevice\"";
   return {
       "*PageSize " + key + setPage,
       "*PageRegion " + key + setPage,
@@ -179,20 +196,25 @@ std::array<std::string, 4> LabelPageSizeEntries(const LabelPageSize& size,
 
 EditResult AddLabelPageSize(std::string_view ppd, const LabelPageSize& size) {
   if (!IsLabelId(size.id)) {
-    return Refused("\"" + size.id + "\" is no custom label identifier (VnL and 12 upper-case hexadecimal digits)");
+    return Refused("\"" + size.id +
+                   "\" is no custom label identifier (VnL and 12 upper-case hexadecimal digits)");
   }
-  if (std::string problem = CheckGeometry(size); !problem.empty()) return Refused(problem);
+  if (std::string problem = CheckGeometry(size); !problem.empty())
+    return Refused(problem);
 
   EditResult removed = RemoveLabelPageSize(ppd, size.name);
-  if (removed.status == EditStatus::kRefused) return removed;
+  if (removed.status == EditStatus::kRefused)
+    return removed;
   PpdDocument doc = ParsePpd(removed.ppd);
   std::string bytes;
   std::string error;
-  if (!NameToPpdCharset(size.name, PpdValueOf(doc, "*LanguageEncoding", "ISOLatin1"), bytes, error)) {
+  if (!NameToPpdCharset(size.name, PpdValueOf(doc, "*LanguageEncoding", "ISOLatin1"), bytes,
+                        error)) {
     return Refused(error);
   }
   for (const PpdEntry& entry : doc.entries) {
-    if (entry.option == size.id) return Refused("the identifier " + size.id + " is already in use in the PPD");
+    if (entry.option == size.id)
+      return Refused("the identifier " + size.id + " is already in use in the PPD");
   }
 
   const std::array<std::string, 4> newLines = LabelPageSizeEntries(size, EncodeTranslation(bytes));
@@ -200,11 +222,13 @@ EditResult AddLabelPageSize(std::string_view ppd, const LabelPageSize& size) {
   Edits edits;
   for (std::size_t k = 0; k < kSizeKeywords.size(); ++k) {
     if (newLines[k].size() > kMaxPpdLine) {
-      return Refused("the name is too long for a PPD line of " + std::to_string(kMaxPpdLine) + " characters");
+      return Refused("the name is too long for a PPD line of " + std::to_string(kMaxPpdLine) +
+                     " characters");
     }
     std::size_t after = std::string::npos;
     for (const PpdEntry& entry : doc.entries) {
-      if (entry.keyword == kSizeKeywords[k] && !entry.option.empty()) after = entry.endLine - 1;
+      if (entry.keyword == kSizeKeywords[k] && !entry.option.empty())
+        after = entry.endLine - 1;
     }
     if (after == std::string::npos) {
       return Refused(std::string("the PPD has no ") + kSizeKeywords[k] + " entries");
@@ -214,7 +238,8 @@ EditResult AddLabelPageSize(std::string_view ppd, const LabelPageSize& size) {
   if (std::size_t anchor = ConstraintAnchor(doc); anchor != std::string::npos) {
     std::set<std::string, std::less<>> choices;
     for (const PpdEntry& entry : doc.entries) {
-      if (entry.keyword == "*VnMargin") choices.insert(entry.option);
+      if (entry.keyword == "*VnMargin")
+        choices.insert(entry.option);
     }
     // A label's margins are bounded by its narrower side: the smaller of width and length. A
     // constraint on a margin that the PPD does not offer would make the PPD invalid.

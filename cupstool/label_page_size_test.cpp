@@ -28,7 +28,8 @@ LabelPageSize Shelf(std::string name = "Shelf labels", std::string id = kId) {
 
 std::size_t IndexOf(const std::vector<std::string>& lines, const std::string& prefix) {
   for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].rfind(prefix, 0) == 0) return i;
+    if (lines[i].rfind(prefix, 0) == 0)
+      return i;
   }
   ADD_FAILURE() << "no line starts with " << prefix;
   return lines.size();
@@ -36,7 +37,8 @@ std::size_t IndexOf(const std::vector<std::string>& lines, const std::string& pr
 
 std::size_t Count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
-  for (std::size_t pos = 0; (pos = text.find(what, pos)) != std::string::npos; pos += what.size()) ++n;
+  for (std::size_t pos = 0; (pos = text.find(what, pos)) != std::string::npos; pos += what.size())
+    ++n;
   return n;
 }
 
@@ -61,10 +63,15 @@ TEST(AddLabelPageSize, WritesTheFourEntriesAfterTheirKindAndTheConstraints) {
     std::string line;
   };
   for (const Expected& e : {
-           Expected{"*PageSize 102x152mm/", "*PageSize " + key + "\"<</PageSize[85.04 85.04]/ImagingBBox null>>setpagedevice\""},
-           Expected{"*PageRegion 102x152mm/", "*PageRegion " + key + "\"<</PageSize[85.04 85.04]/ImagingBBox null>>setpagedevice\""},
+           Expected{
+               "*PageSize 102x152mm/",
+               "*PageSize " + key + "\"<</PageSize[85.04 85.04]/ImagingBBox null>>setpagedevice\""},
+           Expected{"*PageRegion 102x152mm/",
+                    "*PageRegion " + key +
+                        "\"<</PageSize[85.04 85.04]/ImagingBBox null>>setpagedevice\""},
            // left, bottom, width - right, length - top
-           Expected{"*ImageableArea 102x152mm/", "*ImageableArea " + key + "\"4.25 8.50 80.79 76.54\""},
+           Expected{"*ImageableArea 102x152mm/",
+                    "*ImageableArea " + key + "\"4.25 8.50 80.79 76.54\""},
            Expected{"*PaperDimension 102x152mm/", "*PaperDimension " + key + "\"85.04 85.04\""},
        }) {
     std::size_t i = IndexOf(lines, e.after);
@@ -90,7 +97,8 @@ TEST(AddLabelPageSize, ConstraintsUseTheNarrowerSide) {
   EditResult added = AddLabelPageSize(Sample(), size);
   ASSERT_EQ(added.status, EditStatus::kChanged) << added.error;
   EXPECT_EQ(Count(added.ppd, "*UIConstraints:"), 21u);  // 10 to 30
-  EXPECT_NE(added.ppd.find("*UIConstraints:\t*VnMargin 10\t*PageSize " + std::string(kId)), std::string::npos);
+  EXPECT_NE(added.ppd.find("*UIConstraints:\t*VnMargin 10\t*PageSize " + std::string(kId)),
+            std::string::npos);
 }
 
 TEST(RemoveLabelPageSize, UndoesAnAdditionExactly) {
@@ -138,16 +146,17 @@ TEST(AddLabelPageSize, NamesWithBlanksQuotesAndEscapes) {
     std::string name;
     std::string translation;
   };
-  for (const Case& c : {Case{"  two  blanks ", "  two  blanks "},
-                        Case{"say \"cheese\" it's", "say \"cheese\" it's"},
-                        Case{"a/b <c>", "a/b <3C>c>"},
-                        Case{"Caf\xC3\xA9 cr\xC3\xA8me", "Caf<E9> cr<E8>me"},
-                        Case{std::string(80, 'n'), std::string(80, 'n')}}) {
+  for (const Case& c :
+       {Case{"  two  blanks ", "  two  blanks "},
+        Case{"say \"cheese\" it's", "say \"cheese\" it's"}, Case{"a/b <c>", "a/b <3C>c>"},
+        Case{"Caf\xC3\xA9 cr\xC3\xA8me", "Caf<E9> cr<E8>me"},
+        Case{std::string(80, 'n'), std::string(80, 'n')}}) {
     SCOPED_TRACE(c.name);
     std::string sample = Sample();
     EditResult added = AddLabelPageSize(sample, Shelf(c.name));
     ASSERT_EQ(added.status, EditStatus::kChanged) << added.error;
-    EXPECT_NE(added.ppd.find("*PageSize " + std::string(kId) + "/" + c.translation + ": \"<<"), std::string::npos);
+    EXPECT_NE(added.ppd.find("*PageSize " + std::string(kId) + "/" + c.translation + ": \"<<"),
+              std::string::npos);
     EXPECT_EQ(CupsTestPpd(added.ppd), "");
     EditResult removed = RemoveLabelPageSize(added.ppd, c.name);
     ASSERT_EQ(removed.status, EditStatus::kChanged) << removed.error;
@@ -163,13 +172,15 @@ TEST(AddLabelPageSize, RefusesWhatCannotStandInThePpd) {
   LabelPageSize colon = Shelf("a:b"), control = Shelf("a\nb"), euro = Shelf("\xE2\x82\xAC"),
                 badId = Shelf("x", "VnL0C1E01E3F1b2"), wide = Shelf(), negative = Shelf(),
                 tooLong = Shelf(std::string(81, 'n')), hexLong = Shelf("");
-  for (int i = 0; i < 40; ++i) hexLong.name += "<a";  // 80 bytes, each '<' written as <3C>
+  for (int i = 0; i < 40; ++i)
+    hexLong.name += "<a";  // 80 bytes, each '<' written as <3C>
   wide.leftMm = 20;
   wide.rightMm = 10;
   negative.topMm = -1;
-  for (const Case& c : {Case{"colon", colon}, Case{"control", control}, Case{"beyond Latin-1", euro},
-                        Case{"identifier", badId}, Case{"margins", wide}, Case{"negative", negative},
-                        Case{"81 bytes", tooLong}, Case{"line length", hexLong}}) {
+  for (const Case& c :
+       {Case{"colon", colon}, Case{"control", control}, Case{"beyond Latin-1", euro},
+        Case{"identifier", badId}, Case{"margins", wide}, Case{"negative", negative},
+        Case{"81 bytes", tooLong}, Case{"line length", hexLong}}) {
     EditResult added = AddLabelPageSize(Sample(), c.size);
     EXPECT_EQ(added.status, EditStatus::kRefused) << c.what;
     EXPECT_FALSE(added.error.empty());
@@ -227,7 +238,9 @@ TEST(RemoveLabelPageSize, TakesEveryLineOfTheIdentifierAndResetsDefaults) {
   EXPECT_EQ(Count(removed.ppd, kId), 0u);
   EXPECT_EQ(Count(removed.ppd, "Constraints"), 0u);
   for (const char* keyword : {"PageSize", "PageRegion", "ImageableArea", "PaperDimension"}) {
-    EXPECT_NE(removed.ppd.find(std::string("*Default") + keyword + ": 29x90mm\n"), std::string::npos) << keyword;
+    EXPECT_NE(removed.ppd.find(std::string("*Default") + keyword + ": 29x90mm\n"),
+              std::string::npos)
+        << keyword;
   }
   EXPECT_EQ(CupsTestPpd(removed.ppd), "");
 }
@@ -235,7 +248,8 @@ TEST(RemoveLabelPageSize, TakesEveryLineOfTheIdentifierAndResetsDefaults) {
 TEST(AddLabelPageSize, ConstraintsOnlyForMarginsThePpdOffers) {
   std::string ppd = Sample();
   for (int margin = 20; margin <= 30; ++margin) {
-    std::string choice = "*VnMargin " + std::to_string(margin) + "/" + std::to_string(margin) + " mm: \"\"\n";
+    std::string choice = "*VnMargin " + std::to_string(margin) + "/" + std::to_string(margin) +
+                         " mm: \"\"\n";
     ASSERT_NE(ppd.find(choice), std::string::npos);
     ppd.erase(ppd.find(choice), choice.size());
   }

@@ -6,7 +6,6 @@
 
 namespace {
 
-
 // Decodes one UTF-8 sequence at text[pos]; -1 when it is not well-formed.
 long NextCodePoint(std::string_view text, std::size_t& pos) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -26,20 +25,23 @@ long NextCodePoint(std::string_view text, std::size_t& pos) {
   } else {
     return -1;
   }
-  if (pos + more >= text.size()) return -1;
+  if (pos + more >= text.size())
+    return -1;
   for (int i = 1; i <= more; ++i) {
-    if ((byte(pos + i) & 0xC0) != 0x80) return -1;
+    if ((byte(pos + i) & 0xC0) != 0x80)
+      return -1;
     cp = (cp << 6) | (byte(pos + i) & 0x3F);
   }
-  if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return -1;
+  if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+    return -1;
   pos += more + 1;
   return cp;
 }
 
 }  // namespace
 
-bool NameToPpdCharset(std::string_view name, std::string_view languageEncoding,
-                      std::string& bytes, std::string& error) {
+bool NameToPpdCharset(std::string_view name, std::string_view languageEncoding, std::string& bytes,
+                      std::string& error) {
   bytes.clear();
   if (name.empty()) {
     error = "the name is empty";
@@ -98,8 +100,10 @@ std::string EncodeTranslation(std::string_view bytes) {
   for (char c : bytes) {
     unsigned char u = static_cast<unsigned char>(c);
     bool escape = c == '<' || u >= 0x80;
-    if (escape && !inHex) text += '<';
-    if (!escape && inHex) text += '>';
+    if (escape && !inHex)
+      text += '<';
+    if (!escape && inHex)
+      text += '>';
     inHex = escape;
     if (escape) {
       char hex[3];
@@ -109,7 +113,8 @@ std::string EncodeTranslation(std::string_view bytes) {
       text += c;
     }
   }
-  if (inHex) text += '>';
+  if (inHex)
+    text += '>';
   return text;
 }
 
@@ -131,7 +136,8 @@ std::string DecodeTranslation(std::string_view text) {
     for (std::size_t k = 0; valid && k < hex.size(); k += 2) {
       int value = ParseHex(hex.substr(k, 2));
       valid = value >= 0;
-      if (valid) decoded += static_cast<char>(value);
+      if (valid)
+        decoded += static_cast<char>(value);
     }
     bytes.append(valid ? decoded : std::string(text.substr(i, close - i + 1)));
     i = close;

@@ -17,8 +17,8 @@ inline constexpr std::size_t kMaxTranslationBytes = 80;
 
 // The name's bytes in the PPD's character set. False, with a reason in `error`, when the name
 // cannot be a translation string of such a PPD.
-bool NameToPpdCharset(std::string_view name, std::string_view languageEncoding,
-                      std::string& bytes, std::string& error);
+bool NameToPpdCharset(std::string_view name, std::string_view languageEncoding, std::string& bytes,
+                      std::string& error);
 
 std::string EncodeTranslation(std::string_view bytes);
 // Undoes the hex substrings; a substring with a stray character or no closing '>' is kept as

@@ -6,8 +6,8 @@ namespace {
 
 TEST(PpdText, LabelIdShape) {
   EXPECT_TRUE(IsLabelId("VnL0C6401A3F1B2"));
-  for (const char* bad : {"VnL0C6401A3F1B", "VnL0C6401A3F1B2X", "VnL0c6401A3F1B2", "vnL0C6401A3F1B2",
-                          "VnL0C6401A3F1G2", "62x100mm", ""}) {
+  for (const char* bad : {"VnL0C6401A3F1B", "VnL0C6401A3F1B2X", "VnL0c6401A3F1B2",
+                          "vnL0C6401A3F1B2", "VnL0C6401A3F1G2", "62x100mm", ""}) {
     EXPECT_FALSE(IsLabelId(bad)) << bad;
   }
 }
@@ -17,12 +17,10 @@ TEST(PpdText, EncodesWhatATranslationCannotHoldAndDecodesItBack) {
     std::string bytes;
     std::string text;
   };
-  for (const Case& c : {Case{"Shelf labels", "Shelf labels"},
-                        Case{"say \"hi\" 'x'", "say \"hi\" 'x'"},
-                        Case{"a<b>c", "a<3C>b>c"},
-                        Case{"<<", "<3C3C>"},
-                        Case{"Caf\xE9", "Caf<E9>"},
-                        Case{"\xC3\xA9t\xC3\xA9", "<C3A9>t<C3A9>"}}) {
+  for (const Case& c :
+       {Case{"Shelf labels", "Shelf labels"}, Case{"say \"hi\" 'x'", "say \"hi\" 'x'"},
+        Case{"a<b>c", "a<3C>b>c"}, Case{"<<", "<3C3C>"}, Case{"Caf\xE9", "Caf<E9>"},
+        Case{"\xC3\xA9t\xC3\xA9", "<C3A9>t<C3A9>"}}) {
     EXPECT_EQ(EncodeTranslation(c.bytes), c.text);
     EXPECT_EQ(DecodeTranslation(c.text), c.bytes);
   }
@@ -43,11 +41,11 @@ TEST(PpdText, NameInThePpdsCharacterSet) {
   };
   for (const Case& c : {
            Case{"Shelf \"big\"", "ISOLatin1", true, "Shelf \"big\""},
-           Case{"Caf\xC3\xA9", "ISOLatin1", true, "Caf\xE9"},     // UTF-8 é becomes Latin-1
-           Case{"Caf\xC3\xA9", "UTF-8", true, "Caf\xC3\xA9"},     // kept as it is
-           Case{"\xE2\x82\xAC", "ISOLatin1", false, ""},           // the euro sign is beyond Latin-1
-           Case{"Caf\xE9", "ISOLatin1", false, ""},                // not UTF-8
-           Case{"\xC0\xAF", "UTF-8", false, ""},                   // overlong form
+           Case{"Caf\xC3\xA9", "ISOLatin1", true, "Caf\xE9"},  // UTF-8 é becomes Latin-1
+           Case{"Caf\xC3\xA9", "UTF-8", true, "Caf\xC3\xA9"},  // kept as it is
+           Case{"\xE2\x82\xAC", "ISOLatin1", false, ""},       // the euro sign is beyond Latin-1
+           Case{"Caf\xE9", "ISOLatin1", false, ""},            // not UTF-8
+           Case{"\xC0\xAF", "UTF-8", false, ""},               // overlong form
            Case{"Caf\xC3\xA9", "JIS83-RKSJ", false, ""},
            Case{"plain", "JIS83-RKSJ", true, "plain"},
            Case{"a:b", "ISOLatin1", false, ""},

@@ -40,8 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // {"99933~80191"} leaves nMin above nMax, and the model then accepts no number at all.
     const ParamItem& item = g_rcInfo.pParams[row];
     for (int i = 0; i < kMaxItems; ++i)
-      Require(item.nEnable[i] == 0 || item.nEnable[i] == 1 || row == kRowLanguage,
-              "enable flags");
+      Require(item.nEnable[i] == 0 || item.nEnable[i] == 1 || row == kRowLanguage, "enable flags");
   }
   return 0;
 }

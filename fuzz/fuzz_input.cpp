@@ -43,7 +43,7 @@ void MemoryFile::Put(std::string_view bytes) {
 const std::string& ScratchDirectory() {
   static const std::string directory = [] {
     std::string pattern = access("/dev/shm", W_OK) == 0 ? "/dev/shm/vnfuzz.XXXXXX"
-                                                         : "/tmp/vnfuzz.XXXXXX";
+                                                        : "/tmp/vnfuzz.XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) {
       perror("mkdtemp");
       abort();
@@ -83,7 +83,7 @@ SplitInput SplitAtNewline(const uint8_t* data, std::size_t size, std::size_t max
   std::size_t newline = all.find('\n');
   std::string_view head = all.substr(0, newline);
   std::string_view rest = newline == std::string_view::npos ? std::string_view()
-                                                              : all.substr(newline + 1);
+                                                            : all.substr(newline + 1);
   return {std::string(head.substr(0, maxHead)), rest};
 }
 

@@ -18,8 +18,8 @@ std::string ModelFromInvocation(std::string_view invocation) {
   std::size_t slash = invocation.rfind('/');
   if (slash != std::string_view::npos)
     invocation.remove_prefix(slash + 1);
-  if (invocation.substr(0, kProgram.size()) != kProgram || invocation.size() <= kProgram.size() + 1 ||
-      invocation[kProgram.size()] != '_')
+  if (invocation.substr(0, kProgram.size()) != kProgram ||
+      invocation.size() <= kProgram.size() + 1 || invocation[kProgram.size()] != '_')
     return {};
   return LabelModel(invocation.substr(kProgram.size() + 1));
 }

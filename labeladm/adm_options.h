@@ -29,9 +29,9 @@ const std::vector<AdmCommand>& AdmCommands();
 
 // Exit statuses shared by every command.
 inline constexpr int kAdmOk = 0;
-inline constexpr int kAdmFound = 1;        // check: disagreements; other commands: a change failed
-inline constexpr int kAdmUsage = 2;        // bad command line
-inline constexpr int kAdmUnreadable = 3;   // a file or the queue could not be read
+inline constexpr int kAdmFound = 1;       // check: disagreements; other commands: a change failed
+inline constexpr int kAdmUsage = 2;       // bad command line
+inline constexpr int kAdmUnreadable = 3;  // a file or the queue could not be read
 
 // The usage text, one synopsis line per command.
 std::string AdmUsage(const std::string& program);

@@ -7,7 +7,7 @@ namespace {
 struct Case {
   const char* invocation;
   std::vector<std::string> args;
-  const char* model;    // expected model, or null when the line is refused
+  const char* model;  // expected model, or null when the line is refused
   const char* command;
 };
 
@@ -19,15 +19,15 @@ TEST(AdmCommandLine, ModelCommandAndOptions) {
       {"vnlabeladm_lm7100d", {"--model", "lm7300d", "check"}, "lm7300d", "check"},  // --model wins
       {"vnlabeladm_lm7100d", {"remove", "Shelf labels", "--local"}, "lm7100d", "remove"},
       {"vnlabeladm_lm7100d", {"remove", "--", "-odd"}, "lm7100d", "remove"},
-      {"vnlabeladm", {"check"}, nullptr, nullptr},                             // no model
-      {"vnlabeladm_lm5010", {"check"}, nullptr, nullptr},                      // no label model
-      {"vnlabeladm", {"--model", "7100", "check"}, nullptr, nullptr},          // not a directory name
-      {"vnlabeladm_lm7100d", {}, nullptr, nullptr},                            // no command
-      {"vnlabeladm_lm7100d", {"fix"}, nullptr, nullptr},                       // unknown command
-      {"vnlabeladm_lm7100d", {"check", "--dry-run"}, nullptr, nullptr},        // not check's flag
-      {"vnlabeladm_lm7100d", {"remove"}, nullptr, nullptr},                    // NAME missing
+      {"vnlabeladm", {"check"}, nullptr, nullptr},                       // no model
+      {"vnlabeladm_lm5010", {"check"}, nullptr, nullptr},                // no label model
+      {"vnlabeladm", {"--model", "7100", "check"}, nullptr, nullptr},    // not a directory name
+      {"vnlabeladm_lm7100d", {}, nullptr, nullptr},                      // no command
+      {"vnlabeladm_lm7100d", {"fix"}, nullptr, nullptr},                 // unknown command
+      {"vnlabeladm_lm7100d", {"check", "--dry-run"}, nullptr, nullptr},  // not check's flag
+      {"vnlabeladm_lm7100d", {"remove"}, nullptr, nullptr},              // NAME missing
       {"vnlabeladm_lm7100d", {"check", "extra"}, nullptr, nullptr},
-      {"vnlabeladm_lm7100d", {"check", "--queue"}, nullptr, nullptr},          // no value
+      {"vnlabeladm_lm7100d", {"check", "--queue"}, nullptr, nullptr},  // no value
       {"vnlabeladm_lm7100d", {"check", "--root="}, nullptr, nullptr},
   };
   for (const Case& c : cases) {
@@ -51,9 +51,9 @@ TEST(AdmCommandLine, ModelCommandAndOptions) {
 TEST(AdmCommandLine, ValuesFlagsAndOperands) {
   AdmCommandLine line;
   std::string error;
-  ASSERT_TRUE(ParseAdmCommandLine("vnlabeladm_lm7100d",
-                                  {"--root", "/tmp/r", "remove", "--queue=lp", "Shelf labels", "--local"},
-                                  line, error))
+  ASSERT_TRUE(ParseAdmCommandLine(
+      "vnlabeladm_lm7100d", {"--root", "/tmp/r", "remove", "--queue=lp", "Shelf labels", "--local"},
+      line, error))
       << error;
   EXPECT_EQ(line.root, "/tmp/r");
   EXPECT_EQ(line.queue, "lp");

@@ -64,8 +64,8 @@ bool BuildChanges(const ModelInventory& inventory, const ApplyPlan& plan, QueueP
       EditResult byId = RemoveLabelPageSizesById(
           byName.status == EditStatus::kChanged ? byName.ppd : queue->text, change.oldIds);
       if (byName.status == EditStatus::kRefused || byId.status == EditStatus::kRefused) {
-        error = "queue " + queue->queue + ": label format \"" + change.name + "\": " +
-                byName.error + byId.error;
+        error = "queue " + queue->queue + ": label format \"" + change.name +
+                "\": " + byName.error + byId.error;
         return false;
       }
       queue->text = byId.ppd;
@@ -104,8 +104,8 @@ bool BuildChanges(const ModelInventory& inventory, const ApplyPlan& plan, QueueP
   }
   for (DriverFile file : kDriverFiles) {
     if (!appended[Index(file)].empty())
-      changes.files[Index(file)].appended =
-          AfterLastLine(inventory.files[Index(file)]) + appended[Index(file)];
+      changes.files[Index(file)].appended = AfterLastLine(inventory.files[Index(file)]) +
+                                            appended[Index(file)];
   }
   return true;
 }
@@ -172,9 +172,8 @@ int RunApply(const AdmContext& context, const ApplyOptions& options) {
     view = QueueView{context.queue, queue.text};
   }
 
-  const ApplyPlan plan =
-      PlanApply(inventory, declared, options.prune, context.queue.empty() ? nullptr : &view,
-                LabelClockNow);
+  const ApplyPlan plan = PlanApply(inventory, declared, options.prune,
+                                   context.queue.empty() ? nullptr : &view, LabelClockNow);
   for (const ApplyChange& change : plan.changes) {
     if (change.action != ApplyAction::kRemove && change.newId.empty()) {
       AdmError("no free identifier for \"" + change.name + "\"");
@@ -192,8 +191,7 @@ int RunApply(const AdmContext& context, const ApplyOptions& options) {
     AdmError(error);
     return kAdmFound;
   }
-  if (!options.check && Changes(plan) &&
-      !ApplyChangeSet(inventory, changes, edited, error)) {
+  if (!options.check && Changes(plan) && !ApplyChangeSet(inventory, changes, edited, error)) {
     AdmError(error);
     return kAdmFound;
   }

@@ -140,8 +140,7 @@ ApplyPlan PlanApply(const ModelInventory& inventory, const std::vector<DeclaredF
       std::optional<std::size_t> at = FindFormatById(inventory, ids.front());
       bool inPlace = ids.size() == 1 && at &&
                      FilesAsDeclared(inventory, inventory.formats[*at], format) &&
-                     (queue == nullptr ||
-                      QueueAsDeclared(queueIndex, *queue, ids.front(), format));
+                     (queue == nullptr || QueueAsDeclared(queueIndex, *queue, ids.front(), format));
       if (inPlace) {
         plan.unchanged.push_back(name);
         continue;

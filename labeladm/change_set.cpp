@@ -97,8 +97,8 @@ bool ApplyChangeSet(const ModelInventory& inventory, const ChangeSet& changes, Q
       return false;
   }
   if (!changes.mediaWrites.empty()) {
-    const std::string customtape = DirectoryOf(
-        MediaCommandFilePath(inventory.modelDir, changes.mediaWrites.front().first));
+    const std::string customtape =
+        DirectoryOf(MediaCommandFilePath(inventory.modelDir, changes.mediaWrites.front().first));
     if (!SyncDirectory(customtape))
       return Fail(error, customtape, errno);
   }

@@ -21,7 +21,8 @@ Stamp StampOf(const std::string& path) {
 }
 
 bool Same(const Stamp& a, const Stamp& b) {
-  return a.inode == b.inode && a.mtime.tv_sec == b.mtime.tv_sec && a.mtime.tv_nsec == b.mtime.tv_nsec;
+  return a.inode == b.inode && a.mtime.tv_sec == b.mtime.tv_sec &&
+         a.mtime.tv_nsec == b.mtime.tv_nsec;
 }
 
 class ChangeSetTest : public testing::Test {
@@ -49,15 +50,16 @@ TEST_F(ChangeSetTest, EachChangedFileIsReplacedOnceAndTheOthersAreLeftAlone) {
   const Stamp dimension = StampOf(Inf("PaperDimension"));
   ChangeSet changes;
   FileChange& func = changes.files[Index(DriverFile::kFunc)];
-  func.lines[2] = std::nullopt;                                           // drop Other's entry
+  func.lines[2] = std::nullopt;  // drop Other's entry
   func.rules.push_back(InsertAfterLinesWith("[CustomTape]", "VnL033E06455099/New\n"));
   changes.files[Index(DriverFile::kSettings)].rules.push_back(
       ReplaceLinesWith("VnL053E06455098", "MediaSize=90X1\n"));
   changes.files[Index(DriverFile::kImagingArea)].lines[1] = std::string("VnL053E06455098:\t3\n");
   changes.files[Index(DriverFile::kPaperInfo)].appended = "VnL033E06455099/New:\t2\t2\n";
   // A change that leaves the content as it is does not replace the file.
-  changes.files[Index(DriverFile::kPaperDimension)].rules.push_back(DropLinesWith("VnL0"
-                                                                                  "99999999999"));
+  changes.files[Index(DriverFile::kPaperDimension)].rules.push_back(
+      DropLinesWith("VnL0"
+                    "99999999999"));
   changes.mediaWrites.emplace_back("New", "bytes");
   changes.removals.push_back(Inf("customtape/Other.bin"));
 

@@ -1,10 +1,10 @@
 #include "cups_client.h"
 
-#include <dlfcn.h>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <memory>
 #include <unistd.h>
 

@@ -26,9 +26,7 @@ char* vnadm_cups_server_name() {
   return Copy(CupsServerName());
 }
 
-int vnadm_fetch_queue_ppd(const char* queue, char** ppd,
-                                                                 std::size_t* size,
-                                                                 char** error) {
+int vnadm_fetch_queue_ppd(const char* queue, char** ppd, std::size_t* size, char** error) {
   std::string text, reason;
   if (!FetchQueuePpd(queue, text, reason)) {
     *error = Copy(reason);
@@ -43,9 +41,7 @@ int vnadm_fetch_queue_ppd(const char* queue, char** ppd,
   return 1;
 }
 
-int vnadm_send_queue_ppd(const char* queue,
-                                                                const char* ppd,
-                                                                std::size_t size, char** error) {
+int vnadm_send_queue_ppd(const char* queue, const char* ppd, std::size_t size, char** error) {
   std::string reason;
   if (!SendQueuePpd(queue, std::string(ppd, size), reason)) {
     *error = Copy(reason);

@@ -16,8 +16,7 @@ extern "C" {
 // "host:port", or the path of a domain socket.
 using CupsServerNameEntry = char* (*)();
 // 1 with the PPD in `ppd` and `size`, or 0 with a reason in `error`.
-using FetchQueuePpdEntry = int (*)(const char* queue, char** ppd, std::size_t* size,
-                                   char** error);
+using FetchQueuePpdEntry = int (*)(const char* queue, char** ppd, std::size_t* size, char** error);
 // 1 when the server took the PPD, or 0 with a reason in `error`.
 using SendQueuePpdEntry = int (*)(const char* queue, const char* ppd, std::size_t size,
                                   char** error);

@@ -148,14 +148,14 @@ class Walk {
                "label entry " + Quoted(f.name) + " repeats the identifier " + f.id +
                    " of an earlier entry");
         DropLine(DriverFile::kFunc, f.funcLine);
-        Fix("removed the later label entry " + Quoted(f.name) + " (" + f.id + ") at line " +
-            line + " of " + funcPath);
+        Fix("removed the later label entry " + Quoted(f.name) + " (" + f.id + ") at line " + line +
+            " of " + funcPath);
         continue;
       }
       if (!seenNames.insert(f.name).second) {
-        Report(ProblemKind::kDuplicateName, funcPath, f.funcLine + 1, f.id, f.name,
-               "label entry " + f.id + " repeats the name " + Quoted(f.name) +
-                   " of an earlier entry");
+        Report(
+            ProblemKind::kDuplicateName, funcPath, f.funcLine + 1, f.id, f.name,
+            "label entry " + f.id + " repeats the name " + Quoted(f.name) + " of an earlier entry");
         RemoveEverywhere(f.id);
         Fix("removed the later label format " + Quoted(f.name) + " (" + f.id +
             "), which repeats an earlier name");
@@ -173,8 +173,9 @@ class Walk {
       } else if (const TaggedLine& first = Tagged(DriverFile::kPaperInfo, info.front());
                  first.name != f.name) {
         Report(ProblemKind::kWrongName, PathOf(DriverFile::kPaperInfo), first.line + 1, f.id,
-               f.name, "the line of " + f.id + " names " + Quoted(first.name) +
-                           ", its label entry " + Quoted(f.name));
+               f.name,
+               "the line of " + f.id + " names " + Quoted(first.name) + ", its label entry " +
+                   Quoted(f.name));
         complete = false;
       }
       for (DriverFile file : {DriverFile::kImagingArea, DriverFile::kPaperDimension}) {
@@ -200,8 +201,8 @@ class Walk {
                "the media command file is not of the size in the paper-dimension line of " + f.id);
         complete = false;
       }
-      for (DriverFile file : {DriverFile::kPaperInfo, DriverFile::kImagingArea,
-                              DriverFile::kPaperDimension}) {
+      for (DriverFile file :
+           {DriverFile::kPaperInfo, DriverFile::kImagingArea, DriverFile::kPaperDimension}) {
         const auto& lines = f.lines[Index(file)];
         for (std::size_t k = 1; k < lines.size(); ++k) {
           std::size_t index = Tagged(file, lines[k]).line;
@@ -216,10 +217,9 @@ class Walk {
       // The one line that the others give back exactly.
       if (!complete && info.empty() && !area.empty() && !dimension.empty() &&
           f.media.state == MediaFileState::kGood) {
-        if (std::optional<std::string> restored =
-                RecoverPaperInfoLine(f.id, f.name, Tagged(DriverFile::kImagingArea, area.front()),
-                                     Tagged(DriverFile::kPaperDimension, dimension.front()),
-                                     f.media)) {
+        if (std::optional<std::string> restored = RecoverPaperInfoLine(
+                f.id, f.name, Tagged(DriverFile::kImagingArea, area.front()),
+                Tagged(DriverFile::kPaperDimension, dimension.front()), f.media)) {
           AppendLine(DriverFile::kPaperInfo, *restored);
           Fix("restored the paper information line of " + Quoted(f.name) + " (" + f.id + ")");
           complete = true;
@@ -253,14 +253,15 @@ class Walk {
     // Identifiers that no label entry has, with their lines, in file order.
     std::vector<std::string> order;
     std::map<std::string, std::array<std::vector<std::size_t>, kDriverFileCount>> lines;
-    for (DriverFile file : {DriverFile::kPaperInfo, DriverFile::kImagingArea,
-                            DriverFile::kPaperDimension}) {
+    for (DriverFile file :
+         {DriverFile::kPaperInfo, DriverFile::kImagingArea, DriverFile::kPaperDimension}) {
       const auto& tagged = inv_.tagged[Index(file)];
       for (std::size_t t = 0; t < tagged.size(); ++t) {
         if (!tagged[t].problem.empty() || funcIds_.count(tagged[t].id))
           continue;
         auto& found = lines[tagged[t].id];
-        if (found[Index(DriverFile::kPaperInfo)].empty() && found[Index(DriverFile::kImagingArea)].empty() &&
+        if (found[Index(DriverFile::kPaperInfo)].empty() &&
+            found[Index(DriverFile::kImagingArea)].empty() &&
             found[Index(DriverFile::kPaperDimension)].empty())
           order.push_back(tagged[t].id);
         found[Index(file)].push_back(t);
@@ -300,8 +301,8 @@ class Walk {
           continue;
         }
       }
-      for (DriverFile file : {DriverFile::kPaperInfo, DriverFile::kImagingArea,
-                              DriverFile::kPaperDimension}) {
+      for (DriverFile file :
+           {DriverFile::kPaperInfo, DriverFile::kImagingArea, DriverFile::kPaperDimension}) {
         for (std::size_t t : own[Index(file)]) {
           Report(ProblemKind::kOrphanLine, PathOf(file), Tagged(file, t).line + 1, id, "",
                  "identifier " + id + " has no label entry");
@@ -327,7 +328,8 @@ class Walk {
 
   void TemporaryFiles() {
     for (const std::string& path : inv_.tempFiles) {
-      Report(ProblemKind::kTemporaryFile, path, 0, "", "", "temporary file left by an interrupted run");
+      Report(ProblemKind::kTemporaryFile, path, 0, "", "",
+             "temporary file left by an interrupted run");
       out_.changes.removals.push_back(path);
       Fix("removed temporary file " + path);
     }
@@ -340,7 +342,8 @@ class Walk {
         continue;
       const std::string path = MediaCommandFilePath(inv_.modelDir, name);
       if (!funcNames_.count(name) && !restoredNames_.count(name))
-        Report(ProblemKind::kOrphanMediaFile, path, 0, "", name, "media command file of no label format");
+        Report(ProblemKind::kOrphanMediaFile, path, 0, "", name,
+               "media command file of no label format");
       out_.changes.removals.push_back(path);
       Fix("removed media command file " + path);
     }
@@ -395,21 +398,36 @@ class Walk {
 
 const char* ProblemKindName(ProblemKind kind) {
   switch (kind) {
-    case ProblemKind::kMalformedLine: return "malformed-line";
-    case ProblemKind::kMissingLine: return "missing-line";
-    case ProblemKind::kWrongName: return "wrong-name";
-    case ProblemKind::kDuplicateLine: return "duplicate-line";
-    case ProblemKind::kDuplicateId: return "duplicate-id";
-    case ProblemKind::kDuplicateName: return "duplicate-name";
-    case ProblemKind::kOrphanLine: return "orphan-line";
-    case ProblemKind::kMissingMediaFile: return "missing-media-file";
-    case ProblemKind::kBadMediaFile: return "bad-media-file";
-    case ProblemKind::kOrphanMediaFile: return "orphan-media-file";
-    case ProblemKind::kDanglingSelection: return "dangling-selection";
-    case ProblemKind::kTemporaryFile: return "temporary-file";
-    case ProblemKind::kQueueMissing: return "queue-missing-page-size";
-    case ProblemKind::kQueueDiffers: return "queue-wrong-page-size";
-    case ProblemKind::kQueueUnknown: return "queue-unknown-page-size";
+    case ProblemKind::kMalformedLine:
+      return "malformed-line";
+    case ProblemKind::kMissingLine:
+      return "missing-line";
+    case ProblemKind::kWrongName:
+      return "wrong-name";
+    case ProblemKind::kDuplicateLine:
+      return "duplicate-line";
+    case ProblemKind::kDuplicateId:
+      return "duplicate-id";
+    case ProblemKind::kDuplicateName:
+      return "duplicate-name";
+    case ProblemKind::kOrphanLine:
+      return "orphan-line";
+    case ProblemKind::kMissingMediaFile:
+      return "missing-media-file";
+    case ProblemKind::kBadMediaFile:
+      return "bad-media-file";
+    case ProblemKind::kOrphanMediaFile:
+      return "orphan-media-file";
+    case ProblemKind::kDanglingSelection:
+      return "dangling-selection";
+    case ProblemKind::kTemporaryFile:
+      return "temporary-file";
+    case ProblemKind::kQueueMissing:
+      return "queue-missing-page-size";
+    case ProblemKind::kQueueDiffers:
+      return "queue-wrong-page-size";
+    case ProblemKind::kQueueUnknown:
+      return "queue-unknown-page-size";
   }
   return "";
 }

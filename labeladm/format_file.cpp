@@ -24,8 +24,8 @@ struct TypeName {
 constexpr TypeName kTypes[] = {
     {"continuous", kContinuousTape}, {"die-cut", kDieCutLabel}, {"marks", kMediaWithMarks}};
 
-const char* const kKeys[] = {"name",  "width", "length", "gap",  "top",         "bottom",
-                             "left",  "right", "type",   "mark", "mark_offset", "energy"};
+const char* const kKeys[] = {"name", "width", "length", "gap",  "top",         "bottom",
+                             "left", "right", "type",   "mark", "mark_offset", "energy"};
 
 // An entry that gives a key twice says two things, and the parser would keep only the last.
 struct DuplicateKey {
@@ -46,8 +46,8 @@ json ParseNotingDuplicateKeys(std::string_view text, DuplicateKey* found) {
         found->entry = entry;
         found->key = parsed.get<std::string>();
       }
-    } else if (depth == 1 && (event == Event::object_end || event == Event::array_end ||
-                              event == Event::value)) {
+    } else if (depth == 1 &&
+               (event == Event::object_end || event == Event::array_end || event == Event::value)) {
       ++entry;
     }
     return true;
@@ -210,7 +210,8 @@ const char* MediaTypeName(int32_t mediaType) {
   return "continuous";
 }
 
-bool ParseFormatFile(std::string_view text, std::vector<DeclaredFormat>* formats, std::string* err) {
+bool ParseFormatFile(std::string_view text, std::vector<DeclaredFormat>* formats,
+                     std::string* err) {
   json document;
   DuplicateKey duplicate;
   try {
@@ -251,7 +252,8 @@ bool ParseFormatFile(std::string_view text, std::vector<DeclaredFormat>* formats
   return true;
 }
 
-bool ReadFormatFile(const std::string& path, std::vector<DeclaredFormat>* formats, std::string* err) {
+bool ReadFormatFile(const std::string& path, std::vector<DeclaredFormat>* formats,
+                    std::string* err) {
   UniqueFd owned;
   int fd = STDIN_FILENO;
   if (path != "-") {

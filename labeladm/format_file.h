@@ -22,7 +22,8 @@ bool ParseFormatFile(std::string_view text, std::vector<DeclaredFormat>* formats
 
 // Reads the file at `path`, or standard input for "-", and parses it. False with the reason in
 // `err`, which names the file when it cannot be read.
-bool ReadFormatFile(const std::string& path, std::vector<DeclaredFormat>* formats, std::string* err);
+bool ReadFormatFile(const std::string& path, std::vector<DeclaredFormat>* formats,
+                    std::string* err);
 
 // "continuous", "die-cut" or "marks" for media types 0, 1 and 2.
 const char* MediaTypeName(int32_t mediaType);

@@ -18,7 +18,8 @@ TEST(ParseFormatFile, ReadsEveryKeyAsTheLabelToolsOptions) {
     {"name": "Shelf labels", "width": 62.5, "length": 100, "gap": 3, "top": 1.5, "bottom": 1.25,
      "left": 1.5, "right": 2, "type": "marks", "mark": 3.5, "mark_offset": 2, "energy": 0},
     {"name": "Tape", "width": 58, "length": 12}
-  ])", &formats));
+  ])",
+                      &formats));
   ASSERT_EQ(2u, formats.size());
   const DeclaredFormat& a = formats[0];
   EXPECT_EQ("Shelf labels", a.request.labelName);
@@ -60,19 +61,23 @@ TEST(ParseFormatFile, NamesTheEntryAndTheReason) {
       {R"([{"name": "A", "length": 30}])", "entry 0 (\"A\"): no width"},
       {R"([{"name": 5, "width": 30, "length": 30}])", "entry 0: name must be a string"},
       {R"([{"name": "", "width": 30, "length": 30}])", "entry 0 (\"\"): the name is empty"},
-      {R"([{"name": "a/b", "width": 30, "length": 30}])", "entry 0 (\"a/b\"): the name contains \"/\""},
+      {R"([{"name": "a/b", "width": 30, "length": 30}])",
+       "entry 0 (\"a/b\"): the name contains \"/\""},
       {R"([{"name": "a\nb", "width": 30, "length": 30}])", "the name contains a control character"},
       {"[{\"name\": \"" + std::string(100, 'x') + "\", \"width\": 30, \"length\": 30}]",
        "the name is longer than 99 bytes"},
-      {R"([{"name": "A", "width": 30, "length": 30, "widht": 3}])", "entry 0 (\"A\"): unknown key \"widht\""},
+      {R"([{"name": "A", "width": 30, "length": 30, "widht": 3}])",
+       "entry 0 (\"A\"): unknown key \"widht\""},
       {R"([{"name": "A", "width": "30", "length": 30}])", "width must be a number of millimetres"},
       {R"([{"name": "A", "width": 0.5, "length": 30}])", "width must be at least 1 mm"},
       {R"([{"name": "A", "width": 30, "length": 30, "gap": -0.1}])", "gap must not be negative"},
       {R"([{"name": "A", "width": 30, "length": 30, "type": "diecut"}])",
        "type must be \"continuous\", \"die-cut\" or \"marks\""},
       {R"([{"name": "A", "width": 30, "length": 30, "type": 1}])", "type must be"},
-      {R"([{"name": "A", "width": 30, "length": 30, "energy": 1.5}])", "energy must be a whole number"},
-      {R"([{"name": "A", "width": 30, "length": 30, "energy": -1}])", "energy must be a whole number"},
+      {R"([{"name": "A", "width": 30, "length": 30, "energy": 1.5}])",
+       "energy must be a whole number"},
+      {R"([{"name": "A", "width": 30, "length": 30, "energy": -1}])",
+       "energy must be a whole number"},
       {R"([{"name": "A", "width": 30, "length": 30, "type": "marks", "mark": 3}])",
        "type \"marks\" needs mark and mark_offset"},
       {R"([{"name": "A", "width": 30, "length": 11.9}])", "at least 12 mm for continuous tape"},
@@ -91,7 +96,8 @@ TEST(ParseFormatFile, NamesTheEntryAndTheReason) {
   EXPECT_EQ("", Parse(R"([{"name": "A", "width": 110, "length": 12, "left": 3, "right": 3},
                           {"name": "B", "width": 30, "length": 6.4, "type": "die-cut"},
                           {"name": "C", "width": 1, "length": 12, "gap": 0, "energy": 255},
-                          {"name": ")" + std::string(99, 'x') + R"(", "width": 30, "length": 12}])"));
+                          {"name": ")" +
+                      std::string(99, 'x') + R"(", "width": 30, "length": 12}])"));
 }
 
 }  // namespace

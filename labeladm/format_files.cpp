@@ -23,7 +23,8 @@ FormatFiles ExpectedFiles(const DeclaredFormat& format, const std::string& id) {
 bool IdFitsFormat(const std::string& id, const DeclaredFormat& format) {
   const std::string fields = MakeLabelId(format.request.labelName.size(), format.request.widthMm,
                                          format.request.lengthMm, LabelTime{});
-  return id.size() == kLabelIdLength && id.compare(0, kLabelIdSizeFieldsEnd, fields, 0, kLabelIdSizeFieldsEnd) == 0;
+  return id.size() == kLabelIdLength &&
+         id.compare(0, kLabelIdSizeFieldsEnd, fields, 0, kLabelIdSizeFieldsEnd) == 0;
 }
 
 bool ExpectedPageSize(const DeclaredFormat& format, const std::string& id, const std::string& queue,

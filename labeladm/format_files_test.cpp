@@ -8,7 +8,8 @@ DeclaredFormat Shelf() {
   std::vector<DeclaredFormat> formats;
   std::string err;
   EXPECT_TRUE(ParseFormatFile(R"([{"name": "Shelf labels", "width": 62, "length": 100, "gap": 3,
-      "top": 1.5, "bottom": 1.5, "left": 1.5, "right": 1.5, "type": "die-cut"}])", &formats, &err))
+      "top": 1.5, "bottom": 1.5, "left": 1.5, "right": 1.5, "type": "die-cut"}])",
+                              &formats, &err))
       << err;
   return formats.at(0);
 }
@@ -31,7 +32,8 @@ TEST(ExpectedFiles, AnyGeometryChangeShows) {
   const FormatFiles before = ExpectedFiles(base, "VnL0C3E06455097");
   auto differs = [&](DeclaredFormat changed) {
     FormatFiles after = ExpectedFiles(changed, "VnL0C3E06455097");
-    return after.mediaCommand != before.mediaCommand || after.paperInfoLine != before.paperInfoLine ||
+    return after.mediaCommand != before.mediaCommand ||
+           after.paperInfoLine != before.paperInfoLine ||
            after.imagingAreaLine != before.imagingAreaLine ||
            after.paperDimensionLine != before.paperDimensionLine;
   };

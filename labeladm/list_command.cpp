@@ -103,8 +103,15 @@ int RunList(const AdmContext& context, bool json) {
                            {"line", format.funcLine + 1},
                            {"complete", complete},
                            {"selected", format.selected}};
-    Row row{format.name, format.id, "-", "-", "-", type.value_or("-"), complete ? "yes" : "no",
-            format.selected ? "yes" : "-", ""};
+    Row row{format.name,
+            format.id,
+            "-",
+            "-",
+            "-",
+            type.value_or("-"),
+            complete ? "yes" : "no",
+            format.selected ? "yes" : "-",
+            ""};
     if (dimension != nullptr && dimension->numbers.size() >= 2) {
       double width = Millimetres(dimension->numbers[0]);
       double length = Millimetres(dimension->numbers[1]);

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <dirent.h>
 #include <string_view>
-#include <unordered_map>
 #include <unistd.h>
+#include <unordered_map>
 
 #include "driver_paths.h"
 #include "file_io.h"
@@ -103,9 +103,9 @@ std::optional<TaggedLine> ParseTagged(DriverFile file, std::size_t index, std::s
   std::size_t end = kLabelNameOffset + static_cast<std::size_t>(length);
   // The name must end where its length field says: at the end of a label entry, before the
   // ':' of a paper information line.
-  bool fits = length > 0 && end <= entry.size() &&
-              (file == DriverFile::kFunc ? end == entry.size()
-                                         : end < entry.size() && entry[end] == ':');
+  bool fits =
+      length > 0 && end <= entry.size() &&
+      (file == DriverFile::kFunc ? end == entry.size() : end < entry.size() && entry[end] == ':');
   if (!fits) {
     tagged.problem = "the name-length field of " + tagged.id + " (" +
                      std::to_string(std::max(length, 0)) + " bytes) does not fit the name";
@@ -144,7 +144,8 @@ bool ReadMediaFile(const std::string& path, MediaFile& media, std::string& error
 }
 
 bool EndsWith(const std::string& text, std::string_view tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // Names of the entries of a directory; a missing directory has none.
@@ -218,7 +219,8 @@ bool ReadModelInventory(const std::string& modelDir, ModelInventory& inventory,
     byId.emplace(format.id, inventory.formats.size());
     inventory.formats.push_back(std::move(format));
   }
-  for (DriverFile file : {DriverFile::kImagingArea, DriverFile::kPaperDimension, DriverFile::kPaperInfo}) {
+  for (DriverFile file :
+       {DriverFile::kImagingArea, DriverFile::kPaperDimension, DriverFile::kPaperInfo}) {
     const std::vector<TaggedLine>& lines = inventory.tagged[Index(file)];
     for (std::size_t t = 0; t < lines.size(); ++t) {
       auto found = byId.find(lines[t].id);

@@ -17,8 +17,8 @@
 enum class DriverFile { kFunc, kSettings, kImagingArea, kPaperDimension, kPaperInfo };
 inline constexpr std::size_t kDriverFileCount = 5;
 inline constexpr std::array<DriverFile, kDriverFileCount> kDriverFiles = {
-    DriverFile::kFunc, DriverFile::kSettings, DriverFile::kImagingArea,
-    DriverFile::kPaperDimension, DriverFile::kPaperInfo};
+    DriverFile::kFunc, DriverFile::kSettings, DriverFile::kImagingArea, DriverFile::kPaperDimension,
+    DriverFile::kPaperInfo};
 
 inline std::size_t Index(DriverFile file) {
   return static_cast<std::size_t>(file);
@@ -36,7 +36,7 @@ struct TaggedLine {
   std::size_t line = 0;  // index into DriverText::lines; the line number is one more
   std::string id;
   std::string name;
-  std::string problem;  // why the line is malformed; empty when it is well formed
+  std::string problem;          // why the line is malformed; empty when it is well formed
   std::vector<double> numbers;  // the numbers after the ':' of a table line
 };
 
@@ -68,18 +68,17 @@ struct ModelInventory {
   std::vector<LabelFormat> formats;
   // The settings file's MediaSize lines: index and value, file order; the last one counts.
   std::vector<std::pair<std::size_t, std::string>> mediaSizeLines;
-  std::vector<std::string> mediaFileNames;  // "<name>.bin" in customtape, sorted
+  std::vector<std::string> mediaFileNames;      // "<name>.bin" in customtape, sorted
   std::map<std::string, MediaFile> mediaFiles;  // by label format name, every one listed
-  std::vector<std::string> tempFiles;       // full paths of the ".$$$" files left behind
-  bool hasCustomSection = false;            // the function-definition file has "[CustomTape]"
+  std::vector<std::string> tempFiles;           // full paths of the ".$$$" files left behind
+  bool hasCustomSection = false;                // the function-definition file has "[CustomTape]"
 };
 
 std::string DriverFileLabel(DriverFile file);  // "function-definition file", ...
 
 // Reads the model's driver files. False with `error` naming the file and the reason when one
 // cannot be read; a missing customtape directory holds no media command files.
-bool ReadModelInventory(const std::string& modelDir, ModelInventory& inventory,
-                        std::string& error);
+bool ReadModelInventory(const std::string& modelDir, ModelInventory& inventory, std::string& error);
 
 // The media command file of a name, as the inventory read it; kMissing when there is none.
 const MediaFile& MediaFileOf(const ModelInventory& inventory, const std::string& name);

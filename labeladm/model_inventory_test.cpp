@@ -14,8 +14,8 @@ class Tree {
     PutFile(dir_ / ("lm7100d/inf/" + name), content);
   }
   void Defaults() {
-    for (const char* name : {"vnlm7100dfunc", "vnlm7100drc", "ImagingArea", "PaperDimension",
-                             "paperinflm7100dsv1"}) {
+    for (const char* name :
+         {"vnlm7100dfunc", "vnlm7100drc", "ImagingArea", "PaperDimension", "paperinflm7100dsv1"}) {
       if (!FileExists(dir_ / (std::string("lm7100d/inf/") + name)))
         Put(name, "");
     }
@@ -35,10 +35,8 @@ std::string Media() {
 
 TEST(ModelInventory, FormatsAndTheirLines) {
   Tree tree;
-  tree.Put("vnlm7100dfunc",
-           "[CustomTape]\nVnL0C3E06455097/Shelf labels\n#VnL053E06455098/Other\n");
-  tree.Put("paperinflm7100dsv1",
-           "90X1/90mm:\t695\t0\nVnL0C3E06455097/Shelf labels:\t471\t775\n");
+  tree.Put("vnlm7100dfunc", "[CustomTape]\nVnL0C3E06455097/Shelf labels\n#VnL053E06455098/Other\n");
+  tree.Put("paperinflm7100dsv1", "90X1/90mm:\t695\t0\nVnL0C3E06455097/Shelf labels:\t471\t775\n");
   tree.Put("ImagingArea", "VnL0C3E06455097:\t4.25\t4.25\t171.50\t279.21\n");
   tree.Put("PaperDimension",
            "VnL0C3E06455097:\t175.75\t283.46\nVnL0C3E06455097:\t175.75\t283.46\n");
@@ -74,11 +72,11 @@ TEST(ModelInventory, FormatsAndTheirLines) {
 TEST(ModelInventory, MalformedLinesAreNeverTakenForFormats) {
   Tree tree;
   tree.Put("vnlm7100dfunc",
-           "VnL0C3E0645509/Shelf labels\n"      // 14 digits
-           "VnL0c3e06455097/Shelf labels\n"     // lower case
-           "VnL0D3E06455097/Shelf labels\n"     // length field says 13
-           "VnL0B3E06455097/Shelf labels\n"     // says 11: the name runs on
-           "VnL0C3E06455097:Shelf labels\n");   // wrong separator
+           "VnL0C3E0645509/Shelf labels\n"     // 14 digits
+           "VnL0c3e06455097/Shelf labels\n"    // lower case
+           "VnL0D3E06455097/Shelf labels\n"    // length field says 13
+           "VnL0B3E06455097/Shelf labels\n"    // says 11: the name runs on
+           "VnL0C3E06455097:Shelf labels\n");  // wrong separator
   tree.Put("paperinflm7100dsv1", "VnL053E06455097/Shelf:471\t775\nVnL053E06455097/Shel:\t1\t1\n");
   tree.Put("ImagingArea", "VnL0C3E06455097\t4.25\n");
   tree.Defaults();

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr std::array<const char*, 4> kSizeKeywords = {"*PageSize", "*PageRegion",
-                                                      "*ImageableArea", "*PaperDimension"};
+constexpr std::array<const char*, 4> kSizeKeywords = {"*PageSize", "*PageRegion", "*ImageableArea",
+                                                      "*PaperDimension"};
 
 std::string WithoutLineEnd(std::string line) {
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))

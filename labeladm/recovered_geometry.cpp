@@ -128,14 +128,15 @@ std::optional<LabelPageSize> RecoverPageSize(const std::string& id, const std::s
 }
 
 std::optional<std::string> RecoverPaperInfoLine(const std::string& id, const std::string& name,
-                                                const TaggedLine& area,
-                                                const TaggedLine& dimension,
+                                                const TaggedLine& area, const TaggedLine& dimension,
                                                 const MediaFile& media) {
   std::optional<Known> k = Read(id, area, dimension);
   if (!k || media.state != MediaFileState::kGood)
     return std::nullopt;
   const std::size_t at = kMediaCommandHeader.size();
-  auto byte = [&](std::size_t offset) { return static_cast<unsigned char>(media.bytes[at + offset]); };
+  auto byte = [&](std::size_t offset) {
+    return static_cast<unsigned char>(media.bytes[at + offset]);
+  };
   const int widthMm = byte(media_offset::kWidthMm);
   const int lengthMm = byte(media_offset::kLengthMm) | byte(media_offset::kLengthMm + 1) << 8;
   // The media record keeps the whole millimetres that the line was written from (the width in

@@ -20,8 +20,7 @@ std::optional<LabelPageSize> RecoverPageSize(const std::string& id, const std::s
 // From the identifier, the imaging-area line, the paper-dimension line and the media command
 // file (whole millimetres): the paper information line, newline included.
 std::optional<std::string> RecoverPaperInfoLine(const std::string& id, const std::string& name,
-                                                const TaggedLine& area,
-                                                const TaggedLine& dimension,
+                                                const TaggedLine& area, const TaggedLine& dimension,
                                                 const MediaFile& media);
 
 // Whether a good media command file holds the whole millimetres of the paper-dimension line.

@@ -19,10 +19,16 @@ TEST(RecoverPageSize, GivesBackWhatTheCompanionWrote) {
     std::vector<double> area, dimension;
     LabelPageSize expected;
   } cases[] = {
-      {"margins on every side", "VnL0C3E064004FA", {4.25, 4.25, 171.50, 279.21}, {175.75, 283.46},
+      {"margins on every side",
+       "VnL0C3E064004FA",
+       {4.25, 4.25, 171.50, 279.21},
+       {175.75, 283.46},
        {"", "", 62, 100, 1.5, 1.5, 1.5, 1.5}},
       // A continuous tape has no top or bottom margin; a margin of 0 is exact too.
-      {"no top or bottom margin", "VnL073A0145DCFC", {8.50, 0.00, 155.91, 56.69}, {164.41, 56.69},
+      {"no top or bottom margin",
+       "VnL073A0145DCFC",
+       {8.50, 0.00, 155.91, 56.69},
+       {164.41, 56.69},
        {"", "", 58, 20, 3, 0, 3, 0}},
   };
   for (const Case& c : cases) {

@@ -39,8 +39,8 @@ int RunCheck(const AdmContext& context, bool json) {
   if (json) {
     nlohmann::json problems = nlohmann::json::array();
     for (const Problem& p : diagnosis.problems) {
-      nlohmann::json item = {{"kind", ProblemKindName(p.kind)}, {"place", p.place},
-                             {"message", p.message}};
+      nlohmann::json item = {
+          {"kind", ProblemKindName(p.kind)}, {"place", p.place}, {"message", p.message}};
       item["line"] = p.line > 0 ? nlohmann::json(p.line) : nlohmann::json(nullptr);
       item["id"] = p.id.empty() ? nlohmann::json(nullptr) : nlohmann::json(p.id);
       item["name"] = p.name.empty() ? nlohmann::json(nullptr) : nlohmann::json(p.name);

@@ -83,8 +83,7 @@ std::string ImagingAreaLine(const std::string& id, const LabelGeometry& geometry
 }
 
 std::string PaperDimensionLine(const std::string& id, const LabelGeometry& geometry) {
-  return Format("%s:\t%.2f\t%.2f\n", id.c_str(), Points(geometry.width),
-                Points(geometry.length));
+  return Format("%s:\t%.2f\t%.2f\n", id.c_str(), Points(geometry.width), Points(geometry.length));
 }
 
 int AddLabel(LabelRequest request, LabelGeometry geometry, std::string* err,

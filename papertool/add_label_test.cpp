@@ -63,8 +63,7 @@ TEST(AddLabelLines, WholeMillimetresOnlyInThePaperInformation) {
 TEST(NewLabelId, ReadsTheClockAgainOnAClash) {
   LabelRequest r = Request("Shelf labels", 100, 26);
   std::set<std::string> used = {"VnL0C6401A3F1B2", "VnL0C6401A3F1B3"};
-  EXPECT_EQ("VnL0C6401A4F1B2",
-            NewLabelId(r, used, Times({{3, 61874}, {3, 61875}, {4, 61874}})));
+  EXPECT_EQ("VnL0C6401A4F1B2", NewLabelId(r, used, Times({{3, 61874}, {3, 61875}, {4, 61874}})));
   EXPECT_EQ("VnL0C6401A3F1B2", NewLabelId(r, {}, Times({{3, 61874}})));
   errno = 0;
   EXPECT_EQ("", NewLabelId(r, used, Times({{3, 61874}})));
@@ -74,8 +73,8 @@ TEST(NewLabelId, ReadsTheClockAgainOnAClash) {
 class AddLabelTest : public testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"vnlm7100dfunc", "paperinflm7100dsv1", "ImagingArea",
-                             "PaperDimension"})
+    for (const char* name :
+         {"vnlm7100dfunc", "paperinflm7100dsv1", "ImagingArea", "PaperDimension"})
       PutFile(Inf(name), "");
     PutFile(Inf("vnlm7100dfunc"), "[CustomTape]\nVnL0C6401A3F1B2/Old labels\n");
     std::string companion = root_ / "lm7100d/lpd/vnpapertoolcups";

@@ -19,11 +19,13 @@ TEST(LookupLabel, MatchesTheWholeNameOfTheFirstEntry) {
           "VnL050000000000/Label\n"
           "VnL050000000001/Label\n"
           "x VnL02000000000X:wo VnL03000000000Y/two\n"
-          "VnL64000000000Z/" + std::string(100, 'n') + "\n"
-          "VnL0G000000000Z/bad\n"
-          "VnL09000000000Z/short\n"
-          "VnL030000000002/n\0l\n"s
-          "VnL0C6401A3F1B2:Shelf labels:\t215\t191");
+          "VnL64000000000Z/" +
+              std::string(100, 'n') +
+              "\n"
+              "VnL0G000000000Z/bad\n"
+              "VnL09000000000Z/short\n"
+              "VnL030000000002/n\0l\n"s
+              "VnL0C6401A3F1B2:Shelf labels:\t215\t191");
   struct Case {
     std::string name;
     int found;
@@ -34,11 +36,11 @@ TEST(LookupLabel, MatchesTheWholeNameOfTheFirstEntry) {
       {"abcde", 0, ""},
       {"label", 0, ""},
       {"Label", 1, "VnL050000000000"},  // the first of two entries
-      {"wo", 1, "VnL02000000000X"},      // the separator is not looked at
-      {"two", 0, ""},                    // only the first "VnL" of a line counts
-      {std::string(100, 'n'), 0, ""},    // length field 0x64 is over 99
+      {"wo", 1, "VnL02000000000X"},     // the separator is not looked at
+      {"two", 0, ""},                   // only the first "VnL" of a line counts
+      {std::string(100, 'n'), 0, ""},   // length field 0x64 is over 99
       {"bad", 0, ""},
-      {"short", 0, ""},                  // 9 bytes asked, fewer left in the line
+      {"short", 0, ""},  // 9 bytes asked, fewer left in the line
       {"n\0l"s, 0, ""},
       {"Shelf labels", 1, "VnL0C6401A3F1B2"},  // last line, no newline
   };
@@ -106,8 +108,7 @@ TEST(CollectLabelIds, TakesEveryIdentifierOfTheFile) {
   std::set<std::string> ids;
   std::string err;
   EXPECT_TRUE(CollectLabelIds(dir / "f", "VnL", ids, &err));
-  EXPECT_EQ((std::set<std::string>{"VnL0C6401A3F1B2", "VnL0C6401A3F1B3", "VnL010000000000"}),
-            ids);
+  EXPECT_EQ((std::set<std::string>{"VnL0C6401A3F1B2", "VnL0C6401A3F1B3", "VnL010000000000"}), ids);
   std::set<std::string> none;
   EXPECT_TRUE(CollectLabelIds(dir / "missing", "VnL", none, &err));
   EXPECT_TRUE(none.empty());

@@ -61,9 +61,8 @@ bool rewrite_line_file(const std::string& path, const LineRule& rule, std::strin
   std::string line;
   long count;
   while ((count = fread_line_string(line, reader)) > 0) {
-    bool ok = EmitUnderRule(rule, line, [&](std::string_view bytes) {
-      return fwrite_line_string(bytes, out) >= 0;
-    });
+    bool ok = EmitUnderRule(
+        rule, line, [&](std::string_view bytes) { return fwrite_line_string(bytes, out) >= 0; });
     if (!ok)
       return FileError(temp, err);
   }

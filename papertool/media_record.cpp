@@ -97,10 +97,10 @@ int BuildMediaRecord(MediaRecord& record, const LabelGeometry& geometry, int32_t
 
   const int16_t printWidth = Dots16(widthDots - leftDots - rightDots);
   // The label is centred on the head; printing starts one left margin inside its left edge.
-  const int64_t labelDots = RoundDecimal(
-      ToInt32(Truncate((static_cast<double>(width10) - 20 * geometry.leftMargin) *
-                       (resolution * 10) / 254)),
-      1);
+  const int64_t labelDots =
+      RoundDecimal(ToInt32(Truncate((static_cast<double>(width10) - 20 * geometry.leftMargin) *
+                                    (resolution * 10) / 254)),
+                   1);
   int16_t printOffset = Dots16((headWidth - labelDots) / 2);
   int16_t printLength = Dots16(lengthDots - topDots - bottomDots);
   int16_t feedLength = Dots16(lengthDots + gapDots);

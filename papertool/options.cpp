@@ -17,14 +17,22 @@ struct Option {
 
 // Tried in this order; an argument is the option when it begins with the option's text.
 constexpr Option kOptions[] = {
-    {"-P", Opt::P, kMaxPrinterNameBytes}, {"-n", Opt::n, kMaxLabelNameBytes},
-    {"-d", Opt::d, kMaxLabelNameBytes},   {"-w", Opt::w, 99},
-    {"-h", Opt::h, 99},                   {"-g", Opt::g, 99},
-    {"-t", Opt::t, 99},                   {"-b", Opt::b, 99},
-    {"-l", Opt::l, 99},                   {"-r", Opt::r, 99},
-    {"-e", Opt::e, 99},                   {"-st", Opt::st, 99},
-    {"-sd", Opt::sd, 99},                 {"-S", Opt::S, 99},
-    {"-m", Opt::m, 99},                   {"-o", Opt::o, 99},
+    {"-P", Opt::P, kMaxPrinterNameBytes},
+    {"-n", Opt::n, kMaxLabelNameBytes},
+    {"-d", Opt::d, kMaxLabelNameBytes},
+    {"-w", Opt::w, 99},
+    {"-h", Opt::h, 99},
+    {"-g", Opt::g, 99},
+    {"-t", Opt::t, 99},
+    {"-b", Opt::b, 99},
+    {"-l", Opt::l, 99},
+    {"-r", Opt::r, 99},
+    {"-e", Opt::e, 99},
+    {"-st", Opt::st, 99},
+    {"-sd", Opt::sd, 99},
+    {"-S", Opt::S, 99},
+    {"-m", Opt::m, 99},
+    {"-o", Opt::o, 99},
 };
 
 const Option* FindOption(std::string_view arg) {

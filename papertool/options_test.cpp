@@ -54,9 +54,9 @@ TEST(ReadOptions, ValueLimitsAndRefusals) {
 
 TEST(ReadOptions, StoresValuesAndMarks) {
   CommandLine c;
-  ASSERT_TRUE(Read({"-Printer", "lp", "-width", " 30.9mm", "-tx", "2.5e0", "-h", "1e1", "-n", "A",
-                    "-n", "Shelf", "-st", "255", "-e", "0", "-l", "0x10", "-S", "2", "-m", "1",
-                    "-o", "2"},
+  ASSERT_TRUE(Read({"-Printer", "lp",   "-width", " 30.9mm", "-tx", "2.5e0", "-h", "1e1",
+                    "-n",       "A",    "-n",     "Shelf",   "-st", "255",   "-e", "0",
+                    "-l",       "0x10", "-S",     "2",       "-m",  "1",     "-o", "2"},
                    c));
   EXPECT_EQ("lp", c.request.printerName);
   EXPECT_EQ("Shelf", c.request.labelName);
@@ -68,8 +68,8 @@ TEST(ReadOptions, StoresValuesAndMarks) {
   EXPECT_EQ(-1, c.request.st);
   EXPECT_DOUBLE_EQ(0, c.geometry.leftMargin);  // hexadecimal is not read
   EXPECT_EQ(2, c.request.mediaType);
-  EXPECT_TRUE(c.marks.printer && c.marks.add && c.marks.width && c.marks.length &&
-              c.marks.energy && c.marks.mark && c.marks.markOffset);
+  EXPECT_TRUE(c.marks.printer && c.marks.add && c.marks.width && c.marks.length && c.marks.energy &&
+              c.marks.mark && c.marks.markOffset);
   EXPECT_FALSE(c.marks.remove);
 }
 

@@ -16,11 +16,10 @@ std::vector<int> Margins(const std::string& text, const std::string& name) {
     std::string line = text.substr(at, end - at);
     int margin = 0;
     char rest[64] = {};
-    EXPECT_EQ(2, sscanf(line.c_str(), "*UIConstraints:\t*VnMargin %d\t*PageSize %63s", &margin,
-                        rest))
+    EXPECT_EQ(2,
+              sscanf(line.c_str(), "*UIConstraints:\t*VnMargin %d\t*PageSize %63s", &margin, rest))
         << line;
-    EXPECT_EQ("*UIConstraints:\t*VnMargin " + std::to_string(margin) + "\t*PageSize " + name,
-              line);
+    EXPECT_EQ("*UIConstraints:\t*VnMargin " + std::to_string(margin) + "\t*PageSize " + name, line);
     margins.push_back(margin);
     at = end + 1;
   }
@@ -39,7 +38,7 @@ TEST(SetConstraints, MarginsFromHalfTheSizeUpToThirty) {
     int size;
     std::vector<int> margins;
   } cases[] = {
-      {10, Range(5, 30)}, {4, Range(3, 30)},  {6, Range(3, 30)},  {-7, Range(3, 30)},
+      {10, Range(5, 30)}, {4, Range(3, 30)},   {6, Range(3, 30)},   {-7, Range(3, 30)},
       {7, Range(4, 30)},  {59, Range(30, 30)}, {60, Range(30, 30)}, {61, {}},
       {1000, {}},         {2147483647, {}},
   };

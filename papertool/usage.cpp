@@ -8,7 +8,6 @@ namespace {
 
 constexpr const char* kRule = "===========================";
 
-
 }  // namespace
 
 std::string UsageText(const std::string& modelDir) {
@@ -22,11 +21,14 @@ std::string UsageText(const std::string& modelDir) {
   std::string text;
   text += kRule;
   text += "\n";
-  text += " LPRng Paper Size Tool (v 1.0)\tAdds and removes custom label formats of the printer model\n";
+  text +=
+      " LPRng Paper Size Tool (v 1.0)\tAdds and removes custom label formats of the printer "
+      "model\n";
   text += usageLine;
   text += " For example:\n";
-  text += " 1. Add a new Label Format with \"New Label Format\" name and 30mm width and 30mm length "
-          "and 3mm label gap:\n";
+  text +=
+      " 1. Add a new Label Format with \"New Label Format\" name and 30mm width and 30mm length "
+      "and 3mm label gap:\n";
   text += "\t\"vnpapertoollpr_" + modelDir + " -P " + display +
           " -n Papar_Name -w 30 -h 30 -g 3.0 -b 3 -t 3 -r 1.5 -l 1.5 -e 11 -S [0/1/2] [-m 0.0 -o "
           "0.0]\" [enter]\n";

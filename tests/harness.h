@@ -16,8 +16,9 @@ std::string BinDir();
 // The sample model tree in the source tree.
 std::string SampleDir();
 
-// Starts program (looked up on the PATH when it holds no "/") with argv (argv[0] is the invocation name the program sees), the current
-// environment plus `env` ("NAME=value" entries replace same-named variables), and no input.
+// Starts program (looked up on the PATH when it holds no "/") with argv (argv[0] is the invocation
+// name the program sees), the current environment plus `env` ("NAME=value" entries replace
+// same-named variables), and no input.
 RunResult Run(const std::string& program, const std::vector<std::string>& argv,
               const std::vector<std::string>& env = {});
 

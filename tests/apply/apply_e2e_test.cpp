@@ -56,8 +56,8 @@ class ApplyTest : public testing::Test {
     return ::Run(BinDir() + "/vnpapertoollpr", argv, {root_.Env()});
   }
   void Select(const std::string& name) {
-    RunResult r = ::Run(BinDir() + "/vnprintconf", {"vnprintconf_lm7100d", "-P", "lp", "-media", name},
-                      {root_.Env()});
+    RunResult r = ::Run(BinDir() + "/vnprintconf",
+                        {"vnprintconf_lm7100d", "-P", "lp", "-media", name}, {root_.Env()});
     ASSERT_EQ(0, r.status) << r.out << r.err;
   }
 
@@ -91,8 +91,8 @@ class ApplyTest : public testing::Test {
   // How many lines of the model's files hold `text`.
   int Lines(const std::string& text) const {
     int count = 0;
-    for (const char* file : {"vnlm7100dfunc", "vnlm7100drc", "paperinflm7100dsv1", "ImagingArea",
-                             "PaperDimension"}) {
+    for (const char* file :
+         {"vnlm7100dfunc", "vnlm7100drc", "paperinflm7100dsv1", "ImagingArea", "PaperDimension"}) {
       std::string content = ReadFile(Inf(file));
       for (std::size_t at = 0; (at = content.find(text, at)) != std::string::npos; ++at)
         ++count;
@@ -114,7 +114,8 @@ TEST_F(ApplyTest, AddsAsTheLabelToolAddsAndLeavesWhatIsInPlaceAlone) {
   ASSERT_EQ(15u, shelf.size());
   EXPECT_EQ(shelf.substr(0, 10), "VnL0C3E064");
   EXPECT_NE(std::string::npos, ReadFile(Inf("vnlm7100dfunc"))
-                                   .find("[CustomTape]\n" + shelf + "/Shelf labels\n" + IdOf("Receipt") + "/Receipt\n"));
+                                   .find("[CustomTape]\n" + shelf + "/Shelf labels\n" +
+                                         IdOf("Receipt") + "/Receipt\n"));
   EXPECT_NE(std::string::npos,
             ReadFile(Inf("paperinflm7100dsv1")).find(shelf + "/Shelf labels:\t471\t775\n"));
   EXPECT_NE(std::string::npos,
@@ -188,8 +189,9 @@ TEST_F(ApplyTest, PruneRemovesWhatTheFileLacksWithItsMediaCommandFile) {
   // A media command file that no format has goes as well.
   WriteFile(Inf("customtape/Left over.bin"), "x");
   RunResult stray = Apply("[" + kShelf + "]", {"--prune"});
-  EXPECT_EQ("removed media command file Left over.bin\n0 added, 0 replaced, 0 removed, 1 unchanged\n",
-            stray.out);
+  EXPECT_EQ(
+      "removed media command file Left over.bin\n0 added, 0 replaced, 0 removed, 1 unchanged\n",
+      stray.out);
   EXPECT_FALSE(FileExists(Inf("customtape/Left over.bin")));
   RunResult empty = Apply("[]", {"--prune"});
   EXPECT_EQ("removed Shelf labels\n0 added, 0 replaced, 1 removed, 0 unchanged\n", empty.out);
@@ -203,12 +205,14 @@ TEST_F(ApplyTest, CheckReportsTheSameAndChangesNothing) {
   RunResult check = Apply(formats, {"--prune", "--check", "--json"});
   ASSERT_EQ(0, check.status) << check.err;
   EXPECT_EQ(R"({"added":["Marked"],"changed":true,"check":true,"removed":["Shelf labels"],)"
-            R"("replaced":["Receipt"],"stray_media_files":[],"unchanged":[]})" "\n",
+            R"("replaced":["Receipt"],"stray_media_files":[],"unchanged":[]})"
+            "\n",
             check.out);
   EXPECT_TRUE(Snapshot() == before);
   RunResult real = Apply(formats, {"--prune", "--json"});
   EXPECT_EQ(R"({"added":["Marked"],"changed":true,"check":false,"removed":["Shelf labels"],)"
-            R"("replaced":["Receipt"],"stray_media_files":[],"unchanged":[]})" "\n",
+            R"("replaced":["Receipt"],"stray_media_files":[],"unchanged":[]})"
+            "\n",
             real.out);
   RunResult none = Apply(formats, {"--prune", "--check"});
   EXPECT_EQ("0 added, 0 replaced, 0 removed, 2 unchanged\n", none.out);
@@ -225,8 +229,10 @@ TEST_F(ApplyTest, BadFilesAndTreesChangeNothing) {
        "entry 1 (\"Stub\"): length must be at least 12 mm for continuous tape"},
       {"[" + kReceipt + R"(, {"name": "Wide", "width": 110, "length": 50, "left": 2, "right": 2}])",
        "entry 1 (\"Wide\"): left and right margins must be 2.9 mm to 55.0 mm"},
-      {"[" + kReceipt + ", " + kReceipt + "]", "entry 1 (\"Receipt\"): the name is already that of entry 0"},
-      {R"([{"name": "a/b", "width": 58, "length": 12}])", "entry 0 (\"a/b\"): the name contains \"/\""},
+      {"[" + kReceipt + ", " + kReceipt + "]",
+       "entry 1 (\"Receipt\"): the name is already that of entry 0"},
+      {R"([{"name": "a/b", "width": 58, "length": 12}])",
+       "entry 0 (\"a/b\"): the name contains \"/\""},
       {"[" + kReceipt, "not JSON"},
   };
   for (const Case& c : cases) {
@@ -236,9 +242,9 @@ TEST_F(ApplyTest, BadFilesAndTreesChangeNothing) {
     EXPECT_NE(std::string::npos, r.err.find(c.message)) << r.err;
     EXPECT_NE(std::string::npos, r.err.find("formats.json")) << r.err;
   }
-  RunResult missing = ::Run(BinDir() + "/vnlabeladm",
-                          {"vnlabeladm", "--model", "lm7100d", "apply", file_.File("nothing.json")},
-                          {root_.Env()});
+  RunResult missing = ::Run(
+      BinDir() + "/vnlabeladm",
+      {"vnlabeladm", "--model", "lm7100d", "apply", file_.File("nothing.json")}, {root_.Env()});
   EXPECT_EQ(2, missing.status);
   EXPECT_NE(std::string::npos, missing.err.find("nothing.json: No such file or directory"));
   EXPECT_TRUE(Snapshot() == before);

@@ -80,12 +80,13 @@ TEST(ApplyFaultWalk, EveryFileIsOldOrNewAndARerunConverges) {
   ModelTree cleanTree(base);
   const std::string countFile = cleanTree.root() + ".count";
   const std::string traceFile = cleanTree.root() + ".trace";
-  RunResult cleanRun = walk.Apply(cleanTree, "second.json",
-                                  InjectionEnv({"VNFAULT_COUNT_FILE=" + countFile,
-                                                "VNFAULT_TRACE_FILE=" + traceFile}));
+  RunResult cleanRun = walk.Apply(
+      cleanTree, "second.json",
+      InjectionEnv({"VNFAULT_COUNT_FILE=" + countFile, "VNFAULT_TRACE_FILE=" + traceFile}));
   ASSERT_EQ(0, cleanRun.status) << cleanRun.out << cleanRun.err;
-  ASSERT_EQ("replaced Receipt\nadded New\nremoved Old\n1 added, 1 replaced, 1 removed, 1 unchanged\n",
-            cleanRun.out);
+  ASSERT_EQ(
+      "replaced Receipt\nadded New\nremoved Old\n1 added, 1 replaced, 1 removed, 1 unchanged\n",
+      cleanRun.out);
   const TreeSnapshot clean = cleanTree.Snapshot();
   const std::vector<std::string> trace = ReadLines(traceFile);
   const long points = std::stol(ReadLines(countFile).at(0));
@@ -118,7 +119,8 @@ TEST(ApplyFaultWalk, EveryFileIsOldOrNewAndARerunConverges) {
     EXPECT_EQ(0, consistent.status) << where << ": check\n" << consistent.out << consistent.err;
     std::string rc = ReadFile(tree.Inf("vnlm7100drc"));
     EXPECT_NE(std::string::npos, rc.find("MediaSize=" + IdOf(tree, "Receipt") + "\n"))
-        << where << ": the selection did not follow\n" << rc;
+        << where << ": the selection did not follow\n"
+        << rc;
   };
 
   int reported = 0, harmless = 0;
@@ -129,10 +131,10 @@ TEST(ApplyFaultWalk, EveryFileIsOldOrNewAndARerunConverges) {
     {
       ModelTree tree(base);
       int error = ErrorFor(call);
-      RunResult r = walk.Apply(tree, "second.json",
-                               InjectionEnv({"VNFAULT_AT=" + std::to_string(at),
-                                             "VNFAULT_ACTION=fail",
-                                             std::string("VNFAULT_ERRNO=") + ErrorName(error)}));
+      RunResult r =
+          walk.Apply(tree, "second.json",
+                     InjectionEnv({"VNFAULT_AT=" + std::to_string(at), "VNFAULT_ACTION=fail",
+                                   std::string("VNFAULT_ERRNO=") + ErrorName(error)}));
       TreeSnapshot after = tree.Snapshot();
       if (r.status == 0) {
         ++harmless;
@@ -145,7 +147,8 @@ TEST(ApplyFaultWalk, EveryFileIsOldOrNewAndARerunConverges) {
         EXPECT_NE(std::string::npos, r.err.find(strerror(error))) << where << "\n" << r.err;
         EXPECT_TRUE(r.err.find(tree.root()) != std::string::npos ||
                     r.err.find("second.json") != std::string::npos)
-            << where << ": the failing file is not named\n" << r.err;
+            << where << ": the failing file is not named\n"
+            << r.err;
         std::string problems = CheckBetween(before, {}, clean, after, false);
         EXPECT_TRUE(problems.empty()) << where << " (fail):\n" << problems;
       }
@@ -153,9 +156,9 @@ TEST(ApplyFaultWalk, EveryFileIsOldOrNewAndARerunConverges) {
     }
     {
       ModelTree tree(base);
-      RunResult r = walk.Apply(tree, "second.json",
-                               InjectionEnv({"VNFAULT_AT=" + std::to_string(at),
-                                             "VNFAULT_ACTION=kill"}));
+      RunResult r =
+          walk.Apply(tree, "second.json",
+                     InjectionEnv({"VNFAULT_AT=" + std::to_string(at), "VNFAULT_ACTION=kill"}));
       EXPECT_EQ(128 + SIGKILL, r.status) << where << ": kill point not reached";
       std::string problems = CheckBetween(before, {}, clean, tree.Snapshot(), true);
       EXPECT_TRUE(problems.empty()) << where << " (kill):\n" << problems;

@@ -38,8 +38,8 @@ class RoundTrip : public testing::Test {
 
 void RoundTrip::AddListSelectRemove(const std::string& name) {
   SCOPED_TRACE(name);
-  RunResult r = Tool("vnpapertoollpr", {"-P", "lp", "-n", name, "-w", "62", "-h", "29", "-g",
-                                        "3", "-l", "1.5", "-r", "1.5", "-S", "1"});
+  RunResult r = Tool("vnpapertoollpr", {"-P", "lp", "-n", name, "-w", "62", "-h", "29", "-g", "3",
+                                        "-l", "1.5", "-r", "1.5", "-S", "1"});
   ASSERT_EQ(0, r.status) << r.out << r.err;
 
   std::string func = ReadFile(Inf("vn" + kModel + "func"));

@@ -69,8 +69,8 @@ static int ParseErrno(const char* text) {
   static const struct {
     const char* name;
     int value;
-  } kNames[] = {{"EIO", EIO}, {"ENOSPC", ENOSPC}, {"EACCES", EACCES}, {"EROFS", EROFS},
-                {"EDQUOT", EDQUOT}};
+  } kNames[] = {
+      {"EIO", EIO}, {"ENOSPC", ENOSPC}, {"EACCES", EACCES}, {"EROFS", EROFS}, {"EDQUOT", EDQUOT}};
   for (size_t i = 0; i < sizeof kNames / sizeof kNames[0]; ++i) {
     if (strcmp(text, kNames[i].name) == 0)
       return kNames[i].value;
@@ -157,14 +157,14 @@ static int Failed(void) {
 }
 
 // The mode argument of an open call is there only when the flags create a file.
-#define MODE_ARG(flags, mode)                                               \
-  do {                                                                      \
-    if (((flags)&O_CREAT) != 0 || ((flags)&O_TMPFILE) == O_TMPFILE) {       \
-      va_list args;                                                         \
-      va_start(args, flags);                                                \
-      mode = (mode_t)va_arg(args, int);                                     \
-      va_end(args);                                                         \
-    }                                                                       \
+#define MODE_ARG(flags, mode)                                         \
+  do {                                                                \
+    if (((flags)&O_CREAT) != 0 || ((flags)&O_TMPFILE) == O_TMPFILE) { \
+      va_list args;                                                   \
+      va_start(args, flags);                                          \
+      mode = (mode_t)va_arg(args, int);                               \
+      va_end(args);                                                   \
+    }                                                                 \
   } while (0)
 
 int open(const char* path, int flags, ...) {

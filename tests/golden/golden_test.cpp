@@ -18,9 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::string kModel = "lm7100d";
-const std::vector<std::string> kDriverFiles = {"vnlm7100dfunc", "vnlm7100drc",
-                                               "paperinflm7100dsv1", "ImagingArea",
-                                               "PaperDimension"};
+const std::vector<std::string> kDriverFiles = {"vnlm7100dfunc", "vnlm7100drc", "paperinflm7100dsv1",
+                                               "ImagingArea", "PaperDimension"};
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines;
@@ -166,11 +165,11 @@ class GoldenTest : public testing::Test {
     record_ += "\n";
     RunResult r = ::Run(BinDir() + "/" + program, argv,
                         {root_.Env(), "PAPERTOOL_FAKE_LOG=" + Log(), "PAPERTOOL_FAKE_STATUS=0"});
-    record_ += "status " + std::to_string(r.status) + "\n--- stdout\n" + r.out +
-               "--- stderr\n" + r.err + "---\n";
+    record_ += "status " + std::to_string(r.status) + "\n--- stdout\n" + r.out + "--- stderr\n" +
+               r.err + "---\n";
   }
-  void PrintConf(const std::vector<std::string>& args, const std::string& name =
-                                                           "vnprintconf_lm7100d") {
+  void PrintConf(const std::vector<std::string>& args,
+                 const std::string& name = "vnprintconf_lm7100d") {
     std::vector<std::string> argv = {name};
     argv.insert(argv.end(), args.begin(), args.end());
     Record(argv, "vnprintconf");
@@ -181,9 +180,7 @@ class GoldenTest : public testing::Test {
     Record(argv, "vnpapertoollpr");
   }
 
-  void File(const std::string& path) {
-    record_ += "=== " + path + "\n" + ReadFile(path) + "===\n";
-  }
+  void File(const std::string& path) { record_ += "=== " + path + "\n" + ReadFile(path) + "===\n"; }
   // A binary file, as hexadecimal bytes, 32 to a line.
   void HexFile(const std::string& path) {
     std::string bytes = ReadFile(path);
@@ -258,8 +255,8 @@ class GoldenTest : public testing::Test {
     File(root_.path() + "/other.rc");
 
     std::map<std::string, std::string> before = Snapshot();
-    PaperTool({"-P", "lp", "-n", "Golden add", "-w", "62", "-h", "100", "-g", "3", "-t", "1.5",
-               "-b", "1.5", "-l", "1.5", "-r", "1.5", "-S", "1"});
+    PaperTool({"-P", "lp",  "-n", "Golden add", "-w", "62",  "-h", "100", "-g", "3",
+               "-t", "1.5", "-b", "1.5",        "-l", "1.5", "-r", "1.5", "-S", "1"});
     Changes(before);
     HexFile(Inf("customtape/Golden add.bin"));
     before = Snapshot();
@@ -304,8 +301,9 @@ class GoldenTest : public testing::Test {
     std::size_t line = 1 + std::count(text.begin(), text.begin() + at, '\n');
     std::size_t start = text.rfind('\n', at == 0 ? 0 : at - 1);
     start = start == std::string::npos ? 0 : start + 1;
-    FAIL() << name << " differs from line " << line << " on:\n  expected: "
-           << expected.substr(start, 200) << "\n  actual:   " << text.substr(start, 200);
+    FAIL() << name << " differs from line " << line
+           << " on:\n  expected: " << expected.substr(start, 200)
+           << "\n  actual:   " << text.substr(start, 200);
   }
 
   ScratchRoot root_;

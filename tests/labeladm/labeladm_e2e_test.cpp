@@ -17,11 +17,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const ToolCall kAddTape{Tool::kPaperTool,
-                        {"-P", "lp", "-n", "Tape 58", "-w", "58", "-h", "20", "-l", "3", "-r", "3"}};
+const ToolCall kAddTape{
+    Tool::kPaperTool, {"-P", "lp", "-n", "Tape 58", "-w", "58", "-h", "20", "-l", "3", "-r", "3"}};
 const ToolCall kAddShelf{Tool::kPaperTool,
-                         {"-P", "lp", "-n", "Shelf", "-w", "62", "-h", "100", "-g", "3", "-t",
-                          "1.5", "-b", "1.5", "-l", "1.5", "-r", "1.5", "-S", "1"}};
+                         {"-P", "lp",  "-n", "Shelf", "-w", "62",  "-h", "100", "-g", "3",
+                          "-t", "1.5", "-b", "1.5",   "-l", "1.5", "-r", "1.5", "-S", "1"}};
 const ToolCall kSelectShelf{Tool::kPrintConf, {"-P", "lp", "-media", "Shelf"}};
 
 RunResult Adm(const ModelTree& tree, const std::vector<std::string>& args) {
@@ -34,7 +34,8 @@ std::map<std::string, std::pair<ino_t, long long>> Stamps(const ModelTree& tree)
   for (const auto& entry : fs::recursive_directory_iterator(tree.root())) {
     struct stat info {};
     if (entry.is_regular_file() && stat(entry.path().c_str(), &info) == 0)
-      stamps[entry.path().string()] = {info.st_ino, info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec};
+      stamps[entry.path().string()] = {info.st_ino,
+                                       info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec};
   }
   return stamps;
 }
@@ -247,8 +248,8 @@ TEST_F(LabelAdm, EachBrokenTreeIsNamedAndRepaired) {
     RunResult after = Adm(tree, {"check"});
     EXPECT_EQ(after.status, 0) << repair.out << after.out;
     if (b.backToBase) {
-      EXPECT_EQ(tree.Snapshot(), base_.Snapshot()) << repair.out
-                                                   << DescribeDifference(base_.Snapshot(), tree.Snapshot());
+      EXPECT_EQ(tree.Snapshot(), base_.Snapshot())
+          << repair.out << DescribeDifference(base_.Snapshot(), tree.Snapshot());
     }
 
     auto stamps = Stamps(tree);
@@ -264,14 +265,16 @@ TEST_F(LabelAdm, AFormatThatCannotBeRestoredGoesEverywhere) {
   EraseLine(tree.Inf("ImagingArea"), LineWith(tree.Inf("ImagingArea"), shelf_));
   RunResult repair = Adm(tree, {"repair"});
   ASSERT_EQ(repair.status, 0) << repair.err;
-  EXPECT_NE(repair.out.find("removed incomplete label format \"Shelf\" (" + shelf_ + "); add it again"),
-            std::string::npos)
+  EXPECT_NE(
+      repair.out.find("removed incomplete label format \"Shelf\" (" + shelf_ + "); add it again"),
+      std::string::npos)
       << repair.out;
   // As the label tool's removal leaves it, and the media command file gone too.
   ModelTree removed(base_);
   ASSERT_EQ(RunTool(removed, {Tool::kPaperTool, {"-P", "lp", "-d", "Shelf"}}).status, 0);
   fs::remove(removed.Inf("customtape/Shelf.bin"));
-  EXPECT_EQ(tree.Snapshot(), removed.Snapshot()) << DescribeDifference(removed.Snapshot(), tree.Snapshot());
+  EXPECT_EQ(tree.Snapshot(), removed.Snapshot())
+      << DescribeDifference(removed.Snapshot(), tree.Snapshot());
   EXPECT_EQ(FormatNames(tree), std::vector<std::string>{"Tape 58"});
 }
 
@@ -283,7 +286,8 @@ TEST_F(LabelAdm, RemoveIsTheLabelToolsRemovalWithItsMediaFile) {
   ModelTree removed(base_);
   ASSERT_EQ(RunTool(removed, {Tool::kPaperTool, {"-P", "lp", "-d", "Shelf"}}).status, 0);
   fs::remove(removed.Inf("customtape/Shelf.bin"));
-  EXPECT_EQ(tree.Snapshot(), removed.Snapshot()) << DescribeDifference(removed.Snapshot(), tree.Snapshot());
+  EXPECT_EQ(tree.Snapshot(), removed.Snapshot())
+      << DescribeDifference(removed.Snapshot(), tree.Snapshot());
   EXPECT_EQ(Adm(tree, {"check"}).status, 0);
 
   RunResult unknown = Adm(tree, {"remove", "Shelf"});

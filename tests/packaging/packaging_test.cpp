@@ -47,8 +47,9 @@ class Installation {
 
  private:
   Installation() : destdir_(MakeTempDir()) {
-    RunResult r = ::Run(SORVANE_CMAKE, {"cmake", "--install", SORVANE_BUILD_DIR, "--prefix", "/usr"},
-                      {"DESTDIR=" + destdir_});
+    RunResult r = ::Run(SORVANE_CMAKE,
+                        {"cmake", "--install", SORVANE_BUILD_DIR, "--prefix", "/usr"},
+                        {"DESTDIR=" + destdir_});
     if (r.status != 0)
       throw std::runtime_error("cmake --install failed:\n" + r.out + r.err);
   }
@@ -77,7 +78,8 @@ std::set<std::string> Words(const std::string& text) {
   std::set<std::string> words;
   std::string word;
   for (char c : text) {
-    if (std::isspace(static_cast<unsigned char>(c)) || std::string("[]()|,.;:\"'").find(c) != std::string::npos) {
+    if (std::isspace(static_cast<unsigned char>(c)) ||
+        std::string("[]()|,.;:\"'").find(c) != std::string::npos) {
       if (!word.empty())
         words.insert(word);
       word.clear();
@@ -130,8 +132,9 @@ TEST(InstalledPrograms, EveryLabelToolNameServesItsModel) {
     EXPECT_TRUE(IsSymlinkTo(program, "../lib/sorvane/vnpapertoollpr"));
     RunResult r = ::Run(program, {program});
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find("\t\"vnpapertoollpr_" + model + " -P " + Upper(model) + " -d Papar_Name\""),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find("\t\"vnpapertoollpr_" + model + " -P " + Upper(model) + " -d Papar_Name\""),
+        std::string::npos)
         << r.out;
   }
 }
@@ -175,7 +178,8 @@ TEST(InstalledPrograms, ListingIsTheBuiltProgramsListing) {
   RunResult fromInstall = ::Run(program, {program, "-P", "lp"}, {root.Env()});
   RunResult fromBuild = ::Run(BinDir() + "/vnprintconf", {program, "-P", "lp"}, {root.Env()});
   EXPECT_EQ(fromInstall.status, 0) << fromInstall.err;
-  EXPECT_EQ(fromInstall.out.rfind("Usage on lp:\n" + program + " -P lp ", 0), 0u) << fromInstall.out;
+  EXPECT_EQ(fromInstall.out.rfind("Usage on lp:\n" + program + " -P lp ", 0), 0u)
+      << fromInstall.out;
   EXPECT_NE(fromInstall.out.find(" -media : MediaSize\n"), std::string::npos);
   EXPECT_EQ(fromInstall.out, fromBuild.out);
 }
@@ -193,14 +197,14 @@ TEST(InstalledPrograms, LabelFormatAddedByTheLabelToolIsOfferedByTheSettingsTool
   std::string labelTool = installed("/usr/sbin/vnpapertoollpr_lm7100d");
   std::string settingsTool = installed("/usr/sbin/vnprintconf_lm7100d");
 
-  RunResult add = ::Run(labelTool, {labelTool, "-P", "lp", "-n", "Shelf labels", "-w", "62", "-h",
-                                  "100", "-S", "1"},
-                      {root.Env()});
+  RunResult add = ::Run(
+      labelTool, {labelTool, "-P", "lp", "-n", "Shelf labels", "-w", "62", "-h", "100", "-S", "1"},
+      {root.Env()});
   ASSERT_EQ(add.status, 0) << add.out << add.err;
   RunResult listing = ::Run(settingsTool, {settingsTool, "-P", "lp"}, {root.Env()});
   EXPECT_NE(listing.out.find("   Shelf labels : Shelf labels\n"), std::string::npos) << listing.out;
-  RunResult select = ::Run(settingsTool, {settingsTool, "-P", "lp", "-media", "Shelf labels"},
-                         {root.Env()});
+  RunResult select =
+      ::Run(settingsTool, {settingsTool, "-P", "lp", "-media", "Shelf labels"}, {root.Env()});
   EXPECT_EQ(select.status, 0) << select.err;
   EXPECT_NE(ReadFile(root.Inf("lm7100d", "vnlm7100drc")).find("MediaSize=VnL0C3E064"),
             std::string::npos);
@@ -223,8 +227,8 @@ TEST(InstalledFiles, ManualPagesAndCompletionsFollowEveryName) {
   for (const auto& [tool, name] : names) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(IsSymlinkTo(installed("/usr/share/man/man8/" + name + ".8.gz"), tool + ".8.gz"));
-    EXPECT_TRUE(IsSymlinkTo(installed("/usr/share/bash-completion/completions/" + name),
-                            "vnprintconf"));
+    EXPECT_TRUE(
+        IsSymlinkTo(installed("/usr/share/bash-completion/completions/" + name), "vnprintconf"));
   }
   for (const char* name : {"vnpapertoollpr", "vnpapertoolcups", "vnlabeladm"})
     EXPECT_TRUE(
@@ -258,7 +262,8 @@ TEST(ManualPages, RenderWithoutWarningsAndHaveAWhatisEntry) {
   for (const char* page : kPages) {
     SCOPED_TRACE(page);
     std::string path = installed("/usr/share/man/man8/") + page + ".8.gz";
-    RunResult r = ::Run("/bin/sh", {"sh", "-c", "MANWIDTH=80 man --warnings -l \"$0\" 2>&1 >/dev/null", path});
+    RunResult r = ::Run("/bin/sh",
+                        {"sh", "-c", "MANWIDTH=80 man --warnings -l \"$0\" 2>&1 >/dev/null", path});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "");
     // A request such as .BR takes blanks as argument separators, so words given to it beyond
@@ -291,10 +296,11 @@ TEST(ManualPages, EveryAcceptedOptionIsDocumented) {
   ASSERT_TRUE(labelOptions.count("-w") && labelOptions.count("-o"));
   labelOptions.insert({"-st", "-sd"});
 
-  std::set<std::string> companionOptions = {"-P", "-n", "-d", "-w", "-h", "-l", "-t",
-                                            "-r", "-b", "-g", "-S", "-m", "-o", "-specid", "-show"};
+  std::set<std::string> companionOptions = {"-P", "-n", "-d", "-w", "-h", "-l",      "-t",   "-r",
+                                            "-b", "-g", "-S", "-m", "-o", "-specid", "-show"};
   if (SORVANE_HAVE_COMPANION) {
-    std::set<std::string> shown = OptionsIn(::Run(BinDir() + "/vnpapertoolcups", {"vnpapertoolcups"}).err);
+    std::set<std::string> shown =
+        OptionsIn(::Run(BinDir() + "/vnpapertoolcups", {"vnpapertoolcups"}).err);
     ASSERT_TRUE(shown.count("-specid"));
     companionOptions.insert(shown.begin(), shown.end());
   }
@@ -305,7 +311,8 @@ TEST(ManualPages, EveryAcceptedOptionIsDocumented) {
       {"vnpapertoollpr", &labelOptions},
       {"vnpapertoolcups", &companionOptions}};
   for (const auto& [page, options] : pages) {
-    std::set<std::string> words = Words(RenderedPage(installed("/usr/share/man/man8/") + page + ".8.gz"));
+    std::set<std::string> words =
+        Words(RenderedPage(installed("/usr/share/man/man8/") + page + ".8.gz"));
     for (const std::string& option : *options)
       EXPECT_TRUE(words.count(option)) << option << " is not in " << page << "(8)";
   }
@@ -396,7 +403,7 @@ TEST(Completion, OffersTheModelsValuesAndLabelNames) {
     SCOPED_TRACE(typed);
     std::string name = c.words[0].substr(c.words[0].rfind('/') + 1);
     std::vector<std::string> argv = {"bash", SORVANE_COMPLETE_DRIVER,
-                                      installed("/usr/share/bash-completion/completions/" + name)};
+                                     installed("/usr/share/bash-completion/completions/" + name)};
     argv.insert(argv.end(), c.words.begin(), c.words.end());
     std::string rootEnv = c.words[0] == companion ? "SORVANE_ROOT=" + elsewhere.path() : root.Env();
     RunResult r = ::Run("/bin/bash", argv, {rootEnv, pathEnv});

@@ -16,9 +16,8 @@ namespace fs = std::filesystem;
 
 const std::string kModel = "lm7100d";
 const std::string kName = "vnpapertoollpr_lm7100d";
-const std::vector<std::string> kDriverFiles = {"vnlm7100dfunc", "vnlm7100drc",
-                                               "paperinflm7100dsv1", "ImagingArea",
-                                               "PaperDimension"};
+const std::vector<std::string> kDriverFiles = {"vnlm7100dfunc", "vnlm7100drc", "paperinflm7100dsv1",
+                                               "ImagingArea", "PaperDimension"};
 
 std::string Usage(const std::string& dir, const std::string& display) {
   return "===========================\n"
@@ -29,11 +28,14 @@ std::string Usage(const std::string& dir, const std::string& display) {
          " For example:\n"
          " 1. Add a new Label Format with \"New Label Format\" name and 30mm width and 30mm length "
          "and 3mm label gap:\n"
-         "\t\"vnpapertoollpr_" + dir + " -P " + display +
+         "\t\"vnpapertoollpr_" +
+         dir + " -P " + display +
          " -n Papar_Name -w 30 -h 30 -g 3.0 -b 3 -t 3 -r 1.5 -l 1.5 -e 11 -S [0/1/2] [-m 0.0 -o "
          "0.0]\" [enter]\n"
          "\tCase of S=0,1 then program not need (-m 0.0  -o 0.0).\n"
-         "\t-P Printer Name, eg. " + dir + "\n"
+         "\t-P Printer Name, eg. " +
+         dir +
+         "\n"
          "\t-n New Label Name\n"
          "\t-w label width\n"
          "\t-h label length\n"
@@ -47,7 +49,9 @@ std::string Usage(const std::string& dir, const std::string& display) {
          "\t-m mark\n"
          "\t-o mark offset\n"
          " 2. Remove the Label Format with \"New Label Format\" name:\n"
-         "\t\"vnpapertoollpr_" + dir + " -P " + display + " -d Papar_Name\" [enter]\n\n"
+         "\t\"vnpapertoollpr_" +
+         dir + " -P " + display +
+         " -d Papar_Name\" [enter]\n\n"
          "===========================\n";
 }
 
@@ -73,7 +77,7 @@ class PaperToolTest : public testing::Test {
     std::vector<std::string> argv = {name};
     argv.insert(argv.end(), args.begin(), args.end());
     return ::Run(BinDir() + "/vnpapertoollpr", argv,
-               {root_.Env(), "PAPERTOOL_FAKE_LOG=" + Log(), "PAPERTOOL_FAKE_STATUS=" + statuses});
+                 {root_.Env(), "PAPERTOOL_FAKE_LOG=" + Log(), "PAPERTOOL_FAKE_STATUS=" + statuses});
   }
 
   std::string Log() const { return root_.path() + "/companion.log"; }
@@ -127,8 +131,8 @@ class PaperToolTest : public testing::Test {
 
   // Adds Shelf (the usage example) and gives back its identifier.
   std::string AddShelf() {
-    RunResult r = Tool({"-P", "lp", "-n", "Shelf", "-w", "30", "-h", "30", "-g", "3.0", "-b", "3",
-                        "-t", "3", "-r", "1.5", "-l", "1.5", "-e", "11", "-S", "1"});
+    RunResult r = Tool({"-P", "lp", "-n", "Shelf", "-w",  "30", "-h",  "30", "-g", "3.0", "-b",
+                        "3",  "-t", "3",  "-r",    "1.5", "-l", "1.5", "-e", "11", "-S",  "1"});
     EXPECT_EQ(0, r.status) << r.out;
     std::vector<std::vector<std::string>> runs = CompanionRuns();
     EXPECT_EQ(2u, runs.size());
@@ -207,10 +211,10 @@ TEST_F(PaperToolTest, AddWritesMediaFileCompanionAndDriverLines) {
   std::vector<std::vector<std::string>> runs = CompanionRuns();
   ASSERT_EQ(2u, runs.size());
   EXPECT_EQ((std::vector<std::string>{"-P", "lp", "-d", "Shelf", "-show", "1"}), runs[0]);
-  EXPECT_EQ((std::vector<std::string>{"-P", "lp", "-n", "Shelf", "-w", "30", "-h", "30", "-l",
-                                      "1.50", "-t", "3.00", "-r", "1.50", "-b", "3.00", "-g",
-                                      "3.00", "-S", "1", "-m", "0.00", "-o", "0.00", "-specid", id,
-                                      "-show", "1"}),
+  EXPECT_EQ((std::vector<std::string>{"-P",   "lp",   "-n",   "Shelf",   "-w",   "30",    "-h",
+                                      "30",   "-l",   "1.50", "-t",      "3.00", "-r",    "1.50",
+                                      "-b",   "3.00", "-g",   "3.00",    "-S",   "1",     "-m",
+                                      "0.00", "-o",   "0.00", "-specid", id,     "-show", "1"}),
             runs[1]);
 
   std::string func = sample_.at("vnlm7100dfunc").content;
@@ -283,8 +287,7 @@ TEST_F(PaperToolTest, RemoveTakesTheFormatOutAndResetsTheSettings) {
   std::string reset = rc;
   reset.replace(reset.find("MediaSize=102x50"), 16, "MediaSize=90X1");
   EXPECT_EQ(reset + "MediaSize=VnL0500000000000\n", Read("vnlm7100drc"));
-  for (const char* name : {"vnlm7100dfunc", "paperinflm7100dsv1", "ImagingArea",
-                                  "PaperDimension"})
+  for (const char* name : {"vnlm7100dfunc", "paperinflm7100dsv1", "ImagingArea", "PaperDimension"})
     EXPECT_EQ(sample_.at(name).content, Read(name)) << name;
   // The media command file stays.
   EXPECT_TRUE(FileExists(Inf("customtape/Shelf.bin")));
@@ -410,8 +413,7 @@ TEST_F(PaperToolTest, RemovalFinishesWhatAnInterruptedRunLeft) {
   put("vnlm7100drc", "MediaSize=" + id + "\n");
   RunResult r = Tool({"-P", "lp", "-d", "Shelf"});
   EXPECT_EQ(0, r.status);
-  for (const char* name : {"vnlm7100dfunc", "paperinflm7100dsv1", "ImagingArea",
-                                  "PaperDimension"})
+  for (const char* name : {"vnlm7100dfunc", "paperinflm7100dsv1", "ImagingArea", "PaperDimension"})
     EXPECT_EQ(sample_.at(name).content, Read(name)) << name;
   EXPECT_EQ(sample_.at("vnlm7100drc").content + "MediaSize=90X1\n", Read("vnlm7100drc"));
 
@@ -427,9 +429,9 @@ TEST_F(PaperToolTest, UnwritableMediaFileStopsBeforeAnythingElse) {
   fs::remove_all(Inf("customtape"));
   RunResult r = Tool({"-P", "lp", "-n", "Shelf", "-w", "30", "-h", "30"});
   EXPECT_EQ(255, r.status);
-  EXPECT_EQ("  Error: cannot write " + Inf("customtape/Shelf.bin") +
-                ": No such file or directory\n",
-            r.out);
+  EXPECT_EQ(
+      "  Error: cannot write " + Inf("customtape/Shelf.bin") + ": No such file or directory\n",
+      r.out);
   EXPECT_TRUE(CompanionRuns().empty());
   ExpectUntouched(kDriverFiles);
 }
@@ -481,8 +483,8 @@ TEST_F(PaperToolTest, AddThatCannotReplaceADriverFileChangesNothing) {
 
 TEST_F(PaperToolTest, NameWithBlanksAndQuotesArrivesWhole) {
   const std::string name = "Shelf \"big\" 'one' $HOME;";
-  RunResult r = Tool({"-P", "lp", "-n", name, "-w", "62", "-h", "100", "-S", "2", "-m", "3.5",
-                      "-o", "2"});
+  RunResult r =
+      Tool({"-P", "lp", "-n", name, "-w", "62", "-h", "100", "-S", "2", "-m", "3.5", "-o", "2"});
   EXPECT_EQ(0, r.status) << r.out;
   std::vector<std::vector<std::string>> runs = CompanionRuns();
   ASSERT_EQ(2u, runs.size());

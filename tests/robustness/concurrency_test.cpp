@@ -17,7 +17,8 @@ bool StartsWith(const std::string& text, const std::string& head) {
 }
 
 bool EndsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 // Starts every call at once and waits for all of them.
@@ -47,9 +48,9 @@ TEST(Concurrency, SimultaneousAddsKeepEveryFormatOnce) {
     snprintf(name, sizeof name, "Rack%02d", i);
     names.push_back(name);
     // Same name length and size for all: identifiers differ only by the moment of adding.
-    calls.push_back({Tool::kPaperTool,
-                     {"-P", "lp", "-n", name, "-w", "62", "-h", "100", "-t", "1", "-b", "1",
-                      "-S", "1"}});
+    calls.push_back(
+        {Tool::kPaperTool,
+         {"-P", "lp", "-n", name, "-w", "62", "-h", "100", "-t", "1", "-b", "1", "-S", "1"}});
   }
   std::vector<RunResult> results = RunTogether(tree, calls);
   for (int i = 0; i < kRuns; ++i)
@@ -81,8 +82,10 @@ TEST(Concurrency, SimultaneousAddsKeepEveryFormatOnce) {
     EXPECT_EQ(dimensionLines, 1) << name;
   }
   // Nothing else was lost on the way: the fixture's own lines are all still there.
-  EXPECT_EQ(func.size(), SplitLines(ReadFile(std::string(ROBUST_FIXTURE_DIR) +
-                                        "/lm7100d/inf/vnlm7100dfunc")).size() + kRuns);
+  EXPECT_EQ(
+      func.size(),
+      SplitLines(ReadFile(std::string(ROBUST_FIXTURE_DIR) + "/lm7100d/inf/vnlm7100dfunc")).size() +
+          kRuns);
   EXPECT_EQ(paperInfo.size(), 3u + kRuns);
   EXPECT_EQ(imaging.size(), 2u + kRuns);
   EXPECT_EQ(dimension.size(), 2u + kRuns);
@@ -95,10 +98,14 @@ TEST(Concurrency, SettingsChangesRacingARemovalAllTakeEffect) {
   const ToolCall selectShelf{Tool::kPrintConf, {"-P", "lp", "-media", "Shelf"}};
   // Each settings run changes a different parameter, so every lost update shows.
   const std::vector<std::pair<std::vector<std::string>, std::string>> changes = {
-      {{"-copy", "2"}, "Copies=2"},        {{"-cutend", "OFF"}, "CutAtEnd=OFF"},
-      {{"-trimtape", "ON"}, "Trimtape=ON"}, {{"-brit", "3"}, "Brightness=3"},
-      {{"-cont", "-2"}, "Contrast=-2"},    {{"-feed", "5"}, "Feed=5"},
-      {{"-half", "BINARY"}, "Halftone=BINARY"}, {{"-peeler", "ON"}, "Peeler=ON"}};
+      {{"-copy", "2"}, "Copies=2"},
+      {{"-cutend", "OFF"}, "CutAtEnd=OFF"},
+      {{"-trimtape", "ON"}, "Trimtape=ON"},
+      {{"-brit", "3"}, "Brightness=3"},
+      {{"-cont", "-2"}, "Contrast=-2"},
+      {{"-feed", "5"}, "Feed=5"},
+      {{"-half", "BINARY"}, "Halftone=BINARY"},
+      {{"-peeler", "ON"}, "Peeler=ON"}};
   for (int round = 0; round < 5; ++round) {
     ModelTree tree;
     ASSERT_EQ(RunTool(tree, addShelf).status, 0);

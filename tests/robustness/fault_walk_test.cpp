@@ -27,7 +27,7 @@ namespace {
 
 struct Scenario {
   const char* name;
-  std::vector<ToolCall> setup;  // clean runs that make the starting tree
+  std::vector<ToolCall> setup;          // clean runs that make the starting tree
   void (*breakTree)(const ModelTree&);  // hand edits after the setup, or null
   ToolCall call;
   // A run whose result is a third sound state of the files while `call` is under way: a
@@ -44,15 +44,15 @@ void PrintTo(const Scenario& scenario, std::ostream* out) {
 }
 
 const ToolCall kAddShelf{Tool::kPaperTool,
-                         {"-P", "lp", "-n", "Shelf", "-w", "62", "-h", "100", "-g", "3", "-t",
-                          "1.5", "-b", "1.5", "-l", "1.5", "-r", "1.5", "-S", "1"}};
+                         {"-P", "lp",  "-n", "Shelf", "-w", "62",  "-h", "100", "-g", "3",
+                          "-t", "1.5", "-b", "1.5",   "-l", "1.5", "-r", "1.5", "-S", "1"}};
 const ToolCall kAddSmallShelf{Tool::kPaperTool,
                               {"-P", "lp", "-n", "Shelf", "-w", "50", "-h", "30", "-S", "1"}};
 const ToolCall kRemoveShelf{Tool::kPaperTool, {"-P", "lp", "-d", "Shelf"}};
 const ToolCall kSelectShelf{Tool::kPrintConf, {"-P", "lp", "-media", "Shelf"}};
 const ToolCall kSaveSettings{Tool::kPrintConf, {"-P", "lp", "-copy", "2", "-media", "90X1"}};
-const ToolCall kAddTape{Tool::kPaperTool,
-                        {"-P", "lp", "-n", "Tape 58", "-w", "58", "-h", "20", "-l", "3", "-r", "3"}};
+const ToolCall kAddTape{
+    Tool::kPaperTool, {"-P", "lp", "-n", "Tape 58", "-w", "58", "-h", "20", "-l", "3", "-r", "3"}};
 
 // The identifier of a label entry of the tree's function-definition file.
 std::string IdOf(const ModelTree& tree, const std::string& name) {
@@ -93,10 +93,18 @@ const Scenario kScenarios[] = {
     {"ReplaceLabel", {kAddSmallShelf}, nullptr, kAddShelf, kRemoveShelf, 0},
     {"RemoveLabel", {kAddShelf}, nullptr, kRemoveShelf, std::nullopt, 0},
     {"RemoveSelectedLabel", {kAddShelf, kSelectShelf}, nullptr, kRemoveShelf, std::nullopt, 0},
-    {"AdmRemoveSelectedLabel", {kAddShelf, kSelectShelf}, nullptr,
-     {Tool::kLabelAdm, {"remove", "Shelf"}}, std::nullopt, 1},
-    {"AdmRepair", {kAddShelf, kAddTape}, BreakForRepair, {Tool::kLabelAdm, {"repair"}},
-     std::nullopt, 0},
+    {"AdmRemoveSelectedLabel",
+     {kAddShelf, kSelectShelf},
+     nullptr,
+     {Tool::kLabelAdm, {"remove", "Shelf"}},
+     std::nullopt,
+     1},
+    {"AdmRepair",
+     {kAddShelf, kAddTape},
+     BreakForRepair,
+     {Tool::kLabelAdm, {"repair"}},
+     std::nullopt,
+     0},
 };
 
 // Whether a status is the tool's own report of a failure rather than a death by a signal.
@@ -132,9 +140,9 @@ void SetUpTree(const ModelTree& base, const Scenario& scenario) {
 std::vector<std::string> TraceOf(const ModelTree& tree, const ToolCall& call) {
   const std::string countFile = tree.root() + ".count";
   const std::string traceFile = tree.root() + ".trace";
-  RunResult r = RunTool(tree, call,
-                        InjectionEnv({"VNFAULT_COUNT_FILE=" + countFile,
-                                      "VNFAULT_TRACE_FILE=" + traceFile}));
+  RunResult r =
+      RunTool(tree, call,
+              InjectionEnv({"VNFAULT_COUNT_FILE=" + countFile, "VNFAULT_TRACE_FILE=" + traceFile}));
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   std::vector<std::string> trace = ReadLines(traceFile);
   const std::vector<std::string> count = ReadLines(countFile);
@@ -181,8 +189,8 @@ TEST_P(FaultWalk, NoPointLosesOrDamagesAFile) {
   auto checkRerun = [&](ModelTree& tree, const std::string& what) {
     const bool done = tree.Snapshot() == clean;
     RunResult again = RunTool(tree, scenario.call, InjectionEnv({}));
-    EXPECT_EQ(again.status, done ? scenario.doneStatus : 0)
-        << what << ": rerun\n" << again.out << again.err;
+    EXPECT_EQ(again.status, done ? scenario.doneStatus : 0) << what << ": rerun\n"
+                                                            << again.out << again.err;
     EXPECT_FALSE(SanitizerSpoke(again)) << what << ": rerun\n" << again.err;
     TreeSnapshot after = tree.Snapshot();
     EXPECT_EQ(after, clean) << what << ": rerun does not converge\n"
@@ -217,16 +225,19 @@ TEST_P(FaultWalk, NoPointLosesOrDamagesAFile) {
       } else {
         ++faultFailures;
         EXPECT_TRUE(IsFailureStatus(scenario.call.tool, r.status))
-            << where << ": status " << r.status << "\n" << r.err;
+            << where << ": status " << r.status << "\n"
+            << r.err;
         if (scenario.call.tool == Tool::kLabelAdm && r.status == 3) {
           EXPECT_EQ(after, before) << where << ": a file could not be read, yet the tree changed\n"
                                    << DescribeDifference(before, after);
         }
         const std::string said = r.out + r.err;
         EXPECT_NE(said.find(strerror(error)), std::string::npos)
-            << where << ": no system reason given\n" << said;
+            << where << ": no system reason given\n"
+            << said;
         EXPECT_NE(said.find(tree.root()), std::string::npos)
-            << where << ": the failing file is not named\n" << said;
+            << where << ": the failing file is not named\n"
+            << said;
         std::string problems = CheckBetween(before, midway, clean, after, false);
         EXPECT_TRUE(problems.empty()) << where << " (fail):\n" << problems;
       }
@@ -236,8 +247,9 @@ TEST_P(FaultWalk, NoPointLosesOrDamagesAFile) {
     // A kill just before the operation.
     {
       ModelTree tree(base);
-      RunResult r = RunTool(tree, scenario.call,
-                            InjectionEnv({"VNFAULT_AT=" + std::to_string(at), "VNFAULT_ACTION=kill"}));
+      RunResult r =
+          RunTool(tree, scenario.call,
+                  InjectionEnv({"VNFAULT_AT=" + std::to_string(at), "VNFAULT_ACTION=kill"}));
       EXPECT_EQ(r.status, 128 + SIGKILL) << where << ": kill point not reached";
       std::string problems = CheckBetween(before, midway, clean, tree.Snapshot(), true);
       EXPECT_TRUE(problems.empty()) << where << " (kill):\n" << problems;
@@ -248,8 +260,9 @@ TEST_P(FaultWalk, NoPointLosesOrDamagesAFile) {
     if (call == "read" || call == "write") {
       ++shortPoints;
       ModelTree tree(base);
-      RunResult r = RunTool(tree, scenario.call,
-                            InjectionEnv({"VNFAULT_AT=" + std::to_string(at), "VNFAULT_ACTION=short"}));
+      RunResult r =
+          RunTool(tree, scenario.call,
+                  InjectionEnv({"VNFAULT_AT=" + std::to_string(at), "VNFAULT_ACTION=short"}));
       EXPECT_EQ(r.status, 0) << where << ": a short transfer failed the run\n" << r.out << r.err;
       EXPECT_FALSE(SanitizerSpoke(r)) << where << " (short):\n" << r.err;
       TreeSnapshot after = tree.Snapshot();
@@ -261,9 +274,9 @@ TEST_P(FaultWalk, NoPointLosesOrDamagesAFile) {
   }
 
   std::ostringstream figures;
-  figures << scenario.name << ": " << points << " fault points (" << faultFailures
-          << " reported, " << harmless << " harmless), " << points << " kill points, "
-          << shortPoints << " short transfers; "
+  figures << scenario.name << ": " << points << " fault points (" << faultFailures << " reported, "
+          << harmless << " harmless), " << points << " kill points, " << shortPoints
+          << " short transfers; "
           << (HasFailure() ? "FILES LOST OR DAMAGED" : "no file lost or damaged") << "\n";
   std::cout << "[ figures  ] " << figures.str();
   fs::create_directories(ROBUST_FIGURES_DIR);
@@ -302,15 +315,15 @@ TEST(FaultPoints, RemovalThatCannotOpenEitherIndexFails) {
   // open fails as well. (A failed open takes the reads of its file out of the run, so the
   // point is found in a run that already has the first failure.)
   std::string points = std::to_string(func);
-  const long paperInfo = FirstOpen(
-      traceOf({"VNFAULT_AT=" + points, "VNFAULT_ACTION=fail", "VNFAULT_ERRNO=EIO"}),
-      "paperinflm7100dsv1");
+  const long paperInfo =
+      FirstOpen(traceOf({"VNFAULT_AT=" + points, "VNFAULT_ACTION=fail", "VNFAULT_ERRNO=EIO"}),
+                "paperinflm7100dsv1");
   if (paperInfo > 0)
     points += "," + std::to_string(paperInfo);
 
-  RunResult r = RunTool(tree, kRemoveShelf,
-                        InjectionEnv({"VNFAULT_AT=" + points, "VNFAULT_ACTION=fail",
-                                      "VNFAULT_ERRNO=EIO"}));
+  RunResult r =
+      RunTool(tree, kRemoveShelf,
+              InjectionEnv({"VNFAULT_AT=" + points, "VNFAULT_ACTION=fail", "VNFAULT_ERRNO=EIO"}));
   EXPECT_EQ(r.status, 255) << r.out << r.err;
   EXPECT_NE((r.out + r.err).find(strerror(EIO)), std::string::npos) << r.out << r.err;
   EXPECT_EQ(tree.Snapshot(), before);
@@ -405,7 +418,8 @@ TEST_P(CutRepair, RepairEndsConsistentWithTheOldOrTheNewFormats) {
   std::ostringstream figures;
   figures << scenario.name << ", repaired: " << points << " fault and " << points
           << " kill points, " << cutTrees.size() << " distinct trees; "
-          << (HasFailure() ? "A REPAIR FAILED" : "every repair consistent with the old or new formats")
+          << (HasFailure() ? "A REPAIR FAILED"
+                           : "every repair consistent with the old or new formats")
           << "\n";
   std::cout << "[ figures  ] " << figures.str();
   fs::create_directories(ROBUST_FIGURES_DIR);

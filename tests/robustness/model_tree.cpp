@@ -104,7 +104,8 @@ std::string DescribeDifference(const TreeSnapshot& expected, const TreeSnapshot&
     if (found == actual.end())
       out << "  missing: " << path << "\n";
     else if (found->second != content)
-      out << "  differs: " << path << "\n--- expected\n" << content << "--- actual\n"
+      out << "  differs: " << path << "\n--- expected\n"
+          << content << "--- actual\n"
           << found->second << "---\n";
   }
   for (const auto& [path, content] : actual) {
@@ -115,7 +116,8 @@ std::string DescribeDifference(const TreeSnapshot& expected, const TreeSnapshot&
 }
 
 bool EndsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  return text.size() >= tail.size() &&
+         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
 int ErrorFor(const std::string& call) {
