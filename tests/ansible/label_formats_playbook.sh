@@ -14,12 +14,8 @@ collections=$(readlink -f "$2")
 sample=$(readlink -f "$3")
 here=$(dirname "$(readlink -f "$0")")
 
-for tool in ansible-playbook /usr/sbin/cupsd lpadmin lpoptions lpstat python3; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is missing (scripts/deps installs it)"
-    exit 77
-  fi
-done
+# shellcheck source=../skip_without.sh
+. "$(dirname "$0")/../skip_without.sh" ansible-playbook /usr/sbin/cupsd lpadmin lpoptions lpstat python3
 
 work=$(mktemp -d /tmp/vnansible.XXXXXX)
 # shellcheck source=../cups/private_cupsd.sh

@@ -12,12 +12,8 @@ set -uo pipefail
 program=$(readlink -f "$1")
 sample=$(readlink -f "$2")
 here=$(dirname "$(readlink -f "$0")")
-for tool in /usr/sbin/cupsd lpadmin lpoptions lpstat cupstestppd; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is missing (scripts/deps installs it)"
-    exit 77
-  fi
-done
+# shellcheck source=../skip_without.sh
+. "$(dirname "$0")/../skip_without.sh" /usr/sbin/cupsd lpadmin lpoptions lpstat cupstestppd
 
 work=$(mktemp -d /tmp/vnapply.XXXXXX)
 # shellcheck source=../cups/private_cupsd.sh

@@ -16,12 +16,8 @@ sample_ppd=$(absolute "$2")
 label_tool=$(absolute "${3:-}")
 sample_tree=$(absolute "${4:-}")
 
-for tool in /usr/sbin/cupsd lpadmin lpoptions cupstestppd lpstat; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is missing (scripts/deps installs it)"
-    exit 77
-  fi
-done
+# shellcheck source=../skip_without.sh
+. "$(dirname "$0")/../skip_without.sh" /usr/sbin/cupsd lpadmin lpoptions cupstestppd lpstat
 
 work=$(mktemp -d /tmp/vncups.XXXXXX)
 # shellcheck source=private_cupsd.sh

@@ -6,11 +6,9 @@
 # Exit 77 (skipped) when clang-format is missing.
 set -uo pipefail
 
+# shellcheck source=../skip_without.sh
+. "$(dirname "$0")/../skip_without.sh" clang-format
 cd "$1" || exit 1
-if ! command -v clang-format >/dev/null; then
-  echo "SKIP: clang-format is missing (scripts/deps installs it)"
-  exit 77
-fi
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
   mapfile -t files < <(git ls-files '*.c' '*.cpp' '*.h')
 else

@@ -19,12 +19,8 @@ readme=$(readlink -f "$1")
 bin_dir=$(readlink -f "$2")
 sample=$(readlink -f "$3")
 
-for tool in /usr/sbin/cupsd lpadmin lpoptions lpstat; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is missing (scripts/deps installs it)"
-    exit 77
-  fi
-done
+# shellcheck source=../skip_without.sh
+. "$(dirname "$0")/../skip_without.sh" /usr/sbin/cupsd lpadmin lpoptions lpstat
 
 work=$(mktemp -d /tmp/vntour.XXXXXX)
 # shellcheck source=../cups/private_cupsd.sh
