@@ -12,6 +12,7 @@
 #include "driver_paths.h"
 #include "file_io.h"
 #include "label_id.h"
+#include "line_parse.h"
 #include "media_record.h"
 #include "param_catalog.h"
 
@@ -54,13 +55,6 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines, std::st
   return true;
 }
 
-std::string_view WithoutLineEnd(std::string_view line) {
-  line = line.substr(0, line.find('\0'));
-  if (!line.empty() && line.back() == '\n')
-    line.remove_suffix(1);
-  return line;
-}
-
 // The blank- or tab-separated numbers of a table line's tail, up to the first that is none.
 void ReadNumbers(std::string_view tail, std::vector<double>& numbers) {
   std::string text(tail);
@@ -77,7 +71,7 @@ void ReadNumbers(std::string_view tail, std::vector<double>& numbers) {
 
 // The identifier at the first "VnL" of the line, and the name where the file carries one.
 std::optional<TaggedLine> ParseTagged(DriverFile file, std::size_t index, std::string_view line) {
-  line = WithoutLineEnd(line);
+  line = LineText(line);
   std::size_t start = line.find(kLabelIdPrefix);
   if (start == std::string_view::npos)
     return std::nullopt;
@@ -232,7 +226,7 @@ bool ReadModelInventory(const std::string& modelDir, ModelInventory& inventory,
   const DriverText& settings = inventory.files[Index(DriverFile::kSettings)];
   for (std::size_t i = 0; i < settings.lines.size(); ++i) {
     std::string compact;
-    for (char c : WithoutLineEnd(settings.lines[i])) {
+    for (char c : LineText(settings.lines[i])) {
       if (c != ' ' && c != '\t')
         compact += c;
     }

@@ -29,14 +29,6 @@ const char* const kSecond = R"([
   {"name": "Receipt", "width": 58, "length": 14},
   {"name": "New", "width": 50, "length": 30, "type": "marks", "mark": 3, "mark_offset": 1}])";
 
-std::vector<std::string> ReadLines(const std::string& path) {
-  std::vector<std::string> lines;
-  std::ifstream in(path);
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line);
-  return lines;
-}
-
 class ApplyWalk {
  public:
   ApplyWalk() {
@@ -126,15 +118,12 @@ TEST(ApplyFaultWalk, EveryFileIsOldOrNewAndARerunConverges) {
   int reported = 0, harmless = 0;
   for (long at = 1; at <= points; ++at) {
     const std::string where = "apply at " + trace[at - 1];
-    std::string call;
-    std::istringstream(trace[at - 1]) >> call >> call;
+    const std::string call = CallOf(trace[at - 1]);
     {
       ModelTree tree(base);
       int error = ErrorFor(call);
       RunResult r =
-          walk.Apply(tree, "second.json",
-                     InjectionEnv({"VNFAULT_AT=" + std::to_string(at), "VNFAULT_ACTION=fail",
-                                   std::string("VNFAULT_ERRNO=") + ErrorName(error)}));
+          walk.Apply(tree, "second.json", InjectionEnv(FaultAt(std::to_string(at), "fail", error)));
       TreeSnapshot after = tree.Snapshot();
       if (r.status == 0) {
         ++harmless;
@@ -157,8 +146,7 @@ TEST(ApplyFaultWalk, EveryFileIsOldOrNewAndARerunConverges) {
     {
       ModelTree tree(base);
       RunResult r =
-          walk.Apply(tree, "second.json",
-                     InjectionEnv({"VNFAULT_AT=" + std::to_string(at), "VNFAULT_ACTION=kill"}));
+          walk.Apply(tree, "second.json", InjectionEnv(FaultAt(std::to_string(at), "kill")));
       EXPECT_EQ(128 + SIGKILL, r.status) << where << ": kill point not reached";
       std::string problems = CheckBetween(before, {}, clean, tree.Snapshot(), true);
       EXPECT_TRUE(problems.empty()) << where << " (kill):\n" << problems;

@@ -121,11 +121,6 @@ bool SanitizerSpoke(const RunResult& r) {
          r.err.find("runtime error:") != std::string::npos;
 }
 
-// The lines of a file that the run may not have written.
-std::vector<std::string> ReadLines(const std::string& path) {
-  return FileExists(path) ? SplitLines(ReadFile(path)) : std::vector<std::string>();
-}
-
 // Makes the scenario's starting tree.
 void SetUpTree(const ModelTree& base, const Scenario& scenario) {
   for (const ToolCall& step : scenario.setup) {
@@ -150,13 +145,6 @@ std::vector<std::string> TraceOf(const ModelTree& tree, const ToolCall& call) {
   fs::remove(countFile);
   fs::remove(traceFile);
   return trace;
-}
-
-// The call of a trace line ("<n> <call> <path or fd>").
-std::string CallOf(const std::string& op) {
-  std::string call;
-  std::istringstream(op) >> call >> call;
-  return call;
 }
 
 class FaultWalk : public testing::TestWithParam<Scenario> {};
@@ -213,9 +201,8 @@ TEST_P(FaultWalk, NoPointLosesOrDamagesAFile) {
     {
       ModelTree tree(base);
       int error = ErrorFor(call);
-      RunResult r = RunTool(tree, scenario.call,
-                            InjectionEnv({"VNFAULT_AT=" + std::to_string(at), "VNFAULT_ACTION=fail",
-                                          std::string("VNFAULT_ERRNO=") + ErrorName(error)}));
+      RunResult r =
+          RunTool(tree, scenario.call, InjectionEnv(FaultAt(std::to_string(at), "fail", error)));
       EXPECT_FALSE(SanitizerSpoke(r)) << where << " (fail):\n" << r.err;
       TreeSnapshot after = tree.Snapshot();
       if (r.status == 0) {
@@ -247,9 +234,7 @@ TEST_P(FaultWalk, NoPointLosesOrDamagesAFile) {
     // A kill just before the operation.
     {
       ModelTree tree(base);
-      RunResult r =
-          RunTool(tree, scenario.call,
-                  InjectionEnv({"VNFAULT_AT=" + std::to_string(at), "VNFAULT_ACTION=kill"}));
+      RunResult r = RunTool(tree, scenario.call, InjectionEnv(FaultAt(std::to_string(at), "kill")));
       EXPECT_EQ(r.status, 128 + SIGKILL) << where << ": kill point not reached";
       std::string problems = CheckBetween(before, midway, clean, tree.Snapshot(), true);
       EXPECT_TRUE(problems.empty()) << where << " (kill):\n" << problems;
@@ -261,8 +246,7 @@ TEST_P(FaultWalk, NoPointLosesOrDamagesAFile) {
       ++shortPoints;
       ModelTree tree(base);
       RunResult r =
-          RunTool(tree, scenario.call,
-                  InjectionEnv({"VNFAULT_AT=" + std::to_string(at), "VNFAULT_ACTION=short"}));
+          RunTool(tree, scenario.call, InjectionEnv(FaultAt(std::to_string(at), "short")));
       EXPECT_EQ(r.status, 0) << where << ": a short transfer failed the run\n" << r.out << r.err;
       EXPECT_FALSE(SanitizerSpoke(r)) << where << " (short):\n" << r.err;
       TreeSnapshot after = tree.Snapshot();
@@ -315,15 +299,11 @@ TEST(FaultPoints, RemovalThatCannotOpenEitherIndexFails) {
   // open fails as well. (A failed open takes the reads of its file out of the run, so the
   // point is found in a run that already has the first failure.)
   std::string points = std::to_string(func);
-  const long paperInfo =
-      FirstOpen(traceOf({"VNFAULT_AT=" + points, "VNFAULT_ACTION=fail", "VNFAULT_ERRNO=EIO"}),
-                "paperinflm7100dsv1");
+  const long paperInfo = FirstOpen(traceOf(FaultAt(points, "fail", EIO)), "paperinflm7100dsv1");
   if (paperInfo > 0)
     points += "," + std::to_string(paperInfo);
 
-  RunResult r =
-      RunTool(tree, kRemoveShelf,
-              InjectionEnv({"VNFAULT_AT=" + points, "VNFAULT_ACTION=fail", "VNFAULT_ERRNO=EIO"}));
+  RunResult r = RunTool(tree, kRemoveShelf, InjectionEnv(FaultAt(points, "fail", EIO)));
   EXPECT_EQ(r.status, 255) << r.out << r.err;
   EXPECT_NE((r.out + r.err).find(strerror(EIO)), std::string::npos) << r.out << r.err;
   EXPECT_EQ(tree.Snapshot(), before);
@@ -403,15 +383,11 @@ TEST_P(CutRepair, RepairEndsConsistentWithTheOldOrTheNewFormats) {
   for (long at = 1; at <= points && !HasFailure(); ++at) {
     const std::string where = std::string(scenario.name) + " at " + trace[at - 1];
     const int error = ErrorFor(CallOf(trace[at - 1]));
-    const std::vector<std::string> actions[] = {
-        {"VNFAULT_ACTION=fail", std::string("VNFAULT_ERRNO=") + ErrorName(error)},
-        {"VNFAULT_ACTION=kill"}};
-    for (std::vector<std::string> env : actions) {
+    for (const char* action : {"fail", "kill"}) {
       ModelTree tree(base);
-      env.push_back("VNFAULT_AT=" + std::to_string(at));
-      RunTool(tree, scenario.call, InjectionEnv(env));
+      RunTool(tree, scenario.call, InjectionEnv(FaultAt(std::to_string(at), action, error)));
       if (cutTrees.insert(tree.Snapshot()).second)
-        repaired(tree, where + " (" + env.front().substr(env.front().find('=') + 1) + ")");
+        repaired(tree, where + " (" + action + ")");
     }
   }
 

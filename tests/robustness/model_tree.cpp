@@ -120,6 +120,16 @@ bool EndsWith(const std::string& text, const std::string& tail) {
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+std::vector<std::string> ReadLines(const std::string& path) {
+  return FileExists(path) ? SplitLines(ReadFile(path)) : std::vector<std::string>();
+}
+
+std::string CallOf(const std::string& op) {
+  std::string call;
+  std::istringstream(op) >> call >> call;
+  return call;
+}
+
 int ErrorFor(const std::string& call) {
   if (call == "write" || call == "fsync" || call == "fdatasync" || call == "close" ||
       call == "ftruncate")
@@ -127,8 +137,11 @@ int ErrorFor(const std::string& call) {
   return EIO;
 }
 
-const char* ErrorName(int error) {
-  return error == ENOSPC ? "ENOSPC" : "EIO";
+std::vector<std::string> FaultAt(const std::string& points, const std::string& action, int error) {
+  std::vector<std::string> env{"VNFAULT_AT=" + points, "VNFAULT_ACTION=" + action};
+  if (action == "fail")
+    env.push_back(std::string("VNFAULT_ERRNO=") + (error == ENOSPC ? "ENOSPC" : "EIO"));
+  return env;
 }
 
 std::string CheckBetween(const TreeSnapshot& before, const TreeSnapshot& midway,

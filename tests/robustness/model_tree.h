@@ -52,10 +52,19 @@ std::string DescribeDifference(const TreeSnapshot& expected, const TreeSnapshot&
 
 bool EndsWith(const std::string& text, const std::string& tail);
 
+// The lines of a file that a run may not have written (none when it is missing).
+std::vector<std::string> ReadLines(const std::string& path);
+// The call of a fault-injection trace line ("<n> <call> <path or fd>").
+std::string CallOf(const std::string& op);
+
 // The error a failed operation gets: writes run out of space, everything else fails to read.
 int ErrorFor(const std::string& call);
-// Its name as the fault-injection library takes it.
-const char* ErrorName(int error);
+
+// The fault-injection library's variables that make the operations at `points` (a number, or
+// numbers joined by commas) fail with `error` ("fail"), end the run by SIGKILL ("kill") or move
+// only part of their bytes ("short").
+std::vector<std::string> FaultAt(const std::string& points, const std::string& action,
+                                 int error = 0);
 
 // What is wrong with a tree caught between `before` and `clean` (by way of `midway`, when the
 // run has such a state): a file missing or in none of those states, or a file that belongs to
