@@ -84,10 +84,12 @@ class EntryReader {
   const json& entry_;
 };
 
-int32_t WholeMillimetres(double mm) {
-  if (mm >= std::numeric_limits<int32_t>::max())
+// The whole part of a number of at least 0, held at the largest 32-bit value as the label tool
+// holds its integers: the limits then refuse it.
+int32_t WholePart(double value) {
+  if (value >= std::numeric_limits<int32_t>::max())
     return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(mm);
+  return static_cast<int32_t>(value);
 }
 
 // The label tool's own checks, on the command line the entry stands for.
@@ -100,9 +102,10 @@ bool CheckGeometry(const DeclaredFormat& format, bool markGiven, bool markOffset
   command.marks.energy = format.energyGiven;
   command.marks.mark = markGiven;
   command.marks.markOffset = markOffsetGiven;
-  MarginRange range;
+  Refusal refusal;
+  const MarginRange& range = refusal.range;
   char text[160];
-  switch (Decide(command, range)) {
+  switch (Decide(command, refusal)) {
     case Verdict::kAdd:
       return true;
     case Verdict::kUsage:
@@ -120,6 +123,12 @@ bool CheckGeometry(const DeclaredFormat& format, bool markGiven, bool markOffset
     case Verdict::kTooShortLabel:
       *err = "length must be at least 6.4 mm";
       return false;
+    case Verdict::kPastLimit: {
+      const LimitNames& names = NamesOf(refusal.breach.value);
+      *err = std::string(names.keys) + " " + LimitText(refusal.breach) +
+             (*names.unit != '\0' ? " " : "") + names.unit;
+      return false;
+    }
     case Verdict::kRemove:
       break;
   }
@@ -168,8 +177,8 @@ bool ReadEntry(const json& entry, DeclaredFormat* format, std::string* err) {
       !reader.Millimetres("mark", &geometry.mark, false, err) ||
       !reader.Millimetres("mark_offset", &geometry.markOffset, false, err))
     return false;
-  request.widthMm = WholeMillimetres(geometry.width);
-  request.lengthMm = WholeMillimetres(geometry.length);
+  request.widthMm = WholePart(geometry.width);
+  request.lengthMm = WholePart(geometry.length);
   geometry.resolution = kPrinterResolution;
   geometry.headWidth = kPrinterHeadWidthDots;
 
@@ -189,12 +198,11 @@ bool ReadEntry(const json& entry, DeclaredFormat* format, std::string* err) {
   if (entry.contains("energy")) {
     const json& energy = entry.at("energy");
     double value = energy.is_number() ? energy.get<double>() : -1;
-    if (!energy.is_number() || value < 0 || value > std::numeric_limits<int32_t>::max() ||
-        value != std::floor(value)) {
+    if (!energy.is_number() || value < 0 || value != std::floor(value)) {
       *err = "energy must be a whole number of at least 0";
       return false;
     }
-    request.energyRank = static_cast<int32_t>(value);
+    request.energyRank = WholePart(value);
     format->energyGiven = true;
   }
   return CheckGeometry(*format, reader.Has("mark"), reader.Has("mark_offset"), err);

@@ -69,11 +69,15 @@ std::string LabelEntryLine(const std::string& id, const LabelRequest& request) {
   return id + "/" + request.labelName + "\n";
 }
 
+PrintableDots PaperInfoDots(const LabelRequest& request, const LabelGeometry& geometry) {
+  return {Dots(request.widthMm - (geometry.leftMargin + geometry.rightMargin)),
+          Dots(request.lengthMm - (geometry.topMargin + geometry.bottomMargin))};
+}
+
 std::string PaperInfoLine(const std::string& id, const LabelRequest& request,
                           const LabelGeometry& geometry) {
-  return Format("%s/%s:\t%d\t%d\n", id.c_str(), request.labelName.c_str(),
-                Dots(request.widthMm - (geometry.leftMargin + geometry.rightMargin)),
-                Dots(request.lengthMm - (geometry.topMargin + geometry.bottomMargin)));
+  const PrintableDots dots = PaperInfoDots(request, geometry);
+  return Format("%s/%s:\t%d\t%d\n", id.c_str(), request.labelName.c_str(), dots.width, dots.length);
 }
 
 std::string ImagingAreaLine(const std::string& id, const LabelGeometry& geometry) {

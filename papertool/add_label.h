@@ -18,6 +18,14 @@ using LabelClock = std::function<LabelTime()>;
 std::string NewLabelId(const LabelRequest& request, const std::set<std::string>& used,
                        const LabelClock& clock);
 
+// The printable width and length in dots that the paper information line carries: the whole
+// millimetres of width and length less the margins.
+struct PrintableDots {
+  int width = 0;
+  int length = 0;
+};
+PrintableDots PaperInfoDots(const LabelRequest& request, const LabelGeometry& geometry);
+
 // The lines the format adds to the driver files.
 std::string LabelEntryLine(const std::string& id, const LabelRequest& request);
 std::string PaperInfoLine(const std::string& id, const LabelRequest& request,

@@ -154,6 +154,11 @@ int BuildMediaRecord(MediaRecord& record, const LabelGeometry& geometry, int32_t
   return 0;
 }
 
+int16_t RecordField16(const MediaRecord& record, std::size_t offset) {
+  return static_cast<int16_t>(
+      static_cast<uint16_t>(record.bytes[offset] | record.bytes[offset + 1] << 8));
+}
+
 bool WriteMediaCommandFile(const std::string& modelDir, const std::string& labelName,
                            const MediaRecord& record) {
   // The file is the administrator's, not a driver file that every user's tools change.

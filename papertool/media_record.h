@@ -46,6 +46,9 @@ int32_t RoundDecimal(int32_t value, unsigned digits);
 int BuildMediaRecord(MediaRecord& record, const LabelGeometry& geometry, int32_t mediaType,
                      int32_t energyRank, bool energyGiven, int8_t st, int8_t sd);
 
+// The 16-bit field at `offset`, as the signed value it was computed as.
+int16_t RecordField16(const MediaRecord& record, std::size_t offset);
+
 // The content of a media command file: the header, then the record.
 std::string MediaCommandFileBytes(const MediaRecord& record);
 

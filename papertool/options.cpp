@@ -234,7 +234,7 @@ bool ReadOptions(const std::vector<std::string>& args, CommandLine& command) {
   return true;
 }
 
-Verdict Decide(const CommandLine& command, MarginRange& range) {
+Verdict Decide(const CommandLine& command, Refusal& refusal) {
   const RequestMarks& marks = command.marks;
   const LabelGeometry& geometry = command.geometry;
   if (!marks.printer)
@@ -248,6 +248,9 @@ Verdict Decide(const CommandLine& command, MarginRange& range) {
   if (marks.remove)
     return Verdict::kRemove;
 
+  if (!WidthFits(geometry, &refusal.breach))
+    return Verdict::kPastLimit;
+  MarginRange& range = refusal.range;
   if (geometry.width > kHeadWidthMm) {
     range.lower = static_cast<float>((geometry.width - kHeadWidthMm) * 0.5);
     range.upper = range.lower + 52.05123;
@@ -261,5 +264,7 @@ Verdict Decide(const CommandLine& command, MarginRange& range) {
   } else if (geometry.length < 6.4) {
     return Verdict::kTooShortLabel;
   }
+  if (!FitsTheRecord(command.request, geometry, &refusal.breach))
+    return Verdict::kPastLimit;
   return Verdict::kAdd;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "label_limits.h"
 #include "label_request.h"
 
 struct RequestMarks {
@@ -42,8 +43,22 @@ struct MarginRange {
   double upper = 0;
 };
 
-enum class Verdict { kUsage, kMarginError, kTooShortTape, kTooShortLabel, kAdd, kRemove };
+// Why an add request is refused: `range` is filled for a margin error, `breach` for a value
+// past its limit.
+struct Refusal {
+  MarginRange range;
+  LimitBreach breach;
+};
 
-// What the run does with a command line that ReadOptions took; `range` is filled for a margin
-// error.
-Verdict Decide(const CommandLine& command, MarginRange& range);
+enum class Verdict {
+  kUsage,
+  kMarginError,
+  kTooShortTape,
+  kTooShortLabel,
+  kPastLimit,
+  kAdd,
+  kRemove
+};
+
+// What the run does with a command line that ReadOptions took.
+Verdict Decide(const CommandLine& command, Refusal& refusal);

@@ -110,18 +110,18 @@ TEST(Decide, RulesInOrder) {
       {{"-P", "lp", "-n", "a", "-w", "104.1025", "-h", "5"}, V::kMarginError},
   };
   for (const Case& c : cases) {
-    MarginRange range;
-    EXPECT_EQ(static_cast<int>(c.verdict), static_cast<int>(Decide(Parsed(c.args), range)))
+    Refusal refusal;
+    EXPECT_EQ(static_cast<int>(c.verdict), static_cast<int>(Decide(Parsed(c.args), refusal)))
         << testing::PrintToString(c.args);
   }
 }
 
 TEST(Decide, MarginRangeOfAWideLabel) {
-  MarginRange range;
+  Refusal refusal;
   ASSERT_EQ(Verdict::kMarginError,
-            Decide(Parsed({"-P", "lp", "-n", "a", "-w", "110", "-h", "30", "-l", "2.9"}), range));
-  EXPECT_FLOAT_EQ(2.9487686f, range.lower);
-  EXPECT_NEAR(55.0, range.upper, 1e-5);
+            Decide(Parsed({"-P", "lp", "-n", "a", "-w", "110", "-h", "30", "-l", "2.9"}), refusal));
+  EXPECT_FLOAT_EQ(2.9487686f, refusal.range.lower);
+  EXPECT_NEAR(55.0, refusal.range.upper, 1e-5);
 }
 
 }  // namespace

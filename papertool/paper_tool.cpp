@@ -25,6 +25,13 @@ void PrintNewPaperFailed() {
   puts("  Error: New custom paper failed.\n");
 }
 
+// A value past its limit, in the manner of the margin error.
+void PrintPastLimit(const LimitBreach& breach) {
+  const LimitNames& names = NamesOf(breach.value);
+  printf("  %s value error:\n", names.title);
+  printf("    The %s %s%s\n", names.options, LimitText(breach).c_str(), names.unit);
+}
+
 // A failed removal or addition: the reason on standard error, when there is one to give; a
 // removal that could not change a driver file also prints the system's text alone.
 int ReportFailure(int result, const std::string& err, bool printErrno) {
@@ -109,8 +116,9 @@ int RunPaperTool(int argc, char** argv) {
     return 0;
   }
 
-  MarginRange range;
-  switch (Decide(command, range)) {
+  Refusal refusal;
+  const MarginRange& range = refusal.range;
+  switch (Decide(command, refusal)) {
     case Verdict::kUsage:
       usage(command.request);
       return 0;
@@ -129,6 +137,10 @@ int RunPaperTool(int argc, char** argv) {
       PrintNewPaperFailed();
       puts("  Ppaer length(-h) is too small:");
       puts("    The paper minimum length is 6.4 mm !!");
+      return 0;
+    case Verdict::kPastLimit:
+      PrintNewPaperFailed();
+      PrintPastLimit(refusal.breach);
       return 0;
     case Verdict::kAdd:
       return CarryOutAdd(command);
