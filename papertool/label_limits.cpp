@@ -28,13 +28,11 @@ bool LeavesADot(const LabelRequest& request, const LabelGeometry& geometry, Limi
   LabelGeometry printer = geometry;
   printer.resolution = kPrinterResolution;
   printer.headWidth = kPrinterHeadWidthDots;
-  MediaRecord record;
-  BuildMediaRecord(record, printer, request.mediaType, 0, false, 0, 0);
+  const MediaDots record = ComputeMediaDots(printer);
   const PrintableDots paperInfo = PaperInfoDots(request, geometry);
-  if (paperInfo.width < 1 || RecordField16(record, media_offset::kPrintWidth) < 1)
+  if (paperInfo.width < 1 || record.printWidth < 1)
     return Breach(breach, LimitedValue::kLeftPlusRight, Bound::kLeavingADot, request.widthMm);
-  if (paperInfo.length < 1 || (request.mediaType != kContinuousTape &&
-                               RecordField16(record, media_offset::kPrintLength) < 1))
+  if (paperInfo.length < 1 || (request.mediaType != kContinuousTape && record.printLength < 1))
     return Breach(breach, LimitedValue::kTopPlusBottom, Bound::kLeavingADot, request.lengthMm);
   return true;
 }

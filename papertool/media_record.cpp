@@ -32,21 +32,18 @@ int32_t ToInt32(int64_t value) {
   return static_cast<int32_t>(value);
 }
 
-// Dot values are 16-bit signed in the record: only the low 16 bits survive.
-int16_t Dots16(int64_t value) {
-  return static_cast<int16_t>(static_cast<uint16_t>(static_cast<uint64_t>(value) & 0xFFFFu));
-}
-
 // A distance in millimetres as whole dots, through thousandths of a dot.
-int16_t SmallDots(double mm, int resolution) {
-  return Dots16(RoundDecimal(ToInt32(Truncate(mm * 1000 * (resolution * 10) / 254)), 3));
+int64_t SmallDots(double mm, int resolution) {
+  return RoundDecimal(ToInt32(Truncate(mm * 1000 * (resolution * 10) / 254)), 3);
 }
 
 // Whole dots of a size given in tenths of a millimetre, through tenths of a dot.
-int16_t SizeDots(int64_t tenths, int resolution) {
-  return Dots16(RoundDecimal(ToInt32(resolution * tenths * 10 / 254), 1));
+int64_t SizeDots(int64_t tenths, int resolution) {
+  return RoundDecimal(ToInt32(resolution * tenths * 10 / 254), 1);
 }
 
+// Dot values are 16-bit fields: only the low 16 bits survive, so the sums and differences of
+// full values give the same bytes as those of values cut to 16 bits as they are computed.
 void Put16(MediaRecord& record, std::size_t offset, int64_t value) {
   uint16_t bits = static_cast<uint16_t>(static_cast<uint64_t>(value) & 0xFFFFu);
   record.bytes[offset] = static_cast<uint8_t>(bits & 0xFF);
@@ -76,43 +73,46 @@ int32_t RoundDecimal(int32_t value, unsigned digits) {
   return static_cast<int32_t>(v >= 0 ? (v + bias) / divisor : (v - bias) / divisor);
 }
 
-int BuildMediaRecord(MediaRecord& record, const LabelGeometry& geometry, int32_t mediaType,
-                     int32_t energyRank, bool energyGiven, int8_t st, int8_t sd) {
-  namespace at = media_offset;
+MediaDots ComputeMediaDots(const LabelGeometry& geometry) {
   const int resolution = ToInt32(Truncate(geometry.resolution));
-  const int64_t headWidth = Truncate(geometry.headWidth);
-
   const int64_t width10 = Truncate(geometry.width * 10);
-  const int64_t length10 = Truncate(geometry.length * 10);
-  const int16_t widthDots = SizeDots(width10, resolution);
-  const int16_t lengthDots = SizeDots(length10, resolution);
-
-  const int16_t leftDots = SmallDots(geometry.leftMargin, resolution);
-  const int16_t rightDots = SmallDots(geometry.rightMargin, resolution);
-  const int16_t topDots = SmallDots(geometry.topMargin, resolution);
-  const int16_t bottomDots = SmallDots(geometry.bottomMargin, resolution);
-  const int16_t gapDots = SmallDots(geometry.gap, resolution);
-  const int16_t markOffsetDots = SmallDots(geometry.markOffset, resolution);
-  const int16_t markLengthDots = SmallDots(geometry.mark, resolution);
-
-  const int16_t printWidth = Dots16(widthDots - leftDots - rightDots);
+  MediaDots dots;
+  dots.width = SizeDots(width10, resolution);
+  dots.length = SizeDots(Truncate(geometry.length * 10), resolution);
+  dots.left = SmallDots(geometry.leftMargin, resolution);
+  dots.right = SmallDots(geometry.rightMargin, resolution);
+  dots.top = SmallDots(geometry.topMargin, resolution);
+  dots.bottom = SmallDots(geometry.bottomMargin, resolution);
+  dots.gap = SmallDots(geometry.gap, resolution);
+  dots.markOffset = SmallDots(geometry.markOffset, resolution);
+  dots.markLength = SmallDots(geometry.mark, resolution);
+  dots.printWidth = dots.width - dots.left - dots.right;
   // The label is centred on the head; printing starts one left margin inside its left edge.
   const int64_t labelDots =
       RoundDecimal(ToInt32(Truncate((static_cast<double>(width10) - 20 * geometry.leftMargin) *
                                     (resolution * 10) / 254)),
                    1);
-  int16_t printOffset = Dots16((headWidth - labelDots) / 2);
-  int16_t printLength = Dots16(lengthDots - topDots - bottomDots);
-  int16_t feedLength = Dots16(lengthDots + gapDots);
+  dots.printOffset = (Truncate(geometry.headWidth) - labelDots) / 2;
+  dots.printLength = dots.length - dots.top - dots.bottom;
+  return dots;
+}
+
+int BuildMediaRecord(MediaRecord& record, const LabelGeometry& geometry, int32_t mediaType,
+                     int32_t energyRank, bool energyGiven, int8_t st, int8_t sd) {
+  namespace at = media_offset;
+  const int resolution = ToInt32(Truncate(geometry.resolution));
+  const MediaDots dots = ComputeMediaDots(geometry);
+  int64_t printLength = dots.printLength;
+  int64_t feedLength = dots.length + dots.gap;
   uint8_t mediaKind = 0;
 
   if (mediaType == kDieCutLabel) {
     mediaKind = 1;
   } else if (mediaType == kMediaWithMarks) {
     mediaKind = 2;
-    Put16(record, at::kMarkOffsetDots, markOffsetDots);
-    Put16(record, at::kMarkLengthDots, markLengthDots);
-    feedLength = lengthDots;
+    Put16(record, at::kMarkOffsetDots, dots.markOffset);
+    Put16(record, at::kMarkLengthDots, dots.markLength);
+    feedLength = dots.length;
   }
 
   if (energyGiven)
@@ -142,21 +142,16 @@ int BuildMediaRecord(MediaRecord& record, const LabelGeometry& geometry, int32_t
 
   record.bytes[at::kWidthMm] = static_cast<uint8_t>(widthMm & 0xFF);
   Put16(record, at::kLengthMm, lengthMm);
-  Put16(record, at::kTopMarginDots, topDots);
-  Put16(record, at::kBottomMarginDots, bottomDots);
+  Put16(record, at::kTopMarginDots, dots.top);
+  Put16(record, at::kBottomMarginDots, dots.bottom);
   Put16(record, at::kPrintLength, printLength);
-  Put16(record, at::kPrintWidth, printWidth);
-  Put16(record, at::kPrintOffset, printOffset);
+  Put16(record, at::kPrintWidth, dots.printWidth);
+  Put16(record, at::kPrintOffset, dots.printOffset);
   Put16(record, at::kFeedLength, feedLength);
   record.bytes[at::kMediaKind] = mediaKind;
   PutText(record, at::kSizeTextMm, at::kSizeTextMmBytes, mmText);
   PutText(record, at::kSizeTextInch, at::kSizeTextInchBytes, inchText);
   return 0;
-}
-
-int16_t RecordField16(const MediaRecord& record, std::size_t offset) {
-  return static_cast<int16_t>(
-      static_cast<uint16_t>(record.bytes[offset] | record.bytes[offset + 1] << 8));
 }
 
 bool WriteMediaCommandFile(const std::string& modelDir, const std::string& labelName,

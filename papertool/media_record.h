@@ -42,12 +42,26 @@ struct MediaRecord {
 // value / 10^digits, rounded half away from zero.
 int32_t RoundDecimal(int32_t value, unsigned digits);
 
+// The record's values in dots, computed whole; the record keeps the low 16 bits of each.
+struct MediaDots {
+  int64_t width = 0;
+  int64_t length = 0;
+  int64_t left = 0;
+  int64_t right = 0;
+  int64_t top = 0;
+  int64_t bottom = 0;
+  int64_t gap = 0;
+  int64_t markOffset = 0;
+  int64_t markLength = 0;
+  int64_t printOffset = 0;
+  int64_t printWidth = 0;
+  int64_t printLength = 0;  // before continuous tape sets it to 0
+};
+MediaDots ComputeMediaDots(const LabelGeometry& geometry);
+
 // Fills a cleared record from the geometry. Always 0.
 int BuildMediaRecord(MediaRecord& record, const LabelGeometry& geometry, int32_t mediaType,
                      int32_t energyRank, bool energyGiven, int8_t st, int8_t sd);
-
-// The 16-bit field at `offset`, as the signed value it was computed as.
-int16_t RecordField16(const MediaRecord& record, std::size_t offset);
 
 // The content of a media command file: the header, then the record.
 std::string MediaCommandFileBytes(const MediaRecord& record);

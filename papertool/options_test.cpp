@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 bool Read(const std::vector<std::string>& args, CommandLine& command) {
@@ -114,6 +116,170 @@ TEST(Decide, RulesInOrder) {
     EXPECT_EQ(static_cast<int>(c.verdict), static_cast<int>(Decide(Parsed(c.args), refusal)))
         << testing::PrintToString(c.args);
   }
+}
+
+// What the label tool makes of a command line: "usage", "add", or the refusal that its message
+// block names.
+std::string Outcome(const std::vector<std::string>& args) {
+  CommandLine command;
+  if (!ReadOptions(args, command))
+    return "usage";
+  Refusal refusal;
+  char range[64];
+  switch (Decide(command, refusal)) {
+    case Verdict::kUsage:
+      return "usage";
+    case Verdict::kMarginError:
+      snprintf(range, sizeof range, "range %.1f-%.1f", static_cast<double>(refusal.range.lower),
+               refusal.range.upper);
+      return range;
+    case Verdict::kTooShortTape:
+      return "minimum 12";
+    case Verdict::kTooShortLabel:
+      return "minimum 6.4";
+    case Verdict::kPastLimit: {
+      const LimitNames& names = NamesOf(refusal.breach.value);
+      return std::string(names.options) + " " + LimitText(refusal.breach) + names.unit;
+    }
+    case Verdict::kAdd:
+      return "add";
+    case Verdict::kRemove:
+      return "remove";
+  }
+  return "?";
+}
+
+// Every numeric option at 0, at its limits, one step past them, negative, fractional, far out
+// and at 1e308, added to a die-cut label of 50 x 30 mm (a repeated option's last value counts).
+TEST(Decide, EveryNumericOptionAtAndPastItsLimits) {
+  const std::vector<std::string> base = {"-P", "lp", "-n", "a", "-w", "50", "-h", "30", "-S", "1"};
+  const std::string width = "Width [-w] must be less than 256mm";
+  const std::string length = "Length [-h] must be at most 8199mm";
+  const std::string pitch = "Length [-h] + Gap [-g] must be at most 8199mm";
+  const std::string gap = "Gap [-g] must be at most 8199mm";
+  const std::string leftRight = "Left Margin [-l] + Right Margin [-r] must be less than 50mm";
+  const std::string leftRightDot =
+      "Left Margin [-l] + Right Margin [-r] must leave at least one dot of 50mm";
+  const std::string topBottom = "Top Margin [-t] + Bottom Margin [-b] must be less than 30mm";
+  const std::string topBottomDot =
+      "Top Margin [-t] + Bottom Margin [-b] must leave at least one dot of 30mm";
+  const std::string energy = "Energy Rank [-e] must be at most 255";
+  const std::string mark = "Mark [-m] must be at most 8199mm";
+  const std::string offset = "Mark Offset [-o] must be at most 8199mm";
+  struct Case {
+    std::vector<std::string> args;
+    std::string outcome;
+  } cases[] = {
+      {{}, "add"},
+      // -w: whole millimetres at least 1; the record holds them in one byte. A label wider
+      // than the head needs its margins in range, which these are.
+      {{"-w", "0"}, "usage"},
+      {{"-w", "0.9"}, "usage"},
+      {{"-w", "1"}, "add"},
+      {{"-w", "-1"}, "usage"},
+      {{"-w", "30.5"}, "add"},
+      {{"-w", "255.9", "-l", "76", "-r", "76"}, "add"},
+      {{"-w", "256", "-l", "76", "-r", "76"}, width},
+      {{"-w", "256"}, width},
+      {{"-w", "99999999999"}, width},
+      {{"-w", "1e308"}, width},
+      {{"-w", "1e309"}, "usage"},
+      // -h: at least 6.4 mm (12 whole mm for tape) and at most 8199 mm, whatever the media.
+      {{"-h", "0"}, "usage"},
+      {{"-h", "-1"}, "usage"},
+      {{"-h", "6.4"}, "add"},
+      {{"-h", "6.3"}, "minimum 6.4"},
+      {{"-h", "30.5"}, "add"},
+      {{"-h", "8199"}, "add"},
+      {{"-h", "8199.01"}, length},
+      {{"-h", "8199", "-S", "0"}, "add"},
+      {{"-h", "8200", "-S", "0"}, length},
+      {{"-h", "8200", "-S", "2", "-m", "1", "-o", "1"}, length},
+      {{"-h", "70000", "-S", "0"}, length},
+      {{"-h", "99999999999"}, length},
+      {{"-h", "1e308"}, length},
+      // -g: in the label pitch with the length, except for tape and media with marks.
+      {{"-g", "0"}, "add"},
+      {{"-g", "-0.1"}, "usage"},
+      {{"-g", "2.5"}, "add"},
+      {{"-g", "8169"}, "add"},
+      {{"-g", "8169.01"}, pitch},
+      {{"-g", "8199", "-S", "0"}, "add"},
+      {{"-g", "8199", "-S", "2", "-m", "1", "-o", "1"}, "add"},
+      {{"-g", "8199", "-S", "3"}, pitch},
+      {{"-g", "8199.01", "-S", "0"}, gap},
+      {{"-g", "1e308"}, gap},
+      // -t and -b: together less than the whole millimetres of the length, leaving a dot.
+      {{"-t", "0", "-b", "0"}, "add"},
+      {{"-t", "-1"}, "usage"},
+      {{"-t", "29.8"}, "add"},
+      {{"-t", "29.9"}, topBottomDot},
+      {{"-t", "30"}, topBottom},
+      {{"-t", "40"}, topBottom},
+      {{"-t", "15", "-b", "14.8"}, "add"},
+      {{"-t", "15", "-b", "15"}, topBottom},
+      {{"-b", "29.8"}, "add"},
+      {{"-b", "-0.5"}, "usage"},
+      {{"-b", "30"}, topBottom},
+      {{"-b", "1e308"}, topBottom},
+      {{"-h", "30.9", "-t", "30"}, "Top Margin [-t] + Bottom Margin [-b] must be less than 30mm"},
+      {{"-h", "12", "-S", "0", "-t", "6", "-b", "6"},
+       "Top Margin [-t] + Bottom Margin [-b] must be less than 12mm"},
+      // -l and -r: together less than the whole millimetres of the width, leaving a dot.
+      {{"-l", "0", "-r", "0"}, "add"},
+      {{"-l", "-1"}, "usage"},
+      {{"-l", "49.8"}, "add"},
+      {{"-l", "49.9"}, leftRightDot},
+      {{"-l", "50"}, leftRight},
+      {{"-l", "60"}, leftRight},
+      {{"-l", "25", "-r", "24.8"}, "add"},
+      {{"-l", "25", "-r", "25"}, leftRight},
+      {{"-r", "49.8"}, "add"},
+      {{"-r", "-2"}, "usage"},
+      {{"-r", "50"}, leftRight},
+      {{"-r", "1e308"}, leftRight},
+      {{"-w", "50.9", "-l", "50"}, leftRight},
+      {{"-w", "110", "-l", "1e308"}, "range 2.9-55.0"},
+      {{"-w", "110.5", "-l", "55.2", "-r", "55.2"},
+       "Left Margin [-l] + Right Margin [-r] must be less than 110mm"},
+      // -e: one byte of the record. Integers are read up to the first character that is no
+      // digit, so 1.5 and 1e308 are 1.
+      {{"-e", "0"}, "add"},
+      {{"-e", "255"}, "add"},
+      {{"-e", "256"}, energy},
+      {{"-e", "-1"}, "usage"},
+      {{"-e", "1.5"}, "add"},
+      {{"-e", "99999999999"}, energy},
+      {{"-e", "1e308"}, "add"},
+      // -S: any type of at least 0; only 1 and 2 mark the record.
+      {{"-S", "0"}, "add"},
+      {{"-S", "2", "-m", "0", "-o", "0"}, "add"},
+      {{"-S", "-1"}, "usage"},
+      {{"-S", "99999999999"}, "add"},
+      // -st and -sd: the low byte as a signed byte, at most 2.
+      {{"-st", "2", "-sd", "2"}, "add"},
+      {{"-st", "3"}, "usage"},
+      {{"-sd", "-128"}, "add"},
+      {{"-sd", "258"}, "add"},
+      {{"-st", "1e308"}, "add"},
+      // -m and -o: distances in dots in the record of media with marks.
+      {{"-m", "0", "-o", "0"}, "add"},
+      {{"-m", "-1"}, "usage"},
+      {{"-m", "3.5", "-o", "2.25"}, "add"},
+      {{"-S", "2", "-m", "8199", "-o", "8199"}, "add"},
+      {{"-S", "2", "-m", "8199.01", "-o", "0"}, mark},
+      {{"-S", "2", "-m", "0", "-o", "8199.01"}, offset},
+      {{"-m", "1e308"}, mark},
+      {{"-o", "-1"}, "usage"},
+      {{"-o", "99999999999"}, offset},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = base;
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(c.outcome, Outcome(args)) << testing::PrintToString(c.args);
+  }
+  // A removal takes no geometry into account.
+  EXPECT_EQ("remove", Outcome({"-P", "lp", "-d", "a", "-w", "1e308", "-e", "300", "-l", "60"}));
 }
 
 TEST(Decide, MarginRangeOfAWideLabel) {
