@@ -100,4 +100,109 @@ TEST(ParseFormatFile, NamesTheEntryAndTheReason) {
                       std::string(99, 'x') + R"(", "width": 30, "length": 12}])"));
 }
 
+// Every numeric key at 0, at its limits, one step past them, negative, fractional, far out and
+// at 1e308, in a die-cut label of 50 x 30 mm; "" when the entry is taken.
+TEST(ParseFormatFile, EveryNumericKeyAtAndPastItsLimits) {
+  const std::string whole = "must be a whole number of at least 0";
+  struct Case {
+    std::string keys;  // replace or add to the base entry's
+    std::string err;
+  } cases[] = {
+      {"", ""},
+      // width: at least 1 mm; the record holds its whole millimetres in one byte.
+      {R"("width": 0)", "width must be at least 1 mm"},
+      {R"("width": 0.9)", "width must be at least 1 mm"},
+      {R"("width": 1)", ""},
+      {R"("width": -1)", "width must be at least 1 mm"},
+      {R"("width": 30.5)", ""},
+      {R"("width": 255.9, "left": 76, "right": 76)", ""},
+      {R"("width": 256, "left": 76, "right": 76)", "width must be less than 256 mm"},
+      {R"("width": 99999999999)", "width must be less than 256 mm"},
+      {R"("width": 1e308)", "width must be less than 256 mm"},
+      // length: at least 6.4 mm (12 for tape), at most 8199 mm for every media type.
+      {R"("length": 0)", "length must be at least 1 mm"},
+      {R"("length": -1)", "length must be at least 1 mm"},
+      {R"("length": 6.4)", ""},
+      {R"("length": 6.3)", "length must be at least 6.4 mm"},
+      {R"("length": 30.5)", ""},
+      {R"("length": 8199)", ""},
+      {R"("length": 8199.01)", "length must be at most 8199 mm"},
+      {R"("length": 8200, "type": "continuous")", "length must be at most 8199 mm"},
+      {R"("length": 70000, "type": "continuous")", "length must be at most 8199 mm"},
+      {R"("length": 1e308)", "length must be at most 8199 mm"},
+      // gap: part of the label pitch except for tape and media with marks.
+      {R"("gap": 0)", ""},
+      {R"("gap": -0.1)", "gap must not be negative"},
+      {R"("gap": 2.5)", ""},
+      {R"("gap": 8169)", ""},
+      {R"("gap": 8169.01)", "length and gap together must be at most 8199 mm"},
+      {R"("gap": 8199, "type": "continuous")", ""},
+      {R"("gap": 8199, "type": "marks", "mark": 1, "mark_offset": 1)", ""},
+      {R"("gap": 8199.01, "type": "continuous")", "gap must be at most 8199 mm"},
+      {R"("gap": 1e308)", "gap must be at most 8199 mm"},
+      // top and bottom: together less than the whole millimetres of the length, a dot left.
+      {R"("top": 0, "bottom": 0)", ""},
+      {R"("top": -1)", "top must not be negative"},
+      {R"("top": 29.8)", ""},
+      {R"("top": 29.9)", "top and bottom margins together must leave at least one dot of 30 mm"},
+      {R"("top": 30)", "top and bottom margins together must be less than 30 mm"},
+      {R"("top": 40)", "top and bottom margins together must be less than 30 mm"},
+      {R"("top": 15, "bottom": 14.8)", ""},
+      {R"("top": 15, "bottom": 15)", "top and bottom margins together must be less than 30 mm"},
+      {R"("bottom": -0.5)", "bottom must not be negative"},
+      {R"("bottom": 1e308)", "top and bottom margins together must be less than 30 mm"},
+      {R"("length": 30.9, "top": 30)", "top and bottom margins together must be less than 30 mm"},
+      // left and right: together less than the whole millimetres of the width, a dot left.
+      {R"("left": 0, "right": 0)", ""},
+      {R"("left": -1)", "left must not be negative"},
+      {R"("left": 49.8)", ""},
+      {R"("left": 49.9)", "left and right margins together must leave at least one dot of 50 mm"},
+      {R"("left": 50)", "left and right margins together must be less than 50 mm"},
+      {R"("left": 60)", "left and right margins together must be less than 50 mm"},
+      {R"("left": 25, "right": 24.8)", ""},
+      {R"("right": -2)", "right must not be negative"},
+      {R"("right": 1e308)", "left and right margins together must be less than 50 mm"},
+      {R"("width": 110, "left": 1e308)",
+       "left and right margins must be 2.9 mm to 55.0 mm for a label this wide"},
+      {R"("width": 110.5, "left": 55.2, "right": 55.2)",
+       "left and right margins together must be less than 110 mm"},
+      // energy: a whole number of at least 0, one byte of the record.
+      {R"("energy": 0)", ""},
+      {R"("energy": 255)", ""},
+      {R"("energy": 256)", "energy must be at most 255"},
+      {R"("energy": -1)", "energy " + whole},
+      {R"("energy": 1.5)", "energy " + whole},
+      {R"("energy": 99999999999)", "energy must be at most 255"},
+      {R"("energy": 1e308)", "energy must be at most 255"},
+      {R"("energy": "11")", "energy " + whole},
+      // mark and mark_offset: distances in dots in the record of media with marks.
+      {R"("mark": 0, "mark_offset": 0)", ""},
+      {R"("mark": -1)", "mark must not be negative"},
+      {R"("type": "marks", "mark": 8199, "mark_offset": 8199)", ""},
+      {R"("type": "marks", "mark": 8199.01, "mark_offset": 0)", "mark must be at most 8199 mm"},
+      {R"("type": "marks", "mark": 0, "mark_offset": 8199.01)",
+       "mark_offset must be at most 8199 mm"},
+      {R"("mark": 1e308)", "mark must be at most 8199 mm"},
+      {R"("mark_offset": -1)", "mark_offset must not be negative"},
+      {R"("mark_offset": 99999999999)", "mark_offset must be at most 8199 mm"},
+  };
+  for (const Case& c : cases) {
+    // The case's keys, and the base entry's where the case gives none of the same name.
+    std::string entry = R"({"name": "L")";
+    std::string base[][2] = {{"width", "50"}, {"length", "30"}, {"type", "\"die-cut\""}};
+    for (const auto& key : base) {
+      if (c.keys.find("\"" + key[0] + "\"") == std::string::npos)
+        entry += ", \"" + key[0] + "\": " + key[1];
+    }
+    if (!c.keys.empty())
+      entry += ", " + c.keys;
+    entry += "}";
+    const std::string err = Parse("[" + entry + "]");
+    if (c.err.empty())
+      EXPECT_EQ("", err) << entry;
+    else
+      EXPECT_EQ("entry 0 (\"L\"): " + c.err, err) << entry;
+  }
+}
+
 }  // namespace

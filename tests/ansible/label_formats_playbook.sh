@@ -2,8 +2,8 @@
 # Runs the module sorvane.labels.label_formats with ansible-playbook against localhost
 # (connection local) on a scratch copy of the sample tree and a private CUPS server:
 # check mode predicts the first run and changes nothing; the first run changes; the second
-# reports no change and touches no file and no PPD; a bad entry fails with its reason and
-# changes nothing.
+# reports no change and touches no file and no PPD; a bad entry, and one with a value past its
+# limit, fails with its reason and changes nothing.
 #
 # usage: label_formats_playbook.sh VNLABELADM COLLECTIONS_DIR SAMPLE_TREE
 # Exit 77 (skipped) when ansible-playbook or the CUPS programs are missing.
@@ -135,6 +135,15 @@ case $msg in
   *) fail "the failure says $msg" ;;
 esac
 [ "$(snapshot)" = "$before" ] && pass "a bad entry changed nothing" || fail "a bad entry changed files"
+
+# --- a value past what the printer's media record holds fails naming the limit ----------------
+play '[{"name": "Long", "width": 50, "length": 70000}]'
+msg=$(field msg)
+case $msg in
+  *'entry 0 (\"Long\"): length must be at most 8199 mm'*) pass "the failure names the limit: $msg" ;;
+  *) fail "a length past the limit: $(cat "$work/result.json")" ;;
+esac
+[ "$(snapshot)" = "$before" ] && pass "a value past its limit changed nothing" || fail "a value past its limit changed files"
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failures"

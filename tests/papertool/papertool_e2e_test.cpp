@@ -192,11 +192,33 @@ TEST_F(PaperToolTest, RejectedGeometryMessages) {
        failed + "  Ppaer length(-h) is too small:\n    The paper minimum length  is 12 mm !!\n"},
       {{"-P", "lp", "-n", "Short", "-w", "30", "-h", "6.3", "-S", "1"},
        failed + "  Ppaer length(-h) is too small:\n    The paper minimum length is 6.4 mm !!\n"},
+      // Values the media record cannot hold, and margins that leave nothing to print.
+      {{"-P", "lp", "-n", "Huge", "-w", "1e308", "-h", "30"},
+       failed + "  Width value error:\n    The Width [-w] must be less than 256mm\n"},
+      {{"-P", "lp", "-n", "Hot", "-w", "30", "-h", "30", "-e", "99999999999"},
+       failed + "  Energy value error:\n    The Energy Rank [-e] must be at most 255\n"},
+      {{"-P", "lp", "-n", "Long", "-w", "50", "-h", "70000"},
+       failed + "  Length value error:\n    The Length [-h] must be at most 8199mm\n"},
+      {{"-P", "lp", "-n", "Pitch", "-w", "50", "-h", "30", "-g", "8170", "-S", "1"},
+       failed + "  Length value error:\n    The Length [-h] + Gap [-g] must be at most 8199mm\n"},
+      {{"-P", "lp", "-n", "Mark", "-w", "50", "-h", "30", "-S", "2", "-m", "9000", "-o", "0"},
+       failed + "  Mark value error:\n    The Mark [-m] must be at most 8199mm\n"},
+      {{"-P", "lp", "-n", "Left", "-w", "50", "-h", "30", "-l", "60"},
+       failed + "  Margin value error:\n"
+                "    The Left Margin [-l] + Right Margin [-r] must be less than 50mm\n"},
+      {{"-P", "lp", "-n", "Top", "-w", "50", "-h", "30", "-t", "40"},
+       failed + "  Margin value error:\n"
+                "    The Top Margin [-t] + Bottom Margin [-b] must be less than 30mm\n"},
+      {{"-P", "lp", "-n", "Thin", "-w", "50", "-h", "30", "-l", "24.95", "-r", "24.95"},
+       failed + "  Margin value error:\n"
+                "    The Left Margin [-l] + Right Margin [-r] must leave at least one dot of "
+                "50mm\n"},
   };
   for (const Case& c : cases) {
     RunResult r = Tool(c.args);
     EXPECT_EQ(0, r.status);
     EXPECT_EQ(c.out, r.out);
+    EXPECT_EQ("", r.err);
   }
   EXPECT_EQ(std::vector<std::string>{".keep"}, ListDir(Inf("customtape")));
   EXPECT_TRUE(CompanionRuns().empty());
