@@ -44,27 +44,28 @@ options:
         type: str
         required: true
       width:
-        description: Label width.
+        description: Label width, at least 1 and less than 256.
         type: float
         required: true
       length:
-        description: Label length.
+        description: Label length, at least 6.4 (12 for continuous tape) and at most 8199.
         type: float
         required: true
       gap:
-        description: Space between two labels.
+        description: Space between two labels, at most 8199; for die-cut labels length and gap
+          together at most 8199.
         type: float
       top:
-        description: Top margin.
+        description: Top margin; with the bottom margin less than the length's whole millimetres.
         type: float
       bottom:
-        description: Bottom margin.
+        description: Bottom margin; with the top margin less than the length's whole millimetres.
         type: float
       left:
-        description: Left margin.
+        description: Left margin; with the right margin less than the width's whole millimetres.
         type: float
       right:
-        description: Right margin.
+        description: Right margin; with the left margin less than the width's whole millimetres.
         type: float
       type:
         description: The media type (the label tool's C(-S 0/1/2)).
@@ -72,13 +73,13 @@ options:
         choices: [continuous, die-cut, marks]
         default: continuous
       mark:
-        description: Length of the mark, for I(type=marks).
+        description: Length of the mark, for I(type=marks); at most 8199.
         type: float
       mark_offset:
-        description: Offset of the mark, for I(type=marks).
+        description: Offset of the mark, for I(type=marks); at most 8199.
         type: float
       energy:
-        description: The energy rank (C(-e)); the printer's default when not given.
+        description: The energy rank (C(-e)), 0 to 255; the printer's default when not given.
         type: int
   prune:
     description: Also remove the formats of the model that I(formats) does not name.
