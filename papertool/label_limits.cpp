@@ -44,9 +44,10 @@ const LimitNames& NamesOf(LimitedValue value) {
 }
 
 std::string LimitText(const LimitBreach& breach) {
-  const char* relation = breach.bound == Bound::kAtMost     ? "must be at most "
-                         : breach.bound == Bound::kLessThan ? "must be less than "
-                                                            : "must leave at least one dot of ";
+  const char* relation = breach.bound == Bound::kAtMost ? "must be at most "
+                         : breach.bound == Bound::kLessThan
+                             ? "must be less than "
+                             : "must leave at least one dot to print of the ";
   return relation + std::to_string(breach.limit);
 }
 

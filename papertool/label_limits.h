@@ -42,7 +42,7 @@ struct LimitBreach {
   int limit = 0;
 };
 
-// "must be at most 255", "must be less than 50", "must leave at least one dot of 50".
+// "must be at most 255", "must be less than 50", "must leave at least one dot to print of the 50".
 std::string LimitText(const LimitBreach& breach);
 
 // How a program names a limited value: `title` heads the label tool's message block, `options`

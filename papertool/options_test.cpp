@@ -159,10 +159,10 @@ TEST(Decide, EveryNumericOptionAtAndPastItsLimits) {
   const std::string gap = "Gap [-g] must be at most 8199mm";
   const std::string leftRight = "Left Margin [-l] + Right Margin [-r] must be less than 50mm";
   const std::string leftRightDot =
-      "Left Margin [-l] + Right Margin [-r] must leave at least one dot of 50mm";
+      "Left Margin [-l] + Right Margin [-r] must leave at least one dot to print of the 50mm";
   const std::string topBottom = "Top Margin [-t] + Bottom Margin [-b] must be less than 30mm";
   const std::string topBottomDot =
-      "Top Margin [-t] + Bottom Margin [-b] must leave at least one dot of 30mm";
+      "Top Margin [-t] + Bottom Margin [-b] must leave at least one dot to print of the 30mm";
   const std::string energy = "Energy Rank [-e] must be at most 255";
   const std::string mark = "Mark [-m] must be at most 8199mm";
   const std::string offset = "Mark Offset [-o] must be at most 8199mm";

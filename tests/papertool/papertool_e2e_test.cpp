@@ -211,7 +211,8 @@ TEST_F(PaperToolTest, RejectedGeometryMessages) {
                 "    The Top Margin [-t] + Bottom Margin [-b] must be less than 30mm\n"},
       {{"-P", "lp", "-n", "Thin", "-w", "50", "-h", "30", "-l", "24.95", "-r", "24.95"},
        failed + "  Margin value error:\n"
-                "    The Left Margin [-l] + Right Margin [-r] must leave at least one dot of "
+                "    The Left Margin [-l] + Right Margin [-r] must leave at least one dot to print "
+                "of the "
                 "50mm\n"},
   };
   for (const Case& c : cases) {
