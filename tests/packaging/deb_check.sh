@@ -11,21 +11,14 @@ have_companion=$3
 package=sorvane-tools
 driver_root=/opt/velnor/Sorvane
 
+# shellcheck source=package_check_lib.sh
+. "$(dirname "$0")/package_check_lib.sh"
+
 work=$(mktemp -d "${TMPDIR:-/tmp}/sorvane-deb.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-fail() {
-  echo "FAIL: $*" >&2
-  exit 1
-}
-
-if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1; then
-  cat "$work/cpack.log" >&2
-  fail "cpack -G DEB failed"
-fi
-debs=("$work"/out/*.deb)
-[[ ${#debs[@]} -eq 1 && -f ${debs[0]} ]] || fail "expected one package, got: ${debs[*]}"
-deb=${debs[0]}
+build_packages "$build" "$work/out" DEB
+deb=$(only_file "$work/out/*.deb")
 echo "package: $(basename "$deb")"
 
 # Warnings are acceptable; they are shown so that they stay known.
@@ -63,17 +56,7 @@ dpkg=(dpkg --root="$root" --force-not-root --force-depends --log=/dev/null)
 dpkg-query --admindir="$root/var/lib/dpkg" -W -f='${Status}\n' $package | grep -qx 'install ok installed' ||
   fail "the package is not installed in the scratch root"
 
-tree=$work/tree
-cp -r "$sample" "$tree"
-program=$root/usr/sbin/vnprintconf_lm7100d
-out=$(SORVANE_ROOT=$tree "$program" -P lp) || fail "$program -P lp failed"
-[[ $out == "Usage on lp:"$'\n'"$program -P lp "* ]] || fail "unexpected listing: $out"
-out=$(SORVANE_ROOT=$tree "$program" -P lp -copy 3) || fail "$program -P lp -copy 3 failed"
-grep -qx 'Copies=3' "$tree/lm7100d/inf/vnlm7100drc" || fail "the settings file did not get Copies=3"
-if [[ $have_companion == 1 ]]; then
-  out=$(SORVANE_ROOT=$tree "$root/usr/sbin/vnlabeladm_lm7100d" check) || fail "vnlabeladm_lm7100d check: $out"
-  [[ $out == "model lm7100d: consistent, 0 label formats" ]] || fail "unexpected check: $out"
-fi
+run_installed_tools "$root" "$sample" "$have_companion" "$work"
 
 "${dpkg[@]}" --purge $package >"$work/dpkg.log" 2>&1 || {
   cat "$work/dpkg.log" >&2
