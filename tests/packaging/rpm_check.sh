@@ -16,8 +16,8 @@ have_companion=$3
 package=sorvane-tools
 
 # What only the Debian package has: its lintian overrides, and the directories that the RPM
-# puts files into but leaves to the system and other packages to own (dpkg shares directories
-# among packages, rpm does not need to).
+# puts files into but leaves to the system and other packages to own (a Debian package lists
+# every directory of its tree, an RPM only those it owns).
 deb_only=(
   /usr/share/lintian /usr/share/lintian/overrides "/usr/share/lintian/overrides/$package"
   /opt /usr /usr/lib /usr/sbin /usr/share /usr/share/doc /usr/share/man /usr/share/man/man8
