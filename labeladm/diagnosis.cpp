@@ -1,13 +1,17 @@
 #include "diagnosis.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <set>
 
 #include "add_label.h"
 #include "driver_paths.h"
+#include "label_id.h"
 #include "label_page_size.h"
+#include "page_size_match.h"
 #include "ppd_text.h"
+#include "readd_command.h"
 #include "recovered_geometry.h"
 #include "remove_label.h"
 
@@ -18,6 +22,18 @@ constexpr const char* kResetLine = kMediaSizeResetLine;
 std::string Quoted(const std::string& name) {
   return "\"" + name + "\"";
 }
+
+// What a fix line adds when the restored value is the nearest rather than the exact one.
+std::string NearestNote(bool exact) {
+  return exact ? "" : " (nearest)";
+}
+
+// A page size that goes back on the queue, with its fix line and its problem.
+struct PageSizeAdd {
+  LabelPageSize size;
+  std::size_t fix = 0;
+  std::size_t problem = 0;
+};
 
 class Walk {
  public:
@@ -87,49 +103,76 @@ class Walk {
     }
   }
 
-  // The page size the queue should have for a format, when the driver lines give it exactly.
-  std::optional<LabelPageSize> ExpectedPageSize(const std::string& id, const std::string& name,
-                                                std::size_t area, std::size_t dimension) {
-    return RecoverPageSize(id, name, Tagged(DriverFile::kImagingArea, area),
-                           Tagged(DriverFile::kPaperDimension, dimension));
+  const TaggedLine* FirstTagged(const std::vector<std::size_t>& lines, DriverFile file) const {
+    return lines.empty() ? nullptr : &Tagged(file, lines.front());
   }
 
-  // With the queue: whether the format's page size is right or can be put right. False when it
-  // is missing or wrong and cannot be restored exactly.
-  bool QueueHolds(const std::string& id, const std::string& name,
-                  const std::optional<LabelPageSize>& expected) {
+  // The queue's page size of a format that is complete in the driver files: left alone when it
+  // is the one the format's lines give (page_size_match.h), else put back from them. One that
+  // cannot be put back is reported; the format stays either way.
+  void PutPageSizeBack(const std::string& id, const std::string& name, const TaggedLine& area,
+                       const TaggedLine& dimension, const MediaFile& media) {
     if (queue_ == nullptr)
-      return true;
+      return;
     const QueuePageSize* present = nullptr;
     for (const QueuePageSize& size : pageSizes_) {
       if (size.id == id)
         present = &size;
     }
+    std::optional<RecoveredPageSize> expected = RecoverPageSize(id, name, area, dimension, media);
     std::string bytes;
-    std::string ignored;
-    bool nameFits = NameToPpdCharset(name, encoding_, bytes, ignored);
+    std::string unfit;
+    const bool nameFits = NameToPpdCharset(name, encoding_, bytes, unfit);
+    std::string differs;
+    if (present != nullptr && nameFits && expected) {
+      differs = PageSizeMismatch(*present, expected->size, bytes);
+      if (differs.empty())
+        return;
+    }
     const std::string place = "queue " + queue_->queue;
     if (present == nullptr) {
       Report(ProblemKind::kQueueMissing, place, 0, id, name,
              "label format " + Quoted(name) + " (" + id + ") is no page size of the queue");
-      if (!expected || !nameFits)
-        return false;
-      pageAdds_.push_back(*expected);
-      Fix("added page size " + id + " for " + Quoted(name) + " to queue " + queue_->queue);
-      return true;
+    } else {
+      Report(ProblemKind::kQueueDiffers, place, 0, id, name,
+             "page size " + id + " is not the one the label format " + Quoted(name) + " gives" +
+                 (differs.empty() ? "" : ": " + differs));
     }
-    bool same = nameFits && present->name == bytes;
-    if (expected && same)
-      same = present->entries == LabelPageSizeEntries(*expected, EncodeTranslation(bytes));
-    if (same)
-      return true;
-    Report(ProblemKind::kQueueDiffers, place, 0, id, name,
-           "page size " + id + " is not the one the label format " + Quoted(name) + " gives");
-    if (!expected || !nameFits)
-      return false;
-    pageAdds_.push_back(*expected);
-    Fix("replaced page size " + id + " for " + Quoted(name) + " on queue " + queue_->queue);
-    return true;
+    const std::size_t problem = out_.problems.size() - 1;
+    if (!nameFits || !expected) {
+      NotRestorable(
+          problem, id, name,
+          nameFits ? "its imaging-area and paper-dimension lines give no page size" : unfit);
+      return;
+    }
+    pageAdds_.push_back({expected->size, out_.fixes.size(), problem});
+    Fix((present == nullptr ? "added page size " + id + " for " + Quoted(name) + " to queue "
+                            : "replaced page size " + id + " for " + Quoted(name) + " on queue ") +
+        queue_->queue + NearestNote(expected->exact));
+  }
+
+  void NotRestorable(std::size_t problem, const std::string& id, const std::string& name,
+                     const std::string& reason) {
+    out_.problems[problem].message += "; it cannot be put back: " + reason;
+    out_.notRestored.push_back("queue " + queue_->queue + ": page size " + id + " for " +
+                               Quoted(name) + " cannot be put back: " + reason +
+                               "; the label format stays in the driver files");
+  }
+
+  // The removal of a format that too little is left of, with the command that adds it again.
+  void RemoveIncomplete(const std::string& what, const std::string& id, const std::string& name,
+                        const RemainingLines& remaining) {
+    RemoveEverywhere(id);
+    Fix("removed incomplete " + what + "; add it again with\n  " +
+        ReaddCommand(inv_.modelDir, queue_ != nullptr ? queue_->queue : "", id, name, remaining));
+  }
+
+  // The paper information line with the label entry's name in place of the one it has (both
+  // fit the identifier's name-length field, so they are of one length).
+  std::string Renamed(const TaggedLine& line, const std::string& name) const {
+    std::string text = inv_.files[Index(DriverFile::kPaperInfo)].lines[line.line];
+    const std::size_t at = text.find(kLabelIdPrefix) + kLabelNameOffset;
+    return text.replace(at, line.name.size(), name);
   }
 
   void Keep(const std::string& id, const std::string& name) {
@@ -162,44 +205,42 @@ class Walk {
         continue;
       }
       const auto& info = f.lines[Index(DriverFile::kPaperInfo)];
-      const auto& area = f.lines[Index(DriverFile::kImagingArea)];
-      const auto& dimension = f.lines[Index(DriverFile::kPaperDimension)];
-      bool complete = true;
+      const TaggedLine* area =
+          FirstTagged(f.lines[Index(DriverFile::kImagingArea)], DriverFile::kImagingArea);
+      const TaggedLine* dimension =
+          FirstTagged(f.lines[Index(DriverFile::kPaperDimension)], DriverFile::kPaperDimension);
+      const TaggedLine* wrongName = nullptr;
       const std::string what = "label format " + Quoted(f.name) + " (" + f.id + ")";
       if (info.empty()) {
         Report(ProblemKind::kMissingLine, PathOf(DriverFile::kPaperInfo), 0, f.id, f.name,
                what + " has no line in the " + DriverFileLabel(DriverFile::kPaperInfo));
-        complete = false;
       } else if (const TaggedLine& first = Tagged(DriverFile::kPaperInfo, info.front());
                  first.name != f.name) {
         Report(ProblemKind::kWrongName, PathOf(DriverFile::kPaperInfo), first.line + 1, f.id,
                f.name,
                "the line of " + f.id + " names " + Quoted(first.name) + ", its label entry " +
                    Quoted(f.name));
-        complete = false;
+        wrongName = &first;
       }
       for (DriverFile file : {DriverFile::kImagingArea, DriverFile::kPaperDimension}) {
         if (f.lines[Index(file)].empty()) {
           Report(ProblemKind::kMissingLine, PathOf(file), 0, f.id, f.name,
                  what + " has no line in the " + DriverFileLabel(file));
-          complete = false;
         }
       }
       const std::string mediaPath = MediaCommandFilePath(inv_.modelDir, f.name);
+      bool mediaGood = false;
       if (f.media.state == MediaFileState::kMissing) {
         Report(ProblemKind::kMissingMediaFile, mediaPath, 0, f.id, f.name,
                what + " has no media command file");
-        complete = false;
       } else if (f.media.state == MediaFileState::kBad) {
         Report(ProblemKind::kBadMediaFile, mediaPath, 0, f.id, f.name,
                "not a media command file (132 bytes beginning with the command header)");
-        complete = false;
-      } else if (!dimension.empty() &&
-                 !MediaFileFitsDimension(Tagged(DriverFile::kPaperDimension, dimension.front()),
-                                         f.media)) {
+      } else if (dimension != nullptr && !MediaFileFitsDimension(*dimension, f.media)) {
         Report(ProblemKind::kBadMediaFile, mediaPath, 0, f.id, f.name,
                "the media command file is not of the size in the paper-dimension line of " + f.id);
-        complete = false;
+      } else {
+        mediaGood = true;
       }
       for (DriverFile file :
            {DriverFile::kPaperInfo, DriverFile::kImagingArea, DriverFile::kPaperDimension}) {
@@ -214,29 +255,30 @@ class Walk {
         }
       }
 
-      // The one line that the others give back exactly.
-      if (!complete && info.empty() && !area.empty() && !dimension.empty() &&
-          f.media.state == MediaFileState::kGood) {
-        if (std::optional<std::string> restored = RecoverPaperInfoLine(
-                f.id, f.name, Tagged(DriverFile::kImagingArea, area.front()),
-                Tagged(DriverFile::kPaperDimension, dimension.front()), f.media)) {
-          AppendLine(DriverFile::kPaperInfo, *restored);
-          Fix("restored the paper information line of " + Quoted(f.name) + " (" + f.id + ")");
+      // The tables and the media command file give back the paper information line: a missing
+      // one from their numbers, a wrong name from the label entry they agree with.
+      const bool sized = area != nullptr && dimension != nullptr && mediaGood;
+      bool complete = sized && !info.empty() && wrongName == nullptr;
+      if (sized && info.empty()) {
+        if (std::optional<RecoveredLine> restored =
+                RecoverPaperInfoLine(f.id, f.name, *area, *dimension, f.media)) {
+          AppendLine(DriverFile::kPaperInfo, restored->text);
+          Fix("restored the paper information line of " + Quoted(f.name) + " (" + f.id + ")" +
+              NearestNote(restored->exact));
           complete = true;
         }
-      }
-      if (complete) {
-        std::optional<LabelPageSize> expected;
-        if (queue_ != nullptr)
-          expected = ExpectedPageSize(f.id, f.name, area.front(), dimension.front());
-        complete = QueueHolds(f.id, f.name, expected);
+      } else if (sized && wrongName != nullptr) {
+        Change(DriverFile::kPaperInfo).lines[wrongName->line] = Renamed(*wrongName, f.name);
+        Fix("restored the name " + Quoted(f.name) + " in the paper information line of " + f.id +
+            ", which named " + Quoted(wrongName->name));
+        complete = true;
       }
       if (complete) {
         Keep(f.id, f.name);
+        PutPageSizeBack(f.id, f.name, *area, *dimension, f.media);
         continue;
       }
-      RemoveEverywhere(f.id);
-      Fix("removed incomplete " + what + "; add it again");
+      RemoveIncomplete(what, f.id, f.name, {area, dimension, mediaGood ? &f.media : nullptr});
     }
   }
 
@@ -283,21 +325,14 @@ class Walk {
                  "label format " + Quoted(name) + " (" + id + ", line " +
                      std::to_string(infoLine.line + 1) + " of the " +
                      DriverFileLabel(DriverFile::kPaperInfo) + ") has no label entry");
-          std::optional<LabelPageSize> expected;
-          if (queue_ != nullptr)
-            expected = ExpectedPageSize(id, name, area.front(), dimension.front());
-          restoredNames_.insert(name);
-          if (QueueHolds(id, name, expected)) {
-            LabelRequest request;
-            request.labelName = name;
-            Change(DriverFile::kFunc)
-                .rules.push_back(InsertAfterLinesWith("[CustomTape]", LabelEntryLine(id, request)));
-            Fix("restored the label entry of " + Quoted(name) + " (" + id + ")");
-            Keep(id, name);
-            continue;
-          }
-          RemoveEverywhere(id);
-          Fix("removed incomplete label format " + Quoted(name) + " (" + id + "); add it again");
+          LabelRequest request;
+          request.labelName = name;
+          Change(DriverFile::kFunc)
+              .rules.push_back(InsertAfterLinesWith("[CustomTape]", LabelEntryLine(id, request)));
+          Fix("restored the label entry of " + Quoted(name) + " (" + id + ")");
+          Keep(id, name);
+          PutPageSizeBack(id, name, Tagged(DriverFile::kImagingArea, area.front()),
+                          Tagged(DriverFile::kPaperDimension, dimension.front()), media);
           continue;
         }
       }
@@ -309,7 +344,21 @@ class Walk {
         }
       }
       RemoveEverywhere(id);
-      Fix("removed the lines of identifier " + id + ", which has no label entry");
+      std::string fix = "removed the lines of identifier " + id + ", which has no label entry";
+      // A paper information line names the format they were, when no other has that name.
+      if (const TaggedLine* named = FirstTagged(info, DriverFile::kPaperInfo);
+          named != nullptr && !funcNames_.count(named->name) && !keptNames_.count(named->name)) {
+        const TaggedLine* areaLine = FirstTagged(area, DriverFile::kImagingArea);
+        const TaggedLine* dimensionLine = FirstTagged(dimension, DriverFile::kPaperDimension);
+        const MediaFile& media = MediaFileOf(inv_, named->name);
+        const bool mediaFits =
+            media.state == MediaFileState::kGood &&
+            (dimensionLine == nullptr || MediaFileFitsDimension(*dimensionLine, media));
+        fix += "; add " + Quoted(named->name) + " again with\n  " +
+               ReaddCommand(inv_.modelDir, queue_ != nullptr ? queue_->queue : "", id, named->name,
+                            {areaLine, dimensionLine, mediaFits ? &media : nullptr});
+      }
+      Fix(fix);
     }
   }
 
@@ -341,7 +390,7 @@ class Walk {
       if (keptNames_.count(name))
         continue;
       const std::string path = MediaCommandFilePath(inv_.modelDir, name);
-      if (!funcNames_.count(name) && !restoredNames_.count(name))
+      if (!funcNames_.count(name))
         Report(ProblemKind::kOrphanMediaFile, path, 0, "", name,
                "media command file of no label format");
       out_.changes.removals.push_back(path);
@@ -369,18 +418,20 @@ class Walk {
       if (removed.status == EditStatus::kChanged)
         ppd = removed.ppd;
     }
-    for (const LabelPageSize& size : pageAdds_) {
-      EditResult old = RemoveLabelPageSizesById(ppd, {size.id});
-      if (old.status == EditStatus::kChanged)
-        ppd = old.ppd;
-      EditResult added = AddLabelPageSize(ppd, size);
+    for (const PageSizeAdd& add : pageAdds_) {
+      EditResult old = RemoveLabelPageSizesById(ppd, {add.size.id});
+      EditResult added =
+          AddLabelPageSize(old.status == EditStatus::kChanged ? old.ppd : ppd, add.size);
       if (added.status != EditStatus::kChanged) {
-        out_.error = "queue " + queue_->queue + ": page size " + size.id + " for " +
-                     Quoted(size.name) + ": " + added.error;
-        return;
+        // The PPD refuses it: no fix, and the page size stays as it was.
+        out_.fixes[add.fix].clear();
+        NotRestorable(add.problem, add.size.id, add.size.name, added.error);
+        continue;
       }
       ppd = added.ppd;
     }
+    out_.fixes.erase(std::remove(out_.fixes.begin(), out_.fixes.end(), std::string()),
+                     out_.fixes.end());
   }
 
   const ModelInventory& inv_;
@@ -390,8 +441,8 @@ class Walk {
   std::string encoding_;
   int customSections_ = 0;
   std::set<std::string> funcIds_, funcNames_;
-  std::set<std::string> keptIds_, keptNames_, removedIds_, restoredNames_;
-  std::vector<LabelPageSize> pageAdds_;
+  std::set<std::string> keptIds_, keptNames_, removedIds_;
+  std::vector<PageSizeAdd> pageAdds_;
 };
 
 }  // namespace

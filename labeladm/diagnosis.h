@@ -3,14 +3,18 @@
 // reports and the change set, with one line per fix, that `repair` carries out, so that the
 // two never drift apart.
 //
-// A label entry of the function-definition file is a format. It is complete when it has one
-// paper information line with its identifier and name, one imaging-area line, one
-// paper-dimension line, a good media command file and, with a queue, its page size as the
-// companion program writes it. Repair never touches a complete format. An incomplete one is
-// restored where the remaining lines give the missing one exactly (recovered_geometry.h):
-// the label entry from the paper information line, the paper information line from the size
-// tables and the media command file, the page size from the size tables. Otherwise it is
-// removed everywhere, as the label tool removes a format.
+// A label entry of the function-definition file is a format. It is complete in the driver files
+// when it has one paper information line with its identifier and name, one imaging-area line,
+// one paper-dimension line and a good media command file of its size. Repair never touches a
+// complete format, whatever the queue says: the queue's page size is derived from the driver
+// files and put back from them (recovered_geometry.h), exactly where the lines pin it and
+// otherwise the nearest, and one that cannot be put back is reported and leaves the format
+// alone. An incomplete format is restored where the remaining lines give the missing one
+// (exactly or to the nearest dot): the label entry from the paper information line, the paper
+// information line from the size tables and the media command file, the name of a paper
+// information line from the label entry that the tables and the media command file agree with.
+// Otherwise it is removed everywhere, as the label tool removes a format, and the fix line
+// carries the label tool's command line that adds it again (readd_command.h).
 #pragma once
 
 #include <cstddef>
@@ -53,9 +57,13 @@ struct Problem {
 
 struct Diagnosis {
   std::vector<Problem> problems;
-  std::vector<std::string> fixes;  // one line per fix, in the order they are made
+  // One per fix, in the order they are made: a line, and for a removed format a second line,
+  // indented, with the label tool's command that adds it again.
+  std::vector<std::string> fixes;
   ChangeSet changes;
-  std::string error;  // a fix that cannot be made (the PPD refuses a page size)
+  // Page sizes that cannot be put back (a name the PPD's character set cannot hold, a PPD that
+  // refuses the entries), one message each; their formats stay in the driver files.
+  std::vector<std::string> notRestored;
 };
 
 // `queue` null leaves the CUPS side out; otherwise its text receives the PPD's fixes.

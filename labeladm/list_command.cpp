@@ -21,18 +21,6 @@ double Millimetres(double points) {
   return points / 72 * 25.4;
 }
 
-// Millimetres with at most two decimals and no trailing zeros.
-std::string Mm(double mm) {
-  char text[64];
-  snprintf(text, sizeof text, "%.2f", mm);
-  std::string s = text;
-  while (s.back() == '0')
-    s.pop_back();
-  if (s.back() == '.')
-    s.pop_back();
-  return s;
-}
-
 const TaggedLine* FirstLine(const ModelInventory& inventory, const LabelFormat& format,
                             DriverFile file) {
   const std::vector<std::size_t>& lines = format.lines[Index(file)];
@@ -115,9 +103,9 @@ int RunList(const AdmContext& context, bool json) {
     if (dimension != nullptr && dimension->numbers.size() >= 2) {
       double width = Millimetres(dimension->numbers[0]);
       double length = Millimetres(dimension->numbers[1]);
-      item["width_mm"] = std::stod(Mm(width));
-      item["length_mm"] = std::stod(Mm(length));
-      row.size = Mm(width) + "x" + Mm(length);
+      item["width_mm"] = std::stod(MillimetreText(width));
+      item["length_mm"] = std::stod(MillimetreText(length));
+      row.size = MillimetreText(width) + "x" + MillimetreText(length);
     }
     if (info != nullptr && info->numbers.size() >= 2) {
       item["dots"] = {static_cast<long>(info->numbers[0]), static_cast<long>(info->numbers[1])};

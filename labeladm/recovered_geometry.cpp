@@ -1,19 +1,25 @@
 #include "recovered_geometry.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
+#include "add_label.h"
 #include "label_id.h"
 #include "media_record.h"
 
 namespace {
 
+// Sizes beyond this many millimetres are no label's; they stop the search for whole
+// millimetres from running away on a damaged line.
+constexpr double kLargestSize = 1e6;
+
 // A value known to lie between lo and hi.
 struct Interval {
   double lo = 0;
   double hi = 0;
+  double middle() const { return (lo + hi) / 2; }
 };
 
 // The millimetres that "%.2f" of their points gave `points`; the slack covers the rounding of
@@ -27,38 +33,78 @@ Interval Minus(Interval a, Interval b) {
   return {a.lo - b.hi, a.hi - b.lo};
 }
 
-// "%.2f" of a margin, when the whole interval gives the same text. A margin is never
-// negative, so the slack below a margin of 0 does not count.
-std::optional<double> TwoDecimals(Interval v) {
-  if (v.hi < 0)
-    return std::nullopt;
-  char lo[64];
-  char hi[64];
-  snprintf(lo, sizeof lo, "%.2f", std::max(v.lo, 0.0));
-  snprintf(hi, sizeof hi, "%.2f", v.hi);
-  if (std::string(lo) != hi)
-    return std::nullopt;
-  return std::strtod(lo, nullptr);
+Interval Plus(Interval a, Interval b) {
+  return {a.lo + b.lo, a.hi + b.hi};
 }
 
-// The whole millimetres inside the interval whose low bits the identifier recorded, when there
-// is exactly one.
-std::optional<int> WholeMm(Interval v, unsigned recorded, unsigned mask) {
-  std::optional<int> found;
-  for (double c = std::floor(v.lo); c <= std::floor(v.hi); ++c) {
-    if (c < 1 || (static_cast<unsigned>(c) & mask) != recorded)
-      continue;
-    if (found)
-      return std::nullopt;
-    found = static_cast<int>(c);
+// A value rounded to two decimals as "%.2f" rounds it (what the companion program is given);
+// never -0.
+double TwoDecimals(double value) {
+  char text[64];
+  snprintf(text, sizeof text, "%.2f", value > 0 ? value : 0.0);
+  return std::strtod(text, nullptr);
+}
+
+struct Recovered {
+  double value = 0;
+  bool exact = false;
+};
+
+// A margin: the two-decimal value nearest the middle of its interval, exact when the whole
+// interval rounds to it. A margin is never negative, so the slack below 0 does not count; an
+// interval wholly below 0 is no margin.
+std::optional<Recovered> Margin(Interval v) {
+  if (v.hi < 0)
+    return std::nullopt;
+  return Recovered{TwoDecimals(v.middle()), TwoDecimals(v.lo) == TwoDecimals(v.hi)};
+}
+
+// The whole millimetres of a size in the interval: the only candidate whose low bits (mask) the
+// identifier recorded, else the only one the media command file recorded, else the truncated
+// middle.
+std::optional<Recovered> WholeMm(Interval v, unsigned idBits, unsigned idMask,
+                                 std::optional<unsigned> mediaBits, unsigned mediaMask) {
+  if (!(v.hi >= 1 && v.lo < kLargestSize))
+    return std::nullopt;
+  std::vector<int> byId;
+  std::vector<int> byMedia;
+  for (double c = std::max(std::floor(v.lo), 1.0); c <= std::floor(v.hi); ++c) {
+    const unsigned bits = static_cast<unsigned>(c);
+    if ((bits & idMask) == idBits)
+      byId.push_back(static_cast<int>(c));
+    if (mediaBits && (bits & mediaMask) == *mediaBits)
+      byMedia.push_back(static_cast<int>(c));
   }
-  return found;
+  if (byId.size() == 1)
+    return Recovered{static_cast<double>(byId.front()), true};
+  if (byMedia.size() == 1)
+    return Recovered{static_cast<double>(byMedia.front()), true};
+  return Recovered{std::max(std::trunc(v.middle()), 1.0), false};
 }
 
 unsigned HexField(const std::string& id, std::size_t at, std::size_t digits) {
   return static_cast<unsigned>(std::strtoul(id.substr(at, digits).c_str(), nullptr, 16));
 }
 
+// The whole millimetres a good media command file records: the width's low 8 bits, the length's
+// low 16 bits.
+struct MediaWholeMm {
+  unsigned width = 0;
+  unsigned length = 0;
+};
+
+std::optional<MediaWholeMm> WholeMmOf(const MediaFile& media) {
+  if (media.state != MediaFileState::kGood)
+    return std::nullopt;
+  const std::size_t at = kMediaCommandHeader.size();
+  auto byte = [&](std::size_t offset) {
+    return static_cast<unsigned>(static_cast<unsigned char>(media.bytes[at + offset]));
+  };
+  return MediaWholeMm{byte(media_offset::kWidthMm),
+                      byte(media_offset::kLengthMm) | byte(media_offset::kLengthMm + 1) << 8};
+}
+
+// What the two table lines say, as intervals.
 struct Known {
   Interval width, length, left, top, right, bottom;
 };
@@ -77,13 +123,57 @@ std::optional<Known> Read(const std::string& id, const TaggedLine& area,
   return k;
 }
 
-// Truncated dots of (whole - margins), when the interval gives one value.
-std::optional<int> Dots(int whole, Interval margins) {
-  double lo = (whole - margins.hi) / 25.4 * 203;
-  double hi = (whole - margins.lo) / 25.4 * 203;
-  if (std::trunc(lo) != std::trunc(hi))
+struct Nearest {
+  Known known;
+  TableGeometry geometry;
+  bool wholeExact = false;  // the whole millimetres are pinned
+};
+
+std::optional<Nearest> NearestGeometry(const std::string& id, const TaggedLine& area,
+                                       const TaggedLine& dimension, const MediaFile& media) {
+  std::optional<Known> k = Read(id, area, dimension);
+  if (!k)
     return std::nullopt;
-  return static_cast<int>(std::trunc(lo));
+  std::optional<MediaWholeMm> recorded = WholeMmOf(media);
+  std::optional<Recovered> width =
+      WholeMm(k->width, HexField(id, 5, 2), 0xFF,
+              recorded ? std::optional<unsigned>(recorded->width) : std::nullopt, 0xFF);
+  std::optional<Recovered> length =
+      WholeMm(k->length, HexField(id, 7, 3), 0xFFF,
+              recorded ? std::optional<unsigned>(recorded->length) : std::nullopt, 0xFFFF);
+  std::optional<Recovered> left = Margin(k->left);
+  std::optional<Recovered> top = Margin(k->top);
+  std::optional<Recovered> right = Margin(k->right);
+  std::optional<Recovered> bottom = Margin(k->bottom);
+  if (!width || !length || !left || !top || !right || !bottom)
+    return std::nullopt;
+  Nearest n{*k, {}, width->exact && length->exact};
+  TableGeometry& g = n.geometry;
+  g.widthMm = static_cast<int>(width->value);
+  g.lengthMm = static_cast<int>(length->value);
+  g.width = TwoDecimals(k->width.middle());
+  g.length = TwoDecimals(k->length.middle());
+  g.left = left->value;
+  g.top = top->value;
+  g.right = right->value;
+  g.bottom = bottom->value;
+  g.exact = n.wholeExact && left->exact && top->exact && right->exact && bottom->exact;
+  return n;
+}
+
+// Truncated dots of (whole - margins) for every margin sum in the interval.
+struct DotRange {
+  int lo = 0;
+  int hi = 0;
+};
+
+DotRange Dots(int whole, Interval margins) {
+  return {static_cast<int>(std::trunc((whole - margins.hi) / 25.4 * 203)),
+          static_cast<int>(std::trunc((whole - margins.lo) / 25.4 * 203))};
+}
+
+int Within(int value, DotRange range) {
+  return std::min(std::max(value, range.lo), range.hi);
 }
 
 // Whether the truncated whole millimetres of a size in the interval can have `recorded` as their
@@ -102,67 +192,77 @@ bool MayTruncateTo(Interval v, unsigned recorded, unsigned mask) {
 
 }  // namespace
 
-std::optional<LabelPageSize> RecoverPageSize(const std::string& id, const std::string& name,
-                                             const TaggedLine& area, const TaggedLine& dimension) {
-  std::optional<Known> k = Read(id, area, dimension);
-  if (!k)
+std::optional<TableGeometry> ReadTableGeometry(const std::string& id, const TaggedLine& area,
+                                               const TaggedLine& dimension,
+                                               const MediaFile& media) {
+  std::optional<Nearest> n = NearestGeometry(id, area, dimension, media);
+  if (!n)
     return std::nullopt;
-  std::optional<int> width = WholeMm(k->width, HexField(id, 5, 2), 0xFF);
-  std::optional<int> length = WholeMm(k->length, HexField(id, 7, 3), 0xFFF);
-  std::optional<double> left = TwoDecimals(k->left);
-  std::optional<double> top = TwoDecimals(k->top);
-  std::optional<double> right = TwoDecimals(k->right);
-  std::optional<double> bottom = TwoDecimals(k->bottom);
-  if (!width || !length || !left || !top || !right || !bottom)
-    return std::nullopt;
-  LabelPageSize size;
-  size.id = id;
-  size.name = name;
-  size.widthMm = *width;
-  size.lengthMm = *length;
-  size.leftMm = *left;
-  size.topMm = *top;
-  size.rightMm = *right;
-  size.bottomMm = *bottom;
-  return size;
+  return n->geometry;
 }
 
-std::optional<std::string> RecoverPaperInfoLine(const std::string& id, const std::string& name,
-                                                const TaggedLine& area, const TaggedLine& dimension,
-                                                const MediaFile& media) {
-  std::optional<Known> k = Read(id, area, dimension);
-  if (!k || media.state != MediaFileState::kGood)
+std::optional<RecoveredPageSize> RecoverPageSize(const std::string& id, const std::string& name,
+                                                 const TaggedLine& area,
+                                                 const TaggedLine& dimension,
+                                                 const MediaFile& media) {
+  std::optional<TableGeometry> g = ReadTableGeometry(id, area, dimension, media);
+  if (!g)
     return std::nullopt;
-  const std::size_t at = kMediaCommandHeader.size();
-  auto byte = [&](std::size_t offset) {
-    return static_cast<unsigned char>(media.bytes[at + offset]);
-  };
-  const int widthMm = byte(media_offset::kWidthMm);
-  const int lengthMm = byte(media_offset::kLengthMm) | byte(media_offset::kLengthMm + 1) << 8;
-  // The media record keeps the whole millimetres that the line was written from (the width in
-  // its low 8 bits); they must agree with the identifier and the paper dimension.
-  std::optional<int> width = WholeMm(k->width, HexField(id, 5, 2), 0xFF);
-  std::optional<int> length = WholeMm(k->length, HexField(id, 7, 3), 0xFFF);
-  if (!width || !length || (*width & 0xFF) != widthMm || *length != lengthMm)
+  RecoveredPageSize page;
+  page.size.id = id;
+  page.size.name = name;
+  page.size.widthMm = g->widthMm;
+  page.size.lengthMm = g->lengthMm;
+  page.size.leftMm = g->left;
+  page.size.topMm = g->top;
+  page.size.rightMm = g->right;
+  page.size.bottomMm = g->bottom;
+  page.exact = g->exact;
+  return page;
+}
+
+std::optional<RecoveredLine> RecoverPaperInfoLine(const std::string& id, const std::string& name,
+                                                  const TaggedLine& area,
+                                                  const TaggedLine& dimension,
+                                                  const MediaFile& media) {
+  std::optional<Nearest> n = NearestGeometry(id, area, dimension, media);
+  if (!n)
     return std::nullopt;
-  std::optional<int> across = Dots(*width, {k->left.lo + k->right.lo, k->left.hi + k->right.hi});
-  std::optional<int> down = Dots(*length, {k->top.lo + k->bottom.lo, k->top.hi + k->bottom.hi});
-  if (!across || !down)
-    return std::nullopt;
-  char text[256];
-  snprintf(text, sizeof text, ":\t%d\t%d\n", *across, *down);
-  return id + "/" + name + text;
+  const TableGeometry& g = n->geometry;
+  LabelRequest request;
+  request.widthMm = g.widthMm;
+  request.lengthMm = g.lengthMm;
+  LabelGeometry geometry;
+  geometry.leftMargin = g.left;
+  geometry.rightMargin = g.right;
+  geometry.topMargin = g.top;
+  geometry.bottomMargin = g.bottom;
+  const PrintableDots nearest = PaperInfoDots(request, geometry);
+  const DotRange across = Dots(g.widthMm, Plus(n->known.left, n->known.right));
+  const DotRange down = Dots(g.lengthMm, Plus(n->known.top, n->known.bottom));
+  RecoveredLine line;
+  line.text =
+      PaperInfoLine(id, name, {Within(nearest.width, across), Within(nearest.length, down)});
+  // The dots are counted from the whole millimetres, which must be pinned as well.
+  line.exact = n->wholeExact && across.lo == across.hi && down.lo == down.hi;
+  return line;
 }
 
 bool MediaFileFitsDimension(const TaggedLine& dimension, const MediaFile& media) {
-  if (media.state != MediaFileState::kGood || dimension.numbers.size() != 2)
+  std::optional<MediaWholeMm> recorded = WholeMmOf(media);
+  if (!recorded || dimension.numbers.size() != 2)
     return true;
-  const std::size_t at = kMediaCommandHeader.size();
-  auto byte = [&](std::size_t offset) {
-    return static_cast<unsigned char>(media.bytes[at + offset]);
-  };
-  const unsigned widthMm = byte(media_offset::kWidthMm);
-  const unsigned lengthMm = byte(media_offset::kLengthMm) | byte(media_offset::kLengthMm + 1) << 8;
-  return MayTruncateTo(FromPoints(dimension.numbers[0]), widthMm, 0xFF) &&
-         MayTruncateTo(FromPoints(dimension.numbers[1]), lengthMm, 0xFFFF);
+  return MayTruncateTo(FromPoints(dimension.numbers[0]), recorded->width, 0xFF) &&
+         MayTruncateTo(FromPoints(dimension.numbers[1]), recorded->length, 0xFFFF);
+}
+
+std::string MillimetreText(double mm) {
+  char text[64];
+  snprintf(text, sizeof text, "%.2f", mm);
+  std::string s = text;
+  while (s.back() == '0')
+    s.pop_back();
+  if (s.back() == '.')
+    s.pop_back();
+  return s;
 }

@@ -77,19 +77,22 @@ int RunRepair(const AdmContext& context, bool dryRun) {
     return kAdmUnreadable;
   QueuePpd* ppd = context.queue.empty() ? nullptr : &queue;
   Diagnosis diagnosis = Diagnose(inventory, ppd);
-  if (!diagnosis.error.empty()) {
-    AdmError(diagnosis.error + "; nothing changed");
-    return kAdmFound;
-  }
   for (const std::string& fix : diagnosis.fixes)
     printf("%s\n", fix.c_str());
+  // Page sizes that cannot be put back leave their formats alone; the run ends with 1.
+  auto reportNotRestored = [&] {
+    for (const std::string& message : diagnosis.notRestored)
+      AdmError(message);
+    return diagnosis.notRestored.empty() ? kAdmOk : kAdmFound;
+  };
   if (diagnosis.fixes.empty()) {
-    printf("model %s: nothing to repair\n", context.modelDir.c_str());
-    return kAdmOk;
+    if (diagnosis.notRestored.empty())
+      printf("model %s: nothing to repair\n", context.modelDir.c_str());
+    return reportNotRestored();
   }
   if (dryRun) {
     printf("dry run: nothing changed\n");
-    return kAdmOk;
+    return reportNotRestored();
   }
   std::string error;
   if (!ApplyChangeSet(inventory, diagnosis.changes, ppd, error)) {
@@ -98,7 +101,7 @@ int RunRepair(const AdmContext& context, bool dryRun) {
   }
   printf("model %s: %zu fix%s made\n", context.modelDir.c_str(), diagnosis.fixes.size(),
          diagnosis.fixes.size() == 1 ? "" : "es");
-  return kAdmOk;
+  return reportNotRestored();
 }
 
 int RunRemove(const AdmContext& context, const std::string& name, bool local) {

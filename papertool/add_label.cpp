@@ -76,8 +76,11 @@ PrintableDots PaperInfoDots(const LabelRequest& request, const LabelGeometry& ge
 
 std::string PaperInfoLine(const std::string& id, const LabelRequest& request,
                           const LabelGeometry& geometry) {
-  const PrintableDots dots = PaperInfoDots(request, geometry);
-  return Format("%s/%s:\t%d\t%d\n", id.c_str(), request.labelName.c_str(), dots.width, dots.length);
+  return PaperInfoLine(id, request.labelName, PaperInfoDots(request, geometry));
+}
+
+std::string PaperInfoLine(const std::string& id, const std::string& name, PrintableDots dots) {
+  return Format("%s/%s:\t%d\t%d\n", id.c_str(), name.c_str(), dots.width, dots.length);
 }
 
 std::string ImagingAreaLine(const std::string& id, const LabelGeometry& geometry) {

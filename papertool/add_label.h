@@ -30,6 +30,8 @@ PrintableDots PaperInfoDots(const LabelRequest& request, const LabelGeometry& ge
 std::string LabelEntryLine(const std::string& id, const LabelRequest& request);
 std::string PaperInfoLine(const std::string& id, const LabelRequest& request,
                           const LabelGeometry& geometry);
+// The paper information line of a name with these dots.
+std::string PaperInfoLine(const std::string& id, const std::string& name, PrintableDots dots);
 std::string ImagingAreaLine(const std::string& id, const LabelGeometry& geometry);
 std::string PaperDimensionLine(const std::string& id, const LabelGeometry& geometry);
 

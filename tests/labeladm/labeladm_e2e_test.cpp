@@ -139,7 +139,7 @@ const Break kBreaks[] = {
        return std::string("ImagingArea");
      },
      false},
-    {"wrong-name",
+    {"wrong-name",  // which the label entry, the tables and the media command file give back
      [](const ModelTree& t, const std::string& id) {
        std::size_t n = LineWith(t.Inf("paperinflm7100dsv1"), id);
        std::vector<std::string> lines = Lines(t.Inf("paperinflm7100dsv1"));
@@ -147,7 +147,7 @@ const Break kBreaks[] = {
        PutLines(t.Inf("paperinflm7100dsv1"), lines);
        return "paperinflm7100dsv1:" + std::to_string(n);
      },
-     false},
+     true},
     {"duplicate-line",
      [](const ModelTree& t, const std::string& id) {
        std::vector<std::string> lines = Lines(t.Inf("PaperDimension"));
@@ -265,9 +265,12 @@ TEST_F(LabelAdm, AFormatThatCannotBeRestoredGoesEverywhere) {
   EraseLine(tree.Inf("ImagingArea"), LineWith(tree.Inf("ImagingArea"), shelf_));
   RunResult repair = Adm(tree, {"repair"});
   ASSERT_EQ(repair.status, 0) << repair.err;
-  EXPECT_NE(
-      repair.out.find("removed incomplete label format \"Shelf\" (" + shelf_ + "); add it again"),
-      std::string::npos)
+  // With the label tool's command that adds it again, from what is left of it.
+  EXPECT_NE(repair.out.find("removed incomplete label format \"Shelf\" (" + shelf_ +
+                            "); add it again with\n  SORVANE_ROOT=" + tree.root() +
+                            " vnpapertoollpr_lm7100d -P QUEUE -n Shelf -w 62 -h 100 -t 1.5 -b 1.5"
+                            " -l 1.5 -r 1.5 -g 3 -S 1  # margins to the dot\n"),
+            std::string::npos)
       << repair.out;
   // As the label tool's removal leaves it, and the media command file gone too.
   ModelTree removed(base_);

@@ -1,0 +1,245 @@
+#include "readd_command.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <optional>
+#include <vector>
+
+#include "label_request.h"
+#include "media_record.h"
+#include "recovered_geometry.h"
+
+namespace {
+
+constexpr int kResolution = static_cast<int>(kPrinterResolution);
+constexpr int kHeadWidth = static_cast<int>(kPrinterHeadWidthDots);
+// The energy rank a record gets when the label tool is given none, at this resolution.
+constexpr int kDefaultEnergy = 13;
+
+double MmOfPoints(double points) {
+  return points / 72 * 25.4;
+}
+
+double MmOfDots(double dots) {
+  return dots * 25.4 / kResolution;
+}
+
+// The fields of a media record that the label tool's options set.
+struct MediaFields {
+  int widthMm = 0, lengthMm = 0;
+  int energy = 0;
+  int printOffset = 0, printWidth = 0, printLength = 0, feedLength = 0;
+  int topDots = 0, bottomDots = 0, markOffsetDots = 0, markLengthDots = 0;
+  int kind = 0;
+  int st = 0, sd = 0;
+};
+
+MediaFields Decode(const MediaFile& media) {
+  const std::size_t at = kMediaCommandHeader.size();
+  auto byte = [&](std::size_t offset) {
+    return static_cast<int>(static_cast<unsigned char>(media.bytes[at + offset]));
+  };
+  auto dots = [&](std::size_t offset) {
+    return static_cast<int>(static_cast<int16_t>(byte(offset) | byte(offset + 1) << 8));
+  };
+  namespace o = media_offset;
+  MediaFields f;
+  f.widthMm = byte(o::kWidthMm);
+  f.lengthMm = byte(o::kLengthMm) | byte(o::kLengthMm + 1) << 8;
+  f.energy = byte(o::kEnergyRank);
+  f.printOffset = dots(o::kPrintOffset);
+  f.printWidth = dots(o::kPrintWidth);
+  f.printLength = dots(o::kPrintLength);
+  f.feedLength = dots(o::kFeedLength);
+  f.topDots = dots(o::kTopMarginDots);
+  f.bottomDots = dots(o::kBottomMarginDots);
+  f.markOffsetDots = dots(o::kMarkOffsetDots);
+  f.markLengthDots = dots(o::kMarkLengthDots);
+  f.kind = byte(o::kMediaKind);
+  f.st = static_cast<int8_t>(byte(o::kSt));
+  f.sd = static_cast<int8_t>(byte(o::kSd));
+  return f;
+}
+
+struct Margins {
+  double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+double Hundredths(double mm) {
+  return std::round(mm * 100) / 100;
+}
+
+int Field(const MediaRecord& record, std::size_t offset) {
+  return static_cast<int16_t>(record.bytes[offset] | record.bytes[offset + 1] << 8);
+}
+
+// The two-decimal margin with which the label tool builds a record whose `field` is `wanted`:
+// of those within 0.3 mm of `estimate`, the one in the middle; the estimate when there is none.
+double MatchingMargin(LabelGeometry geometry, double LabelGeometry::*margin, double estimate,
+                      std::size_t field, int wanted) {
+  constexpr int kSteps = 30;
+  std::vector<double> matching;
+  for (int step = -kSteps; step <= kSteps; ++step) {
+    const double candidate = Hundredths(estimate + step * 0.01);
+    if (candidate < 0)
+      continue;
+    geometry.*margin = candidate;
+    MediaRecord record;
+    BuildMediaRecord(record, geometry, kDieCutLabel, 0, false, 0, 0);
+    if (Field(record, field) == wanted)
+      matching.push_back(candidate);
+  }
+  if (matching.empty())
+    return std::max(Hundredths(estimate), 0.0);
+  return matching[matching.size() / 2];
+}
+
+// The margins the record's dots give, for a label of this size. The record holds the top and
+// bottom margins in dots; the left one only through where printing starts on the head (half the
+// head less the label's dots, one left margin in), the right one through the width printed.
+// `left`, when given, is the left margin as the imaging-area line has it.
+Margins MarginsOfRecord(const MediaFields& f, double width, double length,
+                        std::optional<double> left) {
+  Margins m;
+  m.top = Hundredths(MmOfDots(f.topDots));
+  m.bottom = Hundredths(MmOfDots(f.bottomDots));
+  LabelGeometry g;
+  g.width = width;
+  g.length = length;
+  g.resolution = kPrinterResolution;
+  g.headWidth = kPrinterHeadWidthDots;
+  // printOffset = (head - labelDots) / 2, truncated toward zero.
+  const double labelDots = kHeadWidth - 2.0 * f.printOffset;
+  m.left = left ? Hundredths(*left)
+                : MatchingMargin(g, &LabelGeometry::leftMargin, (width - MmOfDots(labelDots)) / 2,
+                                 media_offset::kPrintOffset, f.printOffset);
+  g.leftMargin = m.left;
+  m.right = MatchingMargin(g, &LabelGeometry::rightMargin, width - m.left - MmOfDots(f.printWidth),
+                           media_offset::kPrintWidth, f.printWidth);
+  return m;
+}
+
+unsigned HexField(const std::string& id, std::size_t at, std::size_t digits) {
+  return static_cast<unsigned>(std::strtoul(id.substr(at, digits).c_str(), nullptr, 16));
+}
+
+std::string Joined(const std::vector<std::string>& words, const char* separator) {
+  std::string text;
+  for (const std::string& word : words)
+    text += (text.empty() ? "" : separator) + word;
+  return text;
+}
+
+}  // namespace
+
+std::string ShellWord(const std::string& word) {
+  constexpr const char* kPlain =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_@%+=:,./-";
+  if (!word.empty() && word.find_first_not_of(kPlain) == std::string::npos)
+    return word;
+  std::string quoted = "'";
+  for (char c : word)
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+std::string ReaddCommand(const std::string& modelDir, const std::string& queue,
+                         const std::string& id, const std::string& name,
+                         const RemainingLines& remaining) {
+  const TaggedLine* area =
+      remaining.area != nullptr && remaining.area->numbers.size() == 4 ? remaining.area : nullptr;
+  const TaggedLine* dimension = remaining.dimension != nullptr &&
+                                        remaining.dimension->numbers.size() == 2
+                                    ? remaining.dimension
+                                    : nullptr;
+  std::optional<MediaFields> media;
+  if (remaining.media != nullptr && remaining.media->state == MediaFileState::kGood)
+    media = Decode(*remaining.media);
+
+  std::vector<std::string> words;
+  if (const char* root = std::getenv("SORVANE_ROOT"); root != nullptr && *root != '\0')
+    words.push_back("SORVANE_ROOT=" + ShellWord(root));
+  words.push_back("vnpapertoollpr_" + modelDir);
+  words.insert(words.end(),
+               {"-P", queue.empty() ? "QUEUE" : ShellWord(queue), "-n", ShellWord(name)});
+  std::vector<std::string> notes;
+  std::vector<std::string> unknown;
+  auto option = [&](const char* flag, double mm, bool evenZero) {
+    if (evenZero || MillimetreText(mm) != "0")
+      words.insert(words.end(), {flag, MillimetreText(mm)});
+  };
+
+  double width = 0;
+  double length = 0;
+  if (dimension != nullptr) {
+    // What the label tool was given, to the hundredth; the record's tenths are counted from it.
+    width = Hundredths(MmOfPoints(dimension->numbers[0]));
+    length = Hundredths(MmOfPoints(dimension->numbers[1]));
+  } else {
+    width = media ? media->widthMm : HexField(id, 5, 2);
+    length = media ? media->lengthMm : HexField(id, 7, 3);
+    notes.push_back("width and length to the millimetre");
+  }
+  option("-w", width, true);
+  option("-h", length, true);
+
+  std::optional<Margins> margins;
+  if (area != nullptr && dimension != nullptr) {
+    static const MediaFile kNoMedia;
+    if (std::optional<TableGeometry> g =
+            ReadTableGeometry(id, *area, *dimension, remaining.media ? *remaining.media : kNoMedia))
+      margins = Margins{g->left, g->top, g->right, g->bottom};
+  }
+  if (!margins && media) {
+    margins =
+        MarginsOfRecord(*media, width, length,
+                        area ? std::optional<double>(MmOfPoints(area->numbers[0])) : std::nullopt);
+    if (area != nullptr) {
+      margins->top = MmOfPoints(area->numbers[1]);
+      notes.push_back("right and bottom margins to the dot");
+    } else {
+      notes.push_back("margins to the dot");
+    }
+  }
+  if (!margins && area != nullptr) {
+    margins = Margins{MmOfPoints(area->numbers[0]), MmOfPoints(area->numbers[1]), 0, 0};
+    unknown.push_back("right and bottom margins");
+  }
+  if (margins) {
+    option("-t", margins->top, false);
+    option("-b", margins->bottom, false);
+    option("-l", margins->left, false);
+    option("-r", margins->right, false);
+  } else {
+    unknown.push_back("margins");
+  }
+
+  if (media) {
+    if (media->kind == 1)
+      option("-g",
+             MmOfDots(media->feedLength - media->printLength - media->topDots - media->bottomDots),
+             false);
+    if (media->kind == 1 || media->kind == 2)
+      words.insert(words.end(), {"-S", std::to_string(media->kind)});
+    if (media->kind == 2) {
+      option("-m", MmOfDots(media->markLengthDots), true);
+      option("-o", MmOfDots(media->markOffsetDots), true);
+    }
+    if (media->energy != kDefaultEnergy)
+      words.insert(words.end(), {"-e", std::to_string(media->energy)});
+    if (media->st != 0)
+      words.insert(words.end(), {"-st", std::to_string(media->st)});
+    if (media->sd != 0)
+      words.insert(words.end(), {"-sd", std::to_string(media->sd)});
+  } else {
+    unknown.push_back("gap, media type, marks, energy");
+  }
+
+  if (!unknown.empty())
+    notes.push_back("not known: " + Joined(unknown, ", "));
+  std::string command = Joined(words, " ");
+  if (!notes.empty())
+    command += "  # " + Joined(notes, "; ");
+  return command;
+}
