@@ -21,6 +21,8 @@ const char* ActionWord(ApplyAction action) {
       return "replaced";
     case ApplyAction::kRemove:
       return "removed";
+    case ApplyAction::kRestorePageSize:
+      return "restored the page size of";
   }
   return "";
 }
@@ -51,6 +53,24 @@ std::string AfterLastLine(const DriverText& text) {
   return !text.lines.empty() && text.lines.back().back() != '\n' ? "\n" : "";
 }
 
+// The format's page size, as the companion program writes it, added to `ppd` into the queue's
+// text. False with `error` when the PPD refuses it.
+bool AddPageSize(const DeclaredFormat& format, const std::string& id, const std::string& name,
+                 const std::string& ppd, QueuePpd& queue, std::string& error) {
+  LabelPageSize size;
+  EditResult added;
+  if (ExpectedPageSize(format, id, queue.queue, &size))
+    added = AddLabelPageSize(ppd, size);
+  else
+    added.error = "\"" + queue.queue + "\" is no queue name";
+  if (added.status != EditStatus::kChanged) {
+    error = "queue " + queue.queue + ": label format \"" + name + "\": " + added.error;
+    return false;
+  }
+  queue.text = added.ppd;
+  return true;
+}
+
 // The driver file, media command file and PPD changes of the plan. False with `error` when the
 // PPD refuses one of them.
 bool BuildChanges(const ModelInventory& inventory, const ApplyPlan& plan, QueuePpd* queue,
@@ -58,6 +78,15 @@ bool BuildChanges(const ModelInventory& inventory, const ApplyPlan& plan, QueueP
   std::string entries;
   std::array<std::string, kDriverFileCount> appended;
   for (const ApplyChange& change : plan.changes) {
+    if (change.action == ApplyAction::kRestorePageSize) {
+      // Identifier, driver files and selection stay; the page size goes back as the companion
+      // program writes it.
+      EditResult old = RemoveLabelPageSizesById(queue->text, change.oldIds);
+      if (!AddPageSize(*change.format, change.newId, change.name,
+                       old.status == EditStatus::kChanged ? old.ppd : queue->text, *queue, error))
+        return false;
+      continue;
+    }
     TakeOut(inventory, change, changes);
     if (queue != nullptr && change.action != ApplyAction::kAdd) {
       EditResult byName = RemoveLabelPageSize(queue->text, change.name);
@@ -80,19 +109,9 @@ bool BuildChanges(const ModelInventory& inventory, const ApplyPlan& plan, QueueP
     appended[Index(DriverFile::kPaperInfo)] += files.paperInfoLine;
     appended[Index(DriverFile::kImagingArea)] += files.imagingAreaLine;
     appended[Index(DriverFile::kPaperDimension)] += files.paperDimensionLine;
-    if (queue != nullptr) {
-      LabelPageSize size;
-      EditResult added;
-      if (ExpectedPageSize(*change.format, change.newId, queue->queue, &size))
-        added = AddLabelPageSize(queue->text, size);
-      else
-        added.error = "\"" + queue->queue + "\" is no queue name";
-      if (added.status != EditStatus::kChanged) {
-        error = "queue " + queue->queue + ": label format \"" + change.name + "\": " + added.error;
-        return false;
-      }
-      queue->text = added.ppd;
-    }
+    if (queue != nullptr &&
+        !AddPageSize(*change.format, change.newId, change.name, queue->text, *queue, error))
+      return false;
   }
   for (const std::string& file : plan.strayMediaFiles)
     changes.removals.push_back(InfDirPath(inventory.modelDir) + "/customtape/" + file);
@@ -115,12 +134,14 @@ bool Changes(const ApplyPlan& plan) {
 }
 
 void Report(const ApplyPlan& plan, const ApplyOptions& options) {
-  std::array<std::vector<std::string>, 3> names;
+  std::array<std::vector<std::string>, 4> names;
   for (const ApplyChange& change : plan.changes)
     names[static_cast<std::size_t>(change.action)].push_back(change.name);
   const std::vector<std::string>& added = names[static_cast<std::size_t>(ApplyAction::kAdd)];
   const std::vector<std::string>& replaced = names[static_cast<std::size_t>(ApplyAction::kReplace)];
   const std::vector<std::string>& removed = names[static_cast<std::size_t>(ApplyAction::kRemove)];
+  const std::vector<std::string>& restored =
+      names[static_cast<std::size_t>(ApplyAction::kRestorePageSize)];
   if (options.json) {
     nlohmann::json report = {{"changed", Changes(plan)},
                              {"check", options.check},
@@ -129,6 +150,8 @@ void Report(const ApplyPlan& plan, const ApplyOptions& options) {
                              {"removed", removed},
                              {"unchanged", plan.unchanged},
                              {"stray_media_files", plan.strayMediaFiles}};
+    if (!restored.empty())
+      report["restored_page_sizes"] = restored;
     // Names are bytes as the files hold them; ones that are not UTF-8 are shown, not refused.
     printf("%s\n", report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
     return;
@@ -137,8 +160,13 @@ void Report(const ApplyPlan& plan, const ApplyOptions& options) {
     printf("%s %s\n", ActionWord(change.action), change.name.c_str());
   for (const std::string& file : plan.strayMediaFiles)
     printf("removed media command file %s\n", file.c_str());
-  printf("%zu added, %zu replaced, %zu removed, %zu unchanged%s\n", added.size(), replaced.size(),
-         removed.size(), plan.unchanged.size(),
+  std::string pageSizes;
+  if (!restored.empty()) {
+    pageSizes = ", " + std::to_string(restored.size()) + " page size" +
+                (restored.size() == 1 ? "" : "s") + " restored";
+  }
+  printf("%zu added, %zu replaced, %zu removed, %zu unchanged%s%s\n", added.size(), replaced.size(),
+         removed.size(), plan.unchanged.size(), pageSizes.c_str(),
          options.check && Changes(plan) ? " (check: nothing changed)" : "");
 }
 
@@ -175,11 +203,12 @@ int RunApply(const AdmContext& context, const ApplyOptions& options) {
   const ApplyPlan plan = PlanApply(inventory, declared, options.prune,
                                    context.queue.empty() ? nullptr : &view, LabelClockNow);
   for (const ApplyChange& change : plan.changes) {
-    if (change.action != ApplyAction::kRemove && change.newId.empty()) {
+    const bool adds = change.action == ApplyAction::kAdd || change.action == ApplyAction::kReplace;
+    if (adds && change.newId.empty()) {
       AdmError("no free identifier for \"" + change.name + "\"");
       return kAdmFound;
     }
-    if (change.action != ApplyAction::kRemove && !inventory.hasCustomSection) {
+    if (adds && !inventory.hasCustomSection) {
       AdmError(inventory.files[Index(DriverFile::kFunc)].path +
                ": no [CustomTape] section, so no label format can be added");
       return kAdmFound;

@@ -6,6 +6,7 @@
 
 #include "format_files.h"
 #include "label_page_size.h"
+#include "page_size_match.h"
 #include "ppd_text.h"
 #include "queue_ppd.h"
 
@@ -60,7 +61,7 @@ QueueIndex IndexQueue(const std::vector<QueuePageSize>& pageSizes, const std::st
 }
 
 // Whether the queue offers the format as the only page size of its name, with the entries the
-// companion program writes for it.
+// companion program writes for it (to within the tables' rounding, as check accepts them).
 bool QueueAsDeclared(const QueueIndex& index, const QueueView& queue, const std::string& id,
                      const DeclaredFormat& declared) {
   LabelPageSize size;
@@ -68,14 +69,12 @@ bool QueueAsDeclared(const QueueIndex& index, const QueueView& queue, const std:
   if (!ExpectedPageSize(declared, id, queue.queue, &size) ||
       !NameToPpdCharset(size.name, index.encoding, bytes, error))
     return false;
-  const std::string translation = EncodeTranslation(bytes);
   auto withId = index.byId.find(id);
   if (withId == index.byId.end() || withId->second.size() != 1)
     return false;
-  const QueuePageSize& pageSize = *withId->second.front();
   auto sameName = index.nameCount.find(bytes);
-  return pageSize.name == bytes && sameName != index.nameCount.end() && sameName->second == 1 &&
-         pageSize.entries == LabelPageSizeEntries(size, translation);
+  return sameName != index.nameCount.end() && sameName->second == 1 &&
+         PageSizeMismatch(*withId->second.front(), size, bytes).empty();
 }
 
 }  // namespace
@@ -138,11 +137,19 @@ ApplyPlan PlanApply(const ModelInventory& inventory, const std::vector<DeclaredF
     } else {
       const std::vector<std::string>& ids = known->second;
       std::optional<std::size_t> at = FindFormatById(inventory, ids.front());
-      bool inPlace = ids.size() == 1 && at &&
-                     FilesAsDeclared(inventory, inventory.formats[*at], format) &&
-                     (queue == nullptr || QueueAsDeclared(queueIndex, *queue, ids.front(), format));
-      if (inPlace) {
+      const bool filesInPlace = ids.size() == 1 && at &&
+                                FilesAsDeclared(inventory, inventory.formats[*at], format);
+      if (filesInPlace &&
+          (queue == nullptr || QueueAsDeclared(queueIndex, *queue, ids.front(), format))) {
         plan.unchanged.push_back(name);
+        continue;
+      }
+      if (filesInPlace) {
+        // The queue lost or changed the page size; the driver files decide.
+        change.action = ApplyAction::kRestorePageSize;
+        change.oldIds = ids;
+        change.newId = ids.front();
+        plan.changes.push_back(std::move(change));
         continue;
       }
       change.action = ApplyAction::kReplace;

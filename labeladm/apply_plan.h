@@ -2,7 +2,9 @@
 // which declared formats are already in place exactly as their geometry gives them (left alone,
 // identifier and files kept), which are new, which changed geometry and are replaced under a new
 // identifier, and, when pruning, which formats the file does not declare. Worked out from the
-// model's inventory (and the queue's PPD) alone, before anything changes.
+// model's inventory (and the queue's PPD) alone, before anything changes. A declared format whose
+// driver files are already as declared is never replaced for what the queue lacks: only its page
+// size goes back.
 #pragma once
 
 #include <string>
@@ -12,7 +14,7 @@
 #include "format_file.h"
 #include "model_inventory.h"
 
-enum class ApplyAction { kAdd, kReplace, kRemove };
+enum class ApplyAction { kAdd, kReplace, kRemove, kRestorePageSize };
 
 struct ApplyChange {
   ApplyAction action = ApplyAction::kAdd;
@@ -20,8 +22,9 @@ struct ApplyChange {
   // Replace and remove: every identifier the name has in the driver files (and on the queue),
   // all of which go.
   std::vector<std::string> oldIds;
-  std::string newId;                       // add and replace
-  const DeclaredFormat* format = nullptr;  // add and replace
+  // Add and replace: the new identifier; restore page size: the format's, which it keeps.
+  std::string newId;
+  const DeclaredFormat* format = nullptr;  // add, replace and restore page size
 };
 
 struct ApplyPlan {

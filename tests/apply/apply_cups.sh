@@ -2,8 +2,8 @@
 # vnlabeladm apply with --queue against a private CUPS server: each run fetches the queue's PPD
 # once and sends it back at most once (the server's access log counts the
 # CUPS-Add-Modify-Printer requests), only when it changed; lpoptions then offers exactly the
-# declared formats, cupstestppd passes the PPD, and a format whose page size the queue lost is
-# put back.
+# declared formats, cupstestppd passes the PPD, and a format whose page size the queue lost gets
+# it back with its identifier and files unchanged.
 #
 # usage: apply_cups.sh VNLABELADM SAMPLE_TREE
 # Exit 77 (skipped) when the CUPS programs are missing.
@@ -72,10 +72,16 @@ expect_run "$changed" 1 "replacing one and pruning one" --prune
 grep -q '^replaced Receipt$' "$work/out" && grep -q '^removed Marked$' "$work/out" ||
   fail "replace and prune: $(cat "$work/out")"
 
-# A page size lost on the queue (the queue made again from its PPD) is put back.
+# Page sizes lost on the queue (the queue made again from its PPD) are put back; the formats
+# keep their identifiers and files.
 lpadmin -p "$queue" -P "$sample/ppd/vnlabel.ppd" 2>/dev/null
+cp -r "$root" "$work/files.before"
 expect_run "$changed" 1 "after the queue lost its page sizes"
-grep -q '2 replaced' "$work/out" || fail "the formats were not put back: $(cat "$work/out")"
+[ "$(cat "$work/out")" = "restored the page size of Shelf labels
+restored the page size of Receipt
+0 added, 0 replaced, 0 removed, 0 unchanged, 2 page sizes restored" ] ||
+  fail "the page sizes were not put back alone: $(cat "$work/out")"
+diff -r "$work/files.before" "$root" >"$work/diff" || fail "putting page sizes back changed files: $(cat "$work/diff")"
 
 # A name the PPD cannot hold is refused before anything changes.
 apply '[{"name": "a:b", "width": 58, "length": 12}]'
