@@ -157,7 +157,8 @@ bool FetchQueuePpd(const std::string& queue, std::string& ppd, std::string& erro
   return true;
 }
 
-bool SendQueuePpd(const std::string& queue, const std::string& ppd, std::string& error) {
+bool SendQueuePpd(const std::string& queue, const std::string& ppd, std::string& error,
+                  const std::string* unchangedSince) {
   TempFile file;
   char path[1024];
   file.fd = UniqueFd(cupsTempFd(path, sizeof path));
@@ -169,6 +170,16 @@ bool SendQueuePpd(const std::string& queue, const std::string& ppd, std::string&
   if (!WriteAll(file.fd.get(), ppd) || !file.fd.Close()) {
     error = "cannot write " + file.path + ": " + std::strerror(errno);
     return false;
+  }
+  // As late as it can be: the request follows at once.
+  if (unchangedSince != nullptr) {
+    std::string current;
+    if (!FetchQueuePpd(queue, current, error))
+      return false;
+    if (current != *unchangedSince) {
+      error = "the queue's PPD changed on the server after it was read; nothing was sent";
+      return false;
+    }
   }
   Connection http = Connect(error);
   if (!http)

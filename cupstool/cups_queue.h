@@ -12,5 +12,8 @@ std::string CupsServerName();
 // False with a reason in `error` when the PPD cannot be had in full.
 bool FetchQueuePpd(const std::string& queue, std::string& ppd, std::string& error);
 
-// False with a reason in `error` unless the server took the PPD.
-bool SendQueuePpd(const std::string& queue, const std::string& ppd, std::string& error);
+// False with a reason in `error` unless the server took the PPD. With `unchangedSince`, the
+// server's PPD is read again right before the request and the PPD goes only when that is still
+// the given text, so that a change someone made on the server meanwhile is not overwritten.
+bool SendQueuePpd(const std::string& queue, const std::string& ppd, std::string& error,
+                  const std::string* unchangedSince = nullptr);

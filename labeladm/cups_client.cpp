@@ -90,12 +90,14 @@ bool FetchQueuePpd(const std::string& queue, std::string& ppd, std::string& erro
   return true;
 }
 
-bool SendQueuePpd(const std::string& queue, const std::string& ppd, std::string& error) {
+bool SendQueuePpd(const std::string& queue, const std::string& ppd, const std::string& fetched,
+                  std::string& error) {
   const Module* module = Loaded(error);
   if (module == nullptr)
     return false;
   char* reason = nullptr;
-  if (!module->send(queue.c_str(), ppd.data(), ppd.size(), &reason)) {
+  if (!module->send(queue.c_str(), ppd.data(), ppd.size(), fetched.data(), fetched.size(),
+                    &reason)) {
     error = Take(reason);
     return false;
   }

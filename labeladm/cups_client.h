@@ -9,4 +9,6 @@
 // Each is false with a reason in `error`, which says so when the module cannot be loaded.
 bool CupsServerName(std::string& server, std::string& error);
 bool FetchQueuePpd(const std::string& queue, std::string& ppd, std::string& error);
-bool SendQueuePpd(const std::string& queue, const std::string& ppd, std::string& error);
+// Sends `ppd` only while the server's PPD is still `fetched`.
+bool SendQueuePpd(const std::string& queue, const std::string& ppd, const std::string& fetched,
+                  std::string& error);

@@ -41,9 +41,11 @@ int vnadm_fetch_queue_ppd(const char* queue, char** ppd, std::size_t* size, char
   return 1;
 }
 
-int vnadm_send_queue_ppd(const char* queue, const char* ppd, std::size_t size, char** error) {
+int vnadm_send_queue_ppd(const char* queue, const char* ppd, std::size_t size, const char* fetched,
+                         std::size_t fetchedSize, char** error) {
   std::string reason;
-  if (!SendQueuePpd(queue, std::string(ppd, size), reason)) {
+  const std::string unchangedSince(fetched, fetchedSize);
+  if (!SendQueuePpd(queue, std::string(ppd, size), reason, &unchangedSince)) {
     *error = Copy(reason);
     return 0;
   }

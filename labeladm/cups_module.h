@@ -17,9 +17,10 @@ extern "C" {
 using CupsServerNameEntry = char* (*)();
 // 1 with the PPD in `ppd` and `size`, or 0 with a reason in `error`.
 using FetchQueuePpdEntry = int (*)(const char* queue, char** ppd, std::size_t* size, char** error);
-// 1 when the server took the PPD, or 0 with a reason in `error`.
+// 1 when the server took the PPD, or 0 with a reason in `error`; the PPD goes only while the
+// server's is still `fetched` (what the run read).
 using SendQueuePpdEntry = int (*)(const char* queue, const char* ppd, std::size_t size,
-                                  char** error);
+                                  const char* fetched, std::size_t fetchedSize, char** error);
 }
 
 inline constexpr const char* kCupsServerNameEntry = "vnadm_cups_server_name";

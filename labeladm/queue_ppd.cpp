@@ -45,7 +45,7 @@ bool SendQueueIfChanged(QueuePpd& ppd, bool& sent, std::string& error) {
     error = "queue " + ppd.queue + ": " + reason;
     return false;
   }
-  if (!SendQueuePpd(ppd.queue, ppd.text, reason)) {
+  if (!SendQueuePpd(ppd.queue, ppd.text, ppd.fetched, reason)) {
     error = "queue " + ppd.queue + " on server " + server + ": " + reason;
     return false;
   }

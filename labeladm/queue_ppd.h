@@ -17,7 +17,8 @@ struct QueuePpd {
 bool FetchQueue(const std::string& queue, QueuePpd& ppd, std::string& error);
 
 // Sends the edited PPD when it differs from the fetched one; `sent` says whether it did.
-// False with a reason in `error` when the server did not take it.
+// False with a reason in `error` when the server did not take it, or when the server's PPD is
+// no longer the fetched one (someone changed the queue meanwhile): then nothing is sent.
 bool SendQueueIfChanged(QueuePpd& ppd, bool& sent, std::string& error);
 
 // One custom label page size of a PPD: its identifier, its translation string decoded (in the

@@ -9,6 +9,8 @@
 //                           close still releases the descriptor, as Linux does
 //   VNFAULT_ACTION=kill     the process is killed with SIGKILL just before it
 //   VNFAULT_ACTION=short    a read or write of more than one byte moves only half the bytes
+//   VNFAULT_ACTION=stop     the process stops (SIGSTOP) just before it, and goes on with it when
+//                           continued: a test can change the world in between
 //   VNFAULT_COUNT_FILE=p    at exit the total number of operations is written to p
 //   VNFAULT_TRACE_FILE=p    one line per operation, "<n> <call> <path or fd>", appended to p
 //   VNFAULT_CLOCK=S         gettimeofday starts at S seconds and advances 1 us per call, so
@@ -31,7 +33,7 @@
 #include <sys/time.h>
 #include <unistd.h>
 
-enum Action { kNone, kFail, kKill, kShort };
+enum Action { kNone, kFail, kKill, kShort, kStop };
 
 #define MAX_POINTS 16
 static long g_at[MAX_POINTS];
@@ -96,6 +98,8 @@ __attribute__((constructor)) static void Configure(void) {
       g_action = kKill;
     else if (strcmp(text, "short") == 0)
       g_action = kShort;
+    else if (strcmp(text, "stop") == 0)
+      g_action = kStop;
   }
   if ((text = getenv("VNFAULT_ERRNO")) != NULL)
     g_error = ParseErrno(text);
@@ -143,6 +147,10 @@ static enum Action Step(const char* call, const char* path, int fd) {
   if (g_action == kKill) {
     kill(getpid(), SIGKILL);
     pause();
+  }
+  if (g_action == kStop) {
+    kill(getpid(), SIGSTOP);
+    return kNone;
   }
   return g_action;
 }
