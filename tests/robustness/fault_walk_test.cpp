@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -333,17 +334,81 @@ std::string Describe(const Formats& formats) {
   return text.empty() ? " (none)" : text;
 }
 
+// A format complete in the driver files, as its lines and media command file stand.
+struct CompleteFormat {
+  std::string paperInfo, area, dimension;  // its lines
+  std::string media;                       // the bytes of its media command file
+};
+
+// Whether a size in points with two decimals can be one whose whole millimetres are `mm`.
+bool WholeMillimetres(double points, unsigned mm, unsigned mask) {
+  for (double slack : {-0.005, 0.005}) {
+    if ((static_cast<unsigned>((points + slack) / 72 * 25.4) & mask) == mm)
+      return true;
+  }
+  return false;
+}
+
+// The formats of a tree that are complete in its driver files, by label entry: one entry of the
+// identifier and name, one line in each of the three tables (the paper information line with the
+// name) and a media command file of 132 bytes with the command header and the whole millimetres
+// of the paper-dimension line.
+std::map<std::string, CompleteFormat> CompleteFormatsOf(const ModelTree& tree) {
+  auto linesWith = [&](const std::string& file, const std::string& head) {
+    std::vector<std::string> found;
+    for (const std::string& line : SplitLines(ReadFile(tree.Inf(file)))) {
+      if (line.find(head) != std::string::npos)
+        found.push_back(line);
+    }
+    return found;
+  };
+  static const std::regex kEntry("(VnL[0-9A-F]{12})/(.+)");
+  std::map<std::string, CompleteFormat> complete;
+  std::smatch match;
+  for (const std::string& entry : SplitLines(ReadFile(tree.Inf("vnlm7100dfunc")))) {
+    if (!std::regex_match(entry, match, kEntry))
+      continue;
+    const std::string id = match[1].str();
+    const std::string name = match[2].str();
+    const std::vector<std::string> info = linesWith("paperinflm7100dsv1", id);
+    const std::vector<std::string> area = linesWith("ImagingArea", id);
+    const std::vector<std::string> dimension = linesWith("PaperDimension", id);
+    const std::string mediaPath = tree.Inf("customtape/" + name + ".bin");
+    if (linesWith("vnlm7100dfunc", id + "/").size() != 1 ||
+        linesWith("vnlm7100dfunc", "/" + name).size() != 1 || info.size() != 1 ||
+        info.front().rfind(id + "/" + name + ":", 0) != 0 || area.size() != 1 ||
+        dimension.size() != 1 || !FileExists(mediaPath))
+      continue;
+    const std::string media = ReadFile(mediaPath);
+    double width = 0;
+    double length = 0;
+    if (media.size() != 132 || media.compare(0, 6, "\x1BiUw\x01?") != 0 ||
+        std::sscanf(dimension.front().c_str() + id.size(), ":%lf%lf", &width, &length) != 2 ||
+        !WholeMillimetres(width, static_cast<unsigned char>(media[7]), 0xFF) ||
+        !WholeMillimetres(
+            length,
+            static_cast<unsigned char>(media[8]) | static_cast<unsigned char>(media[9]) << 8,
+            0xFFFF))
+      continue;
+    complete[entry] = {info.front(), area.front(), dimension.front(), media};
+  }
+  return complete;
+}
+
 class CutRepair : public testing::TestWithParam<Scenario> {};
 
 // Wherever the label tool's run is killed or fails, `vnlabeladm repair` makes the cut tree
 // consistent, and it then holds the formats of before or after the run, each with its own
 // media command file; a replacement cut between its removal and its addition may also end
-// without the format.
+// without the format. Every format that was complete in the cut tree's driver files is still
+// there, lines and media command file as they were.
 TEST_P(CutRepair, RepairEndsConsistentWithTheOldOrTheNewFormats) {
   Scenario scenario = GetParam();
   // The fixture's format has no media command file; without it the starting tree is
-  // consistent, so that a repair has only the cut to mend.
-  scenario.setup.insert(scenario.setup.begin(), {Tool::kPaperTool, {"-P", "lp", "-d", "Bin"}});
+  // consistent, so that a repair has only the cut to mend. A second format that the run does not
+  // touch is complete in every cut tree.
+  scenario.setup.insert(scenario.setup.begin(),
+                        {{Tool::kPaperTool, {"-P", "lp", "-d", "Bin"}}, kAddTape});
   ModelTree base;
   SetUpTree(base, scenario);
   if (HasFatalFailure())
@@ -364,7 +429,9 @@ TEST_P(CutRepair, RepairEndsConsistentWithTheOldOrTheNewFormats) {
   allowed.push_back(FormatsOf(cleanTree));
   ASSERT_NE(allowed.front(), allowed.back()) << "the run changes no format";
 
+  long keptComplete = 0;
   auto repaired = [&](const ModelTree& tree, const std::string& where) {
+    const std::map<std::string, CompleteFormat> complete = CompleteFormatsOf(tree);
     RunResult repair = RunTool(tree, {Tool::kLabelAdm, {"repair"}});
     EXPECT_EQ(repair.status, 0) << where << ": repair\n" << repair.out << repair.err;
     EXPECT_FALSE(SanitizerSpoke(repair)) << where << ": repair\n" << repair.err;
@@ -374,6 +441,23 @@ TEST_P(CutRepair, RepairEndsConsistentWithTheOldOrTheNewFormats) {
     const Formats formats = FormatsOf(tree);
     EXPECT_NE(std::find(allowed.begin(), allowed.end(), formats), allowed.end())
         << where << ": the repair leaves the formats" << Describe(formats);
+    // A format that was complete in the driver files is there as it was.
+    const std::string after =
+        ReadFile(tree.Inf("vnlm7100dfunc")) + ReadFile(tree.Inf("paperinflm7100dsv1")) +
+        ReadFile(tree.Inf("ImagingArea")) + ReadFile(tree.Inf("PaperDimension"));
+    for (const auto& [entry, lines] : complete) {
+      const std::string name = entry.substr(entry.find('/') + 1);
+      const std::string mediaPath = tree.Inf("customtape/" + name + ".bin");
+      const bool kept = formats.count(entry) &&
+                        after.find(lines.paperInfo + "\n") != std::string::npos &&
+                        after.find(lines.area + "\n") != std::string::npos &&
+                        after.find(lines.dimension + "\n") != std::string::npos &&
+                        FileExists(mediaPath) && ReadFile(mediaPath) == lines.media;
+      keptComplete += kept;
+      EXPECT_TRUE(kept) << where << ": the repair changed " << entry
+                        << ", which was complete in the driver files\n"
+                        << repair.out;
+    }
   };
 
   // The label tool stops at the first failure, so that most points leave one of a few trees;
@@ -393,7 +477,8 @@ TEST_P(CutRepair, RepairEndsConsistentWithTheOldOrTheNewFormats) {
 
   std::ostringstream figures;
   figures << scenario.name << ", repaired: " << points << " fault and " << points
-          << " kill points, " << cutTrees.size() << " distinct trees; "
+          << " kill points, " << cutTrees.size() << " distinct trees, " << keptComplete
+          << " formats complete in them kept; "
           << (HasFailure() ? "A REPAIR FAILED"
                            : "every repair consistent with the old or new formats")
           << "\n";
