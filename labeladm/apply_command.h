@@ -1,6 +1,7 @@
 // `vnlabeladm apply FILE`: makes the model's label formats (and, with a queue, the queue's page
 // sizes) what the format file declares, in one locked run that replaces each driver file at most
-// once and sends the queue's PPD back at most once. Formats already in place are left alone.
+// once and sends the queue's PPD back at most once. Formats already in place are left alone; one
+// whose driver files are in place but whose page size is not only gets its page size back.
 #pragma once
 
 #include <string>

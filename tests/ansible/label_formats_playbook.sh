@@ -2,8 +2,9 @@
 # Runs the module sorvane.labels.label_formats with ansible-playbook against localhost
 # (connection local) on a scratch copy of the sample tree and a private CUPS server:
 # check mode predicts the first run and changes nothing; the first run changes; the second
-# reports no change and touches no file and no PPD; a bad entry, and one with a value past its
-# limit, fails with its reason and changes nothing.
+# reports no change and touches no file and no PPD; after the queue is made again a run reports
+# a change, puts the page sizes back and touches no driver file; a bad entry, and one with a
+# value past its limit, fails with its reason and changes nothing.
 #
 # usage: label_formats_playbook.sh VNLABELADM COLLECTIONS_DIR SAMPLE_TREE
 # Exit 77 (skipped) when ansible-playbook or the CUPS programs are missing.
@@ -125,6 +126,20 @@ play "$good"
 [ "$(field unchanged)" = "$predicted" ] || fail "second run leaves $(field unchanged) alone"
 [ "$(snapshot)" = "$before" ] && pass "second run touched no file" || { fail "second run touched files"; diff <(echo "$before") <(snapshot); }
 [ "$(uploads)" = "$sent" ] && pass "second run sent no PPD" || fail "second run sent the PPD"
+
+# --- the queue made again: the page sizes go back, the driver files stay ------------------------
+lpadmin -x "$queue" && lpadmin -p "$queue" -E -v file:/dev/null -P "$sample/ppd/vnlabel.ppd" ||
+  fail "making the queue again"
+files=$(cd "$root" && find . -type f -printf '%i %s %T@ %p\n' | sort)
+sent=$(uploads)
+play "$good"
+[ "$(field changed)" = true ] && [ "$(field restored_page_sizes)" = "$predicted" ] &&
+  pass "a run after the queue was made again puts back $(field restored_page_sizes)" ||
+  fail "after the queue was made again: $(cat "$work/result.json") $(cat "$work/play.err")"
+[ "$(uploads)" = $((sent + 1)) ] || fail "it sent the PPD $(($(uploads) - sent)) times"
+[ "$(cd "$root" && find . -type f -printf '%i %s %T@ %p\n' | sort)" = "$files" ] &&
+  pass "it touched no driver file" || fail "it touched driver files"
+before=$(snapshot)
 
 # --- a bad entry fails with its reason and changes nothing -------------------------------------
 play "$bad"

@@ -15,6 +15,9 @@ description:
   - A format whose driver files (and page size on the queue) already are exactly what its
     geometry gives is left alone, with its identifier and files; a format whose geometry changed
     is replaced, and a settings selection of it moves to the new one; a new name is added.
+  - A format whose driver files are as declared but whose page size the queue lost (a queue made
+    again) or has wrong keeps its identifier, files and selection; only its page size is put
+    back, and the task reports a change.
   - All changes of a run happen under the model's lock; each driver file is replaced at most once
     and the queue's PPD is sent back at most once.
 version_added: 1.0.0
@@ -129,6 +132,12 @@ unchanged:
   returned: success
   type: list
   elements: str
+restored_page_sizes:
+  description: Names of the formats whose driver files were as declared and whose page size was
+    put back on the queue.
+  returned: success
+  type: list
+  elements: str
 stdout:
   description: What the program printed.
   returned: always
@@ -163,6 +172,9 @@ def diff_of(report, entries):
         after.append(describe(by_name[name]))
     for name in report.get('replaced', []):
         before.append(name + ': (the geometry in the driver files)')
+        after.append(describe(by_name[name]))
+    for name in report.get('restored_page_sizes', []):
+        before.append(describe(by_name[name]) + ' (no such page size on the queue)')
         after.append(describe(by_name[name]))
     for name in report.get('removed', []):
         before.append(name + ': (the geometry in the driver files)')
@@ -227,7 +239,7 @@ def main():
                          changed=bool(report and report.get('changed')))
 
     result = dict(changed=bool(report.get('changed')), stdout=out)
-    for key in ('added', 'replaced', 'removed', 'unchanged'):
+    for key in ('added', 'replaced', 'removed', 'unchanged', 'restored_page_sizes'):
         result[key] = report.get(key, [])
     if module._diff:
         result['diff'] = diff_of(report, entries)
