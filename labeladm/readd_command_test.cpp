@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <sstream>
 
 #include "format_files.h"
+#include "label_tool_lines_test_util.h"
 #include "options.h"
 
 namespace {
@@ -56,36 +56,6 @@ TEST(ShellWord, QuotesWhatTheShellWouldSplitOrExpand) {
   EXPECT_EQ(ShellWord("it's"), "'it'\\''s'");
 }
 
-DeclaredFormat Declared(const std::string& name, double width, double length, double left,
-                        double top, double right, double bottom, int type) {
-  DeclaredFormat format;
-  format.request.labelName = name;
-  format.request.widthMm = static_cast<int>(width);
-  format.request.lengthMm = static_cast<int>(length);
-  format.request.mediaType = type;
-  LabelGeometry& g = format.geometry;
-  g.width = width;
-  g.length = length;
-  g.leftMargin = left;
-  g.topMargin = top;
-  g.rightMargin = right;
-  g.bottomMargin = bottom;
-  g.gap = type == kDieCutLabel ? 3 : 0;
-  g.mark = type == kMediaWithMarks ? 4 : 0;
-  g.markOffset = type == kMediaWithMarks ? 1.5 : 0;
-  g.resolution = kPrinterResolution;
-  g.headWidth = kPrinterHeadWidthDots;
-  return format;
-}
-
-TaggedLine TableLine(const std::string& line) {
-  TaggedLine tagged;
-  std::istringstream in(line.substr(line.find(':') + 1));
-  for (double value; in >> value;)
-    tagged.numbers.push_back(value);
-  return tagged;
-}
-
 // What is left of a format when one of its lines or its media command file is gone.
 struct Remains {
   const char* gone;
@@ -108,8 +78,8 @@ const char* const kId = "VnL0C3E06455097";
 
 TEST(ReaddCommand, GivesWhatTheRemainingLinesHold) {
   unsetenv("SORVANE_ROOT");
-  const FormatFiles files =
-      ExpectedFiles(Declared("Shelf labels", 62, 100, 1.5, 1.5, 1.5, 1.5, kDieCutLabel), kId);
+  const FormatFiles files = ExpectedFiles(
+      LabelToolFormat("Shelf labels", 62, 100, 1.5, 1.5, 1.5, 1.5, kDieCutLabel), kId);
   struct Case {
     const char* gone;
     const char* queue;
@@ -148,7 +118,7 @@ TEST(ReaddCommand, AddsBackWhatRemains) {
     for (double margin : {0.0, 0.3, 1.5, 2.05, 3.0}) {
       for (int type : {kContinuousTape, kDieCutLabel, kMediaWithMarks}) {
         const DeclaredFormat format =
-            Declared("It's", width, 76.2, margin, 1, 3 - margin, margin, type);
+            LabelToolFormat("It's", width, 76.2, margin, 1, 3 - margin, margin, type);
         const std::string id =
             MakeLabelId(4, format.request.widthMm, format.request.lengthMm, LabelTime{});
         const FormatFiles files = ExpectedFiles(format, id);

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "format_files.h"
+#include "label_tool_lines_test_util.h"
 #include "page_size_match.h"
 #include "ppd_text.h"
 
@@ -18,15 +19,6 @@ TaggedLine Numbers(std::vector<double> numbers) {
   TaggedLine line;
   line.numbers = std::move(numbers);
   return line;
-}
-
-// A table line's numbers, as the inventory reads them.
-TaggedLine TableLine(const std::string& line) {
-  TaggedLine tagged;
-  std::istringstream in(line.substr(line.find(':') + 1));
-  for (double value; in >> value;)
-    tagged.numbers.push_back(value);
-  return tagged;
 }
 
 const MediaFile kNoMedia;
@@ -116,21 +108,8 @@ struct Tally {
 // information line from the other lines and holds them to what those two wrote.
 void Rebuild(double width, double length, double left, double top, double right, double bottom,
              bool onGrid, Tally& tally) {
-  DeclaredFormat format;
-  format.request.labelName = "Grid label";
-  format.request.widthMm = static_cast<int>(width);
-  format.request.lengthMm = static_cast<int>(length);
-  format.request.mediaType = kDieCutLabel;
-  LabelGeometry& g = format.geometry;
-  g.width = width;
-  g.length = length;
-  g.leftMargin = left;
-  g.topMargin = top;
-  g.rightMargin = right;
-  g.bottomMargin = bottom;
-  g.gap = 3;
-  g.resolution = kPrinterResolution;
-  g.headWidth = kPrinterHeadWidthDots;
+  const DeclaredFormat format =
+      LabelToolFormat("Grid label", width, length, left, top, right, bottom, kDieCutLabel);
   const std::string id = MakeLabelId(format.request.labelName.size(), format.request.widthMm,
                                      format.request.lengthMm, LabelTime{7, 0x1234});
   const FormatFiles files = ExpectedFiles(format, id);
