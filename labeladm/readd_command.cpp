@@ -216,13 +216,14 @@ std::string ReaddCommand(const std::string& modelDir, const std::string& queue,
   }
 
   if (media) {
-    if (media->kind == 1)
+    // The record's media kind is the label tool's -S value.
+    if (media->kind == kDieCutLabel)
       option("-g",
              MmOfDots(media->feedLength - media->printLength - media->topDots - media->bottomDots),
              false);
-    if (media->kind == 1 || media->kind == 2)
+    if (media->kind == kDieCutLabel || media->kind == kMediaWithMarks)
       words.insert(words.end(), {"-S", std::to_string(media->kind)});
-    if (media->kind == 2) {
+    if (media->kind == kMediaWithMarks) {
       option("-m", MmOfDots(media->markLengthDots), true);
       option("-o", MmOfDots(media->markOffsetDots), true);
     }

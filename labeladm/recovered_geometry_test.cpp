@@ -96,10 +96,11 @@ struct Tally {
   std::string Text(const char* grid) const {
     std::ostringstream out;
     out << grid << ": " << geometries << " geometries; page size " << pageExact << " exact, "
-        << pageNearest << " nearest (" << pageNearestSame << " of them the companion's, the rest"
-        << " within " << worstMarginMm << " mm); paper information line " << infoExact << " exact, "
-        << infoNearest << " nearest (" << infoNearestSame
-        << " of them the label tool's, the rest within " << worstDots << " dot)\n";
+        << pageNearest << " nearest (" << pageNearestSame << " of them the companion's, "
+        << pageNearest - pageNearestSame << " off by up to " << worstMarginMm
+        << " mm); paper information line " << infoExact << " exact, " << infoNearest << " nearest ("
+        << infoNearestSame << " of them the label tool's, " << infoNearest - infoNearestSame
+        << " off by up to " << worstDots << " dot)\n";
     return out.str();
   }
 };
