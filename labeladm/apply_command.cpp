@@ -149,9 +149,8 @@ void Report(const ApplyPlan& plan, const ApplyOptions& options) {
                              {"replaced", replaced},
                              {"removed", removed},
                              {"unchanged", plan.unchanged},
+                             {"restored_page_sizes", restored},
                              {"stray_media_files", plan.strayMediaFiles}};
-    if (!restored.empty())
-      report["restored_page_sizes"] = restored;
     // Names are bytes as the files hold them; ones that are not UTF-8 are shown, not refused.
     printf("%s\n", report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
     return;

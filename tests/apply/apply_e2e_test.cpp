@@ -204,16 +204,18 @@ TEST_F(ApplyTest, CheckReportsTheSameAndChangesNothing) {
   const std::string formats = "[" + kMarked + ", " + kLongerReceipt + "]";
   RunResult check = Apply(formats, {"--prune", "--check", "--json"});
   ASSERT_EQ(0, check.status) << check.err;
-  EXPECT_EQ(R"({"added":["Marked"],"changed":true,"check":true,"removed":["Shelf labels"],)"
-            R"("replaced":["Receipt"],"stray_media_files":[],"unchanged":[]})"
-            "\n",
-            check.out);
+  EXPECT_EQ(
+      R"({"added":["Marked"],"changed":true,"check":true,"removed":["Shelf labels"],)"
+      R"("replaced":["Receipt"],"restored_page_sizes":[],"stray_media_files":[],"unchanged":[]})"
+      "\n",
+      check.out);
   EXPECT_TRUE(Snapshot() == before);
   RunResult real = Apply(formats, {"--prune", "--json"});
-  EXPECT_EQ(R"({"added":["Marked"],"changed":true,"check":false,"removed":["Shelf labels"],)"
-            R"("replaced":["Receipt"],"stray_media_files":[],"unchanged":[]})"
-            "\n",
-            real.out);
+  EXPECT_EQ(
+      R"({"added":["Marked"],"changed":true,"check":false,"removed":["Shelf labels"],)"
+      R"("replaced":["Receipt"],"restored_page_sizes":[],"stray_media_files":[],"unchanged":[]})"
+      "\n",
+      real.out);
   RunResult none = Apply(formats, {"--prune", "--check"});
   EXPECT_EQ("0 added, 0 replaced, 0 removed, 2 unchanged\n", none.out);
 }
