@@ -195,61 +195,104 @@ std::array<std::string, 4> LabelPageSizeEntries(const LabelPageSize& size,
 }
 
 EditResult AddLabelPageSize(std::string_view ppd, const LabelPageSize& size) {
-  if (!IsLabelId(size.id)) {
-    return Refused("\"" + size.id +
-                   "\" is no custom label identifier (VnL and 12 upper-case hexadecimal digits)");
-  }
-  if (std::string problem = CheckGeometry(size); !problem.empty())
-    return Refused(problem);
+  std::size_t refused = 0;
+  return ChangeLabelPageSizes(ppd, {{size.name, {}, size}}, &refused);
+}
 
-  EditResult removed = RemoveLabelPageSize(ppd, size.name);
-  if (removed.status == EditStatus::kRefused)
-    return removed;
-  PpdDocument doc = ParsePpd(removed.ppd);
-  std::string bytes;
-  std::string error;
-  if (!NameToPpdCharset(size.name, PpdValueOf(doc, "*LanguageEncoding", "ISOLatin1"), bytes,
-                        error)) {
-    return Refused(error);
+EditResult ChangeLabelPageSizes(std::string_view ppd,
+                                const std::vector<LabelPageSizeChange>& changes,
+                                std::size_t* refused) {
+  const PpdDocument fetched = ParsePpd(ppd);
+  const std::string encoding = PpdValueOf(fetched, "*LanguageEncoding", "ISOLatin1");
+  // What needs no look at the entries, change by change, in the order the single edits check
+  // it; a refusal here stands unless an earlier change is refused below.
+  std::vector<std::string> translations(changes.size());
+  std::set<std::string, std::less<>> names;
+  std::set<std::string, std::less<>> ids;
+  std::size_t count = 0;
+  EditResult early;
+  for (; count < changes.size(); ++count) {
+    const LabelPageSizeChange& change = changes[count];
+    std::string bytes;
+    std::string error;
+    if (change.add && !IsLabelId(change.add->id)) {
+      error = "\"" + change.add->id +
+              "\" is no custom label identifier (VnL and 12 upper-case hexadecimal digits)";
+    } else if (change.add) {
+      error = CheckGeometry(*change.add);
+    }
+    if (!error.empty() || !NameToPpdCharset(change.name, encoding, bytes, error)) {
+      early = Refused(error);
+      break;
+    }
+    names.insert(bytes);
+    if (change.add)
+      translations[count] = EncodeTranslation(bytes);
+    for (const std::string& id : change.ids) {
+      if (IsLabelId(id))
+        ids.insert(id);
+    }
   }
+  for (const PpdEntry& entry : fetched.entries) {
+    if (entry.keyword == "*PageSize" && IsLabelId(entry.option) &&
+        names.count(DecodeTranslation(entry.translation))) {
+      ids.insert(entry.option);
+    }
+  }
+  EditResult removed = RemoveIds(ppd, fetched, ids);
+
+  bool adds = false;
+  for (std::size_t i = 0; i < count; ++i)
+    adds = adds || changes[i].add;
+  if (!adds) {
+    *refused = count;
+    return count < changes.size() ? early : removed;
+  }
+  const PpdDocument doc = ParsePpd(removed.ppd);
+  std::set<std::string, std::less<>> inUse;
+  std::array<std::size_t, kSizeKeywords.size()> after;
+  after.fill(std::string::npos);
+  std::set<std::string, std::less<>> marginChoices;
   for (const PpdEntry& entry : doc.entries) {
-    if (entry.option == size.id)
-      return Refused("the identifier " + size.id + " is already in use in the PPD");
-  }
-
-  const std::array<std::string, 4> newLines = LabelPageSizeEntries(size, EncodeTranslation(bytes));
-
-  Edits edits;
-  for (std::size_t k = 0; k < kSizeKeywords.size(); ++k) {
-    if (newLines[k].size() > kMaxPpdLine) {
-      return Refused("the name is too long for a PPD line of " + std::to_string(kMaxPpdLine) +
-                     " characters");
-    }
-    std::size_t after = std::string::npos;
-    for (const PpdEntry& entry : doc.entries) {
+    inUse.insert(entry.option);
+    for (std::size_t k = 0; k < kSizeKeywords.size(); ++k) {
       if (entry.keyword == kSizeKeywords[k] && !entry.option.empty())
-        after = entry.endLine - 1;
+        after[k] = entry.endLine - 1;
     }
-    if (after == std::string::npos) {
-      return Refused(std::string("the PPD has no ") + kSizeKeywords[k] + " entries");
-    }
-    edits.insertAfter[after] += newLines[k] + doc.lineEnd;
+    if (entry.keyword == "*VnMargin")
+      marginChoices.insert(entry.option);
   }
-  if (std::size_t anchor = ConstraintAnchor(doc); anchor != std::string::npos) {
-    std::set<std::string, std::less<>> choices;
-    for (const PpdEntry& entry : doc.entries) {
-      if (entry.keyword == "*VnMargin")
-        choices.insert(entry.option);
+  const std::size_t anchor = ConstraintAnchor(doc);
+  Edits edits;
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!changes[i].add)
+      continue;
+    const LabelPageSize& size = *changes[i].add;
+    *refused = i;
+    if (!inUse.insert(size.id).second)
+      return Refused("the identifier " + size.id + " is already in use in the PPD");
+    const std::array<std::string, 4> newLines = LabelPageSizeEntries(size, translations[i]);
+    for (std::size_t k = 0; k < kSizeKeywords.size(); ++k) {
+      if (newLines[k].size() > kMaxPpdLine) {
+        return Refused("the name is too long for a PPD line of " + std::to_string(kMaxPpdLine) +
+                       " characters");
+      }
+      if (after[k] == std::string::npos)
+        return Refused(std::string("the PPD has no ") + kSizeKeywords[k] + " entries");
+      edits.insertAfter[after[k]] += newLines[k] + doc.lineEnd;
     }
+    if (anchor == std::string::npos)
+      continue;
     // A label's margins are bounded by its narrower side: the smaller of width and length. A
     // constraint on a margin that the PPD does not offer would make the PPD invalid.
     for (int margin : ForbiddenMargins(std::min(size.widthMm, size.lengthMm))) {
-      if (choices.count(std::to_string(margin))) {
+      if (marginChoices.count(std::to_string(margin)))
         edits.insertAfter[anchor] += MarginConstraintLine(size.id, margin, doc.lineEnd);
-      }
     }
   }
-
+  *refused = count;
+  if (count < changes.size())
+    return early;
   EditResult result;
   result.status = EditStatus::kChanged;
   result.ppd = Rebuild(doc, edits);

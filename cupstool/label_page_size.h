@@ -7,6 +7,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,6 +49,27 @@ std::array<std::string, 4> LabelPageSizeEntries(const LabelPageSize& size,
 
 // Adds the format, replacing a custom label format of the same name.
 EditResult AddLabelPageSize(std::string_view ppd, const LabelPageSize& size);
+
+// One format's part in a run that changes many: the custom label formats named `name` and
+// those with the identifiers `ids` go, then `add` (named `name`), when given, comes in.
+struct LabelPageSizeChange {
+  std::string name;
+  std::vector<std::string> ids;
+  std::optional<LabelPageSize> add;
+};
+
+// Makes the changes with one reading of the PPD text and one writing of the new one: every
+// format they take out goes first, then the new formats come in, in order, each after the last
+// entry of its kind that stays and after those added before it. The same as RemoveLabelPageSize,
+// RemoveLabelPageSizesById and AddLabelPageSize made change by change, each of which reads and
+// writes the whole text, except in two cases that PPDs written by the tools do not hold: when a
+// later change takes out the last entries of a kind and other lines stand before them, the new
+// entries come before those lines rather than after them; and an identifier is in use only in
+// an entry that stays. A refusal is that of the first change the single edits would refuse,
+// whose index is then in `refused`.
+EditResult ChangeLabelPageSizes(std::string_view ppd,
+                                const std::vector<LabelPageSizeChange>& changes,
+                                std::size_t* refused);
 
 // "%.2f" of millimetres in PostScript points.
 std::string Points(double mm);

@@ -270,4 +270,97 @@ TEST(AddLabelPageSize, ConstraintsFollowTheLastExistingConstraint) {
   EXPECT_EQ(lines.back(), "*% tail");
 }
 
+// The single edits made one after the other, as the function made them before it took all of a
+// run's changes at once.
+EditResult OneByOne(std::string ppd, const std::vector<LabelPageSizeChange>& changes) {
+  for (const LabelPageSizeChange& change : changes) {
+    EditResult step = change.add ? AddLabelPageSize(ppd, *change.add)
+                                 : RemoveLabelPageSize(ppd, change.name);
+    if (step.status == EditStatus::kRefused)
+      return step;
+    step = RemoveLabelPageSizesById(step.ppd, change.ids);
+    ppd = step.ppd;
+  }
+  EditResult result;
+  result.status = EditStatus::kChanged;
+  result.ppd = ppd;
+  return result;
+}
+
+LabelPageSize Sized(const std::string& name, const std::string& id, int width, int length) {
+  LabelPageSize size = Shelf(name, id);
+  size.widthMm = width;
+  size.lengthMm = length;
+  return size;
+}
+
+TEST(ChangeLabelPageSizes, AllAtOnceGiveWhatTheSingleEditsGive) {
+  // A queue that already offers three formats, the first of them its default.
+  std::string ppd = Sample();
+  for (const LabelPageSize& size :
+       {Sized("Kept", "VnL040140140001", 40, 20), Sized("Replaced", "VnL080300300002", 30, 30),
+        Sized("Pruned", "VnL060500400003", 50, 40)}) {
+    ppd = AddLabelPageSize(ppd, size).ppd;
+  }
+  ppd.replace(ppd.find("*DefaultPageSize: "),
+              ppd.find('\n', ppd.find("*DefaultPageSize: ")) - ppd.find("*DefaultPageSize: "),
+              "*DefaultPageSize: VnL040140140001");
+  const std::vector<LabelPageSizeChange> changes = {
+      {"Replaced", {"VnL080300300002"}, Sized("Replaced", "VnL0803E0640010", 62, 100)},
+      {"New narrow", {}, Sized("New narrow", "VnL0A01400C0011", 20, 12)},
+      {"New wide", {}, Sized("New wide", "VnL0806400A0012", 100, 160)},
+      {"Pruned", {"VnL060500400003"}, std::nullopt},
+      {"Kept", {"VnL040140140001"}, std::nullopt},
+      {"Never there", {}, std::nullopt},
+  };
+  std::size_t refused = 99;
+  EditResult together = ChangeLabelPageSizes(ppd, changes, &refused);
+  ASSERT_EQ(together.status, EditStatus::kChanged) << together.error;
+  EXPECT_EQ(refused, changes.size());
+  EditResult single = OneByOne(ppd, changes);
+  ASSERT_EQ(single.status, EditStatus::kChanged) << single.error;
+  EXPECT_EQ(together.ppd, single.ppd);
+  EXPECT_EQ(Count(together.ppd, "\n*PageSize VnL"), 3u);
+  EXPECT_EQ(CupsTestPpd(together.ppd), "");
+}
+
+TEST(ChangeLabelPageSizes, ARefusalIsThatOfTheFirstChangeRefused) {
+  const std::string withShelf = AddLabelPageSize(Sample(), Shelf()).ppd;
+  LabelPageSize wide = Shelf("Wide");
+  wide.leftMm = 20;
+  wide.rightMm = 10;
+  std::string hexLong;
+  for (int i = 0; i < 40; ++i)
+    hexLong += "<a";  // 80 bytes, each '<' written as <3C>
+  struct Case {
+    const char* what;
+    std::vector<LabelPageSizeChange> changes;
+    std::size_t refused;
+  };
+  for (const Case& c : {
+           // The identifier in use is found only in the entries, after the name that cannot be
+           // in the PPD has been seen; the earlier change is still the one refused.
+           Case{"identifier in use, then a bad name",
+                {{"Fine", {}, Shelf("Fine", "VnL0401E01E0001")},
+                 {"Other", {}, Shelf("Other", kId)},
+                 {"a:b", {}, std::nullopt}},
+                1},
+           Case{"bad geometry before an identifier in use",
+                {{"Wide", {}, wide}, {"Other", {}, Shelf("Other", kId)}},
+                0},
+           Case{"a name too long for a line",
+                {{"Fine", {}, Shelf("Fine", "VnL0401E01E0001")},
+                 {hexLong, {}, Shelf(hexLong, "VnL0401E01E0002")}},
+                1},
+       }) {
+    std::size_t refused = 99;
+    EditResult together = ChangeLabelPageSizes(withShelf, c.changes, &refused);
+    EditResult single = OneByOne(withShelf, c.changes);
+    ASSERT_EQ(single.status, EditStatus::kRefused) << c.what;
+    EXPECT_EQ(together.status, EditStatus::kRefused) << c.what;
+    EXPECT_EQ(together.error, single.error) << c.what;
+    EXPECT_EQ(refused, c.refused) << c.what;
+  }
+}
+
 }  // namespace

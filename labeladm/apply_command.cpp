@@ -53,21 +53,17 @@ std::string AfterLastLine(const DriverText& text) {
   return !text.lines.empty() && text.lines.back().back() != '\n' ? "\n" : "";
 }
 
-// The format's page size, as the companion program writes it, added to `ppd` into the queue's
-// text. False with `error` when the PPD refuses it.
-bool AddPageSize(const DeclaredFormat& format, const std::string& id, const std::string& name,
-                 const std::string& ppd, QueuePpd& queue, std::string& error) {
+// The format's page size as the companion program writes it, for `change` to bring into the
+// queue's PPD. False with `error` when the queue's name cannot stand in it.
+bool AddPageSize(const DeclaredFormat& format, const std::string& id, const std::string& queue,
+                 LabelPageSizeChange& change, std::string& error) {
   LabelPageSize size;
-  EditResult added;
-  if (ExpectedPageSize(format, id, queue.queue, &size))
-    added = AddLabelPageSize(ppd, size);
-  else
-    added.error = "\"" + queue.queue + "\" is no queue name";
-  if (added.status != EditStatus::kChanged) {
-    error = "queue " + queue.queue + ": label format \"" + name + "\": " + added.error;
+  if (!ExpectedPageSize(format, id, queue, &size)) {
+    error = "queue " + queue + ": label format \"" + change.name + "\": \"" + queue +
+            "\" is no queue name";
     return false;
   }
-  queue.text = added.ppd;
+  change.add = std::move(size);
   return true;
 }
 
@@ -77,28 +73,20 @@ bool BuildChanges(const ModelInventory& inventory, const ApplyPlan& plan, QueueP
                   ChangeSet& changes, std::string& error) {
   std::string entries;
   std::array<std::string, kDriverFileCount> appended;
+  // Made on the PPD all at once below: one change at a time, a thousand formats would each
+  // read and write the whole text.
+  std::vector<LabelPageSizeChange> pageSizes;
   for (const ApplyChange& change : plan.changes) {
+    if (queue != nullptr)
+      pageSizes.push_back({change.name, change.oldIds, std::nullopt});
     if (change.action == ApplyAction::kRestorePageSize) {
       // Identifier, driver files and selection stay; the page size goes back as the companion
       // program writes it.
-      EditResult old = RemoveLabelPageSizesById(queue->text, change.oldIds);
-      if (!AddPageSize(*change.format, change.newId, change.name,
-                       old.status == EditStatus::kChanged ? old.ppd : queue->text, *queue, error))
+      if (!AddPageSize(*change.format, change.newId, queue->queue, pageSizes.back(), error))
         return false;
       continue;
     }
     TakeOut(inventory, change, changes);
-    if (queue != nullptr && change.action != ApplyAction::kAdd) {
-      EditResult byName = RemoveLabelPageSize(queue->text, change.name);
-      EditResult byId = RemoveLabelPageSizesById(
-          byName.status == EditStatus::kChanged ? byName.ppd : queue->text, change.oldIds);
-      if (byName.status == EditStatus::kRefused || byId.status == EditStatus::kRefused) {
-        error = "queue " + queue->queue + ": label format \"" + change.name +
-                "\": " + byName.error + byId.error;
-        return false;
-      }
-      queue->text = byId.ppd;
-    }
     if (change.action == ApplyAction::kRemove) {
       changes.removals.push_back(MediaCommandFilePath(inventory.modelDir, change.name));
       continue;
@@ -110,8 +98,18 @@ bool BuildChanges(const ModelInventory& inventory, const ApplyPlan& plan, QueueP
     appended[Index(DriverFile::kImagingArea)] += files.imagingAreaLine;
     appended[Index(DriverFile::kPaperDimension)] += files.paperDimensionLine;
     if (queue != nullptr &&
-        !AddPageSize(*change.format, change.newId, change.name, queue->text, *queue, error))
+        !AddPageSize(*change.format, change.newId, queue->queue, pageSizes.back(), error))
       return false;
+  }
+  if (queue != nullptr && !pageSizes.empty()) {
+    std::size_t refused = 0;
+    EditResult edited = ChangeLabelPageSizes(queue->text, pageSizes, &refused);
+    if (edited.status == EditStatus::kRefused) {
+      error = "queue " + queue->queue + ": label format \"" + pageSizes[refused].name +
+              "\": " + edited.error;
+      return false;
+    }
+    queue->text = std::move(edited.ppd);
   }
   for (const std::string& file : plan.strayMediaFiles)
     changes.removals.push_back(InfDirPath(inventory.modelDir) + "/customtape/" + file);
