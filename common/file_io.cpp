@@ -201,16 +201,26 @@ bool FileReplacer::SetMode() {
 }
 
 bool FileReplacer::Commit() {
-  return CommitWithoutDirectorySync() && SyncDirectory(DirectoryOf(path_));
+  return Close(true) && Install() && SyncDirectory(DirectoryOf(path_));
 }
 
-bool FileReplacer::CommitWithoutDirectorySync() {
+bool FileReplacer::CloseUnsynced() {
+  return Close(false);
+}
+
+bool FileReplacer::Close(bool sync) {
   if (!fd_.valid()) {
     errno = EBADF;
     return false;
   }
-  if (!Flush() || !SetMode() || fsync(fd_.get()) != 0 || !fd_.Close())
+  return Flush() && SetMode() && (!sync || fsync(fd_.get()) == 0) && fd_.Close();
+}
+
+bool FileReplacer::Install() {
+  if (tempPath_.empty() || fd_.valid()) {
+    errno = EBADF;
     return false;
+  }
   if (rename(tempPath_.c_str(), path_.c_str()) != 0)
     return false;
   tempPath_.clear();

@@ -70,8 +70,8 @@ enum class ReplacedMode {
                // one gets 0666 less the umask
 };
 
-// Writes the new content of a file. Until Commit succeeds the old file is untouched; a
-// replacer that goes away without a successful Commit removes its temporary file.
+// Writes the new content of a file. Until Commit (or Install) succeeds the old file is
+// untouched; a replacer that goes away before then removes its temporary file.
 class FileReplacer {
  public:
   FileReplacer() = default;
@@ -89,9 +89,12 @@ class FileReplacer {
   // old file and makes the rename durable. False with errno set on failure; the old file is
   // then untouched unless the rename itself went through.
   bool Commit();
-  // As Commit, except that making the rename durable is left to a SyncDirectory of the file's
-  // directory: a run that writes many files into one directory syncs it once, at the end.
-  bool CommitWithoutDirectorySync();
+  // Commit in parts, for a run that makes many new files durable in one step rather than one
+  // by one: CloseUnsynced writes out what is buffered, gives the file its mode and closes it;
+  // the caller makes it durable; Install renames it over the old file, and the caller makes the
+  // rename durable (SyncDirectory). False with errno set on failure.
+  bool CloseUnsynced();
+  bool Install();
 
   // Removes the temporary file, leaving the old file as it is. False with errno set when the
   // temporary file cannot be removed.
@@ -103,6 +106,7 @@ class FileReplacer {
  private:
   bool Flush();
   bool SetMode();
+  bool Close(bool sync);
 
   ReplacedMode mode_ = ReplacedMode::kShared;
   std::string path_;

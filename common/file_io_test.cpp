@@ -87,6 +87,33 @@ TEST_F(FileIoTest, CommitReplacesTheFileWithMode0666) {
   EXPECT_FALSE(fs::exists(path + ".$$$"));
 }
 
+TEST_F(FileIoTest, CommitInPartsReplacesOnlyAtInstall) {
+  std::string path = Write("media.bin", "old");
+  chmod(path.c_str(), 0640);
+  {
+    FileReplacer dropped(ReplacedMode::kAsCreated);
+    ASSERT_TRUE(dropped.Open(path));
+    ASSERT_TRUE(dropped.Write("lost"));
+    ASSERT_TRUE(dropped.CloseUnsynced());
+  }
+  EXPECT_EQ("old", ReadFile(path));
+  EXPECT_FALSE(fs::exists(path + ".$$$"));
+
+  FileReplacer out(ReplacedMode::kAsCreated);
+  ASSERT_TRUE(out.Open(path));
+  ASSERT_TRUE(out.Write("new"));
+  EXPECT_FALSE(out.Install()) << "renamed while still open";
+  ASSERT_TRUE(out.CloseUnsynced());
+  EXPECT_EQ("new", ReadFile(path + ".$$$"));
+  EXPECT_EQ("old", ReadFile(path));
+  ASSERT_TRUE(out.Install());
+  EXPECT_EQ("new", ReadFile(path));
+  EXPECT_FALSE(fs::exists(path + ".$$$"));
+  struct stat st {};
+  ASSERT_EQ(0, stat(path.c_str(), &st));
+  EXPECT_EQ(0640u, st.st_mode & 07777);
+}
+
 TEST_F(FileIoTest, AbandonedReplacementLeavesTheOldFileAndNoTemporary) {
   std::string path = Write("settings", "old\n");
   {

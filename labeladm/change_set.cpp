@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <deque>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include "driver_paths.h"
@@ -14,16 +16,55 @@ bool Fail(std::string& error, const std::string& path, int code) {
   return false;
 }
 
-// With `syncDirectory` false, the caller makes the rename durable.
-bool ReplaceFile(const std::string& path, const std::string& content, ReplacedMode mode,
-                 bool syncDirectory, std::string& error) {
-  FileReplacer out(mode);
+bool ReplaceFile(const std::string& path, const std::string& content, std::string& error) {
+  FileReplacer out;
   if (!out.Open(path))
     return Fail(error, path + std::string(kTempSuffix), errno);
   if (!out.Write(content))
     return Fail(error, out.tempPath(), errno);
-  if (!(syncDirectory ? out.Commit() : out.CommitWithoutDirectorySync()))
+  if (!out.Commit())
     return Fail(error, path, errno);
+  return true;
+}
+
+// Writes the media command files and makes them durable together, before the caller replaces
+// the first driver file that names one of them. All are written to their temporary files, one
+// syncfs makes them durable, they are renamed into place, and one sync of customtape/ makes the
+// renames durable. Synced one by one, a hundred new files waited for a hundred journal commits,
+// or on a file system without a journal for a hundred writes of the inode and the directory.
+// Safe because of the order, whatever fails or stops the run: a file is renamed only once its
+// bytes are durable, so that a name, an old format's included, never stands for bytes that a
+// crash could lose, and no driver file is replaced before the renames are durable. The
+// directory is opened before the first write, since syncfs reports the write-back errors met on
+// the file system since its descriptor was opened (Linux 5.8 and later).
+bool WriteMediaFiles(const std::string& modelDir,
+                     const std::vector<std::pair<std::string, std::string>>& writes,
+                     std::string& error) {
+  if (writes.empty())
+    return true;
+  const std::string customtape = DirectoryOf(MediaCommandFilePath(modelDir, writes.front().first));
+  UniqueFd dir(open(customtape.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.valid())
+    return Fail(error, customtape, errno);
+  // FileReplacer cannot move, and a deque never moves what it holds.
+  std::deque<FileReplacer> files;
+  for (const auto& [name, bytes] : writes) {
+    FileReplacer& out = files.emplace_back(ReplacedMode::kAsCreated);
+    if (!out.Open(MediaCommandFilePath(modelDir, name)))
+      return Fail(error, out.path() + std::string(kTempSuffix), errno);
+    if (!out.Write(bytes))
+      return Fail(error, out.tempPath(), errno);
+    if (!out.CloseUnsynced())
+      return Fail(error, out.path(), errno);
+  }
+  if (syncfs(dir.get()) != 0)
+    return Fail(error, customtape, errno);
+  for (FileReplacer& out : files) {
+    if (!out.Install())
+      return Fail(error, out.path(), errno);
+  }
+  if (fsync(dir.get()) != 0 || !dir.Close())
+    return Fail(error, customtape, errno);
   return true;
 }
 
@@ -88,24 +129,11 @@ bool ApplyChangeSet(const ModelInventory& inventory, const ChangeSet& changes, Q
     if (!SendQueueIfChanged(*queue, sent, error))
       return false;
   }
-  // The media command files are durable before a driver line names them; their directory is
-  // synced once for all of them (a hundred new formats would otherwise wait for a hundred
-  // directory syncs).
-  for (const auto& [name, bytes] : changes.mediaWrites) {
-    if (!ReplaceFile(MediaCommandFilePath(inventory.modelDir, name), bytes,
-                     ReplacedMode::kAsCreated, false, error))
-      return false;
-  }
-  if (!changes.mediaWrites.empty()) {
-    const std::string customtape =
-        DirectoryOf(MediaCommandFilePath(inventory.modelDir, changes.mediaWrites.front().first));
-    if (!SyncDirectory(customtape))
-      return Fail(error, customtape, errno);
-  }
+  if (!WriteMediaFiles(inventory.modelDir, changes.mediaWrites, error))
+    return false;
   for (DriverFile file : ChangedFiles(inventory, changes)) {
     const DriverText& text = inventory.files[Index(file)];
-    if (!ReplaceFile(text.path, ChangedContent(text, changes.files[Index(file)]),
-                     ReplacedMode::kShared, true, error))
+    if (!ReplaceFile(text.path, ChangedContent(text, changes.files[Index(file)]), error))
       return false;
   }
   for (const std::string& path : changes.removals) {

@@ -84,6 +84,35 @@ TEST_F(ChangeSetTest, EachChangedFileIsReplacedOnceAndTheOthersAreLeftAlone) {
     EXPECT_EQ(name.find(".$$$"), std::string::npos) << name;
 }
 
+// The media command files are all written and durable before the first is renamed into place,
+// and all in place before a driver file names one; a run that fails on one of them leaves every
+// file as it was and no temporary file.
+TEST_F(ChangeSetTest, MediaFilesAreAllWrittenBeforeAnyIsRenamed) {
+  ChangeSet changes;
+  changes.mediaWrites.emplace_back("Other", "new");
+  for (int i = 0; i < 300; ++i)
+    changes.mediaWrites.emplace_back("M" + std::to_string(i), "bytes " + std::to_string(i));
+  changes.files[Index(DriverFile::kFunc)].appended = "VnL033E06455099/M299\n";
+  std::string error;
+  std::filesystem::create_directory(Inf("customtape/M250.bin.$$$"));
+  EXPECT_FALSE(ApplyChangeSet(inventory_, changes, nullptr, error));
+  EXPECT_NE(error.find("M250.bin.$$$"), std::string::npos) << error;
+  EXPECT_EQ(ReadFile(Inf("vnlm7100dfunc")),
+            "[CustomTape]\nVnL053E06455097/Shelf\nVnL053E06455098/Other\n");
+  EXPECT_EQ(ListDir(Inf("customtape")), (std::vector<std::string>{"M250.bin.$$$", "Other.bin"}));
+  EXPECT_EQ(ReadFile(Inf("customtape/Other.bin")), "old");
+
+  std::filesystem::remove(Inf("customtape/M250.bin.$$$"));
+  ASSERT_TRUE(ApplyChangeSet(inventory_, changes, nullptr, error)) << error;
+  for (int i = 0; i < 300; ++i) {
+    const std::string name = "customtape/M" + std::to_string(i) + ".bin";
+    EXPECT_EQ(ReadFile(Inf(name)), "bytes " + std::to_string(i)) << name;
+  }
+  EXPECT_EQ(ReadFile(Inf("customtape/Other.bin")), "new");
+  EXPECT_EQ(ListDir(Inf("customtape")).size(), 301u);
+  EXPECT_NE(ReadFile(Inf("vnlm7100dfunc")).find("/M299\n"), std::string::npos);
+}
+
 TEST_F(ChangeSetTest, AFailureNamesTheFileAndLeavesItWhole) {
   ChangeSet changes;
   changes.files[Index(DriverFile::kImagingArea)].appended = "x\n";

@@ -268,6 +268,12 @@ int fdatasync(int fd) {
   return REAL(FdFn, "fdatasync")(fd);
 }
 
+int syncfs(int fd) {
+  if (Watched(fd) && Step("syncfs", NULL, fd) == kFail)
+    return Failed();
+  return REAL(FdFn, "syncfs")(fd);
+}
+
 int close(int fd) {
   FdFn real = REAL(FdFn, "close");
   if (Watched(fd) && Step("close", NULL, fd) == kFail) {
