@@ -154,8 +154,6 @@ def main():
         target("100000 formats: listing / grep -c", "", 10.0,
                measured(t, "listing", "grep -c") and t.figure(lambda a, b: a / b, "listing", "grep -c"))
         for command, read in READS.items():
-            if command == "check":
-                continue
             size = sum(files[100000].get(name, 0) for name in read)
             peak = memory[100000].get(command)
             ratio = peak * 1024.0 / size if peak and size else None
@@ -176,8 +174,9 @@ def main():
                     large.cpu(command) / small.cpu(command)))
     if 1000 in times:
         t = times[1000]
-        target("1000 formats: vnlabeladm check / listing", "", 3.0,
-               measured(t, "check", "listing") and t.figure(lambda a, b: a / b, "check", "listing"))
+        target("1000 formats: vnlabeladm check / (listing + read of the media command files)", "",
+               1.3, measured(t, "check", "listing", "read media")
+               and t.figure(lambda a, b, c: a / (b + c), "check", "listing", "read media"))
     target("apply of 100 new formats to a queue / one lpadmin -P upload", "", 3.0,
            measured(queue, "apply 100 new", "lpadmin -P upload")
            and queue.figure(lambda a, b: a / b, "apply 100 new", "lpadmin -P upload"))
@@ -191,9 +190,11 @@ def main():
     if "uploads_new" in facts:
         results.append((facts["uploads_new"] <= 1, "PPD uploads by the apply of 100 new formats: "
                         "%d, target at most 1" % facts["uploads_new"]))
-    target("re-apply of 1000 unchanged formats / listing", "", 3.0,
-           measured(queue, "re-apply 1000 unchanged", "listing 1000")
-           and queue.figure(lambda a, b: a / b, "re-apply 1000 unchanged", "listing 1000"))
+    target("re-apply of 1000 unchanged formats / (the same without a queue + one PPD fetch)", "",
+           1.5, measured(queue, "re-apply 1000 unchanged", "re-apply 1000 without a queue",
+                         "one PPD fetch")
+           and queue.figure(lambda a, b, c: a / (b + c), "re-apply 1000 unchanged",
+                            "re-apply 1000 without a queue", "one PPD fetch"))
 
     for line in lines(os.path.join(work, "about.txt")):
         print(line)
