@@ -31,12 +31,15 @@ bool ReplaceFile(const std::string& path, const std::string& content, std::strin
 // the first driver file that names one of them. All are written to their temporary files, one
 // syncfs makes them durable, they are renamed into place, and one sync of customtape/ makes the
 // renames durable. Synced one by one, a hundred new files waited for a hundred journal commits,
-// or on a file system without a journal for a hundred writes of the inode and the directory.
-// Safe because of the order, whatever fails or stops the run: a file is renamed only once its
-// bytes are durable, so that a name, an old format's included, never stands for bytes that a
-// crash could lose, and no driver file is replaced before the renames are durable. The
-// directory is opened before the first write, since syncfs reports the write-back errors met on
-// the file system since its descriptor was opened (Linux 5.8 and later).
+// or on a file system without a journal for a hundred writes of the inode and the directory;
+// starting all their writes before the first fsync saves the commits but each fsync still waits
+// for a cache flush. syncfs waits once, also for whatever else the file system has to write,
+// which on a print server is little (bench/README.md has the figures). Safe because of the order,
+// whatever fails or stops the run: a file is renamed only once its bytes are durable, so that a
+// name, an old format's included, never stands for bytes that a crash could lose, and no driver
+// file is replaced before the renames are durable. The directory is opened before the first write,
+// since syncfs reports the write-back errors met on the file system since its descriptor was opened
+// (Linux 5.8 and later).
 bool WriteMediaFiles(const std::string& modelDir,
                      const std::vector<std::pair<std::string, std::string>>& writes,
                      std::string& error) {
