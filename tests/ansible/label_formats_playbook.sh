@@ -93,7 +93,6 @@ snapshot() {
   stat -c '%i %s %Y %n' "$ppd"
   md5sum "$ppd"
 }
-uploads() { grep -c 'CUPS-Add-Modify-Printer' "$work/log/access_log"; }
 
 # --- check mode predicts the first run and changes nothing -------------------------------------
 before=$(snapshot)

@@ -29,7 +29,6 @@ ppd=$conf/ppd/$queue.ppd
 root=$work/root
 cp -r "$sample" "$root"
 
-uploads() { grep -c 'CUPS-Add-Modify-Printer' "$work/log/access_log"; }
 apply() {
   printf '%s' "$1" >"$work/formats.json"
   shift

@@ -31,6 +31,7 @@ write_cupsd_conf() {
 Listen 127.0.0.1:$port
 Listen $socket
 LogLevel warn
+AccessLogLevel all
 Browsing No
 WebInterface No
 DefaultAuthType None
@@ -77,6 +78,25 @@ start_server() {
   echo "FAIL: cupsd did not start"
   cat "$work/log/cupsd.out" "$work/log/error_log" 2>/dev/null
   exit 1
+}
+
+# How many PPDs the server has taken (CUPS-Add-Modify-Printer requests in its access log). The
+# server logs a request only after its client has the answer, so a count read right after a
+# client ends may miss it: first a request of our own goes through and waits for its line, which
+# the server, serving one request after another, writes after every earlier one.
+# (Callers run it in a command substitution, a subshell: the mark is made unique there.)
+uploads() {
+  local mark="/log-barrier-$(date +%s%N)-$RANDOM"
+  if exec 9<>"/dev/tcp/127.0.0.1/$port"; then
+    printf 'GET %s HTTP/1.1\r\nHost: localhost\r\nConnection: close\r\n\r\n' "$mark" >&9
+    cat <&9 >/dev/null
+    exec 9<&-
+  fi
+  for _ in $(seq 1 100); do
+    grep -q "GET $mark " "$work/log/access_log" 2>/dev/null && break
+    sleep 0.05
+  done
+  grep -c 'CUPS-Add-Modify-Printer' "$work/log/access_log"
 }
 
 write_cupsd_conf "  Order allow,deny

@@ -58,7 +58,6 @@ cafe=$(grep -o '^VnL[0-9A-F]\{12\}/Café$' "$base/$inf/vnlm7100dfunc" | cut -c1-
 root=$work/root
 target=$queue
 adm() { "$bin/vnlabeladm" --model lm7100d --root "$root" --queue "$target" "$@" >"$work/out" 2>"$work/err"; }
-uploads() { grep -c 'CUPS-Add-Modify-Printer' "$work/log/access_log"; }
 # The page size choices the queue offers and those it should: the sample's and the formats'.
 offered() { lpoptions -p "$queue" -l | sed -n 's/^PageSize[^:]*: //p' | tr -d '*' | tr ' ' '\n' | sed '/^$/d' | sort; }
 expected() {

@@ -95,7 +95,6 @@ cp -r "$root" "$work/driver-files"
 adm() {
   "$bin/vnlabeladm" --model lm7100d --root "$root" --queue "$queue" "$@" >"$work/out" 2>"$work/err"
 }
-uploads() { grep -c 'CUPS-Add-Modify-Printer' "$work/log/access_log"; }
 unchanged_files() {
   diff -r "$work/driver-files" "$root" >"$work/diff" && pass "$1: every driver file and media command file as it was" ||
     fail "$1: files changed: $(cat "$work/diff")"
