@@ -1,6 +1,7 @@
 #include "companion.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "cups_queue.h"
 #include "label_page_size.h"
@@ -21,6 +22,17 @@ std::string Joined(const std::vector<std::string>& ids) {
 }
 
 }  // namespace
+
+bool IsQueueName(const std::string& name) {
+  if (name.empty() || name.size() >= 128)
+    return false;
+  for (char c : name) {
+    unsigned char u = static_cast<unsigned char>(c);
+    if (u <= ' ' || u == 0x7F || std::strchr("/\\?'\"#", c))
+      return false;
+  }
+  return true;
+}
 
 int ChangeQueuePpd(const CompanionOptions& options) {
   std::string ppd;

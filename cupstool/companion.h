@@ -6,10 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "companion_options.h"
+#include "companion_args.h"
 
+inline constexpr const char* kCompanionName = "vnpapertoolcups";
 inline constexpr int kCompanionFailed = 1;
 inline constexpr int kCompanionUsageError = 2;
+
+// A name CUPS accepts for a queue: printable, no blank, none of / \ ? ' " #, under 128 bytes.
+bool IsQueueName(const std::string& name);
 
 // Makes the change the options ask for on the queue; returns the exit status.
 int ChangeQueuePpd(const CompanionOptions& options);

@@ -7,9 +7,10 @@
 #include "apply_plan.h"
 #include "change_set.h"
 #include "driver_paths.h"
+#include "format_file.h"
 #include "format_files.h"
 #include "label_page_size.h"
-#include "remove_label.h"
+#include "removal_rewrites.h"
 
 namespace {
 

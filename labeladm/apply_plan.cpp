@@ -7,8 +7,8 @@
 #include "format_files.h"
 #include "label_page_size.h"
 #include "page_size_match.h"
+#include "ppd_page_sizes.h"
 #include "ppd_text.h"
-#include "queue_ppd.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "add_label.h"
-#include "format_file.h"
+#include "label_request.h"
 #include "model_inventory.h"
+#include "new_label_id.h"
 
 enum class ApplyAction { kAdd, kReplace, kRemove, kRestorePageSize };
 

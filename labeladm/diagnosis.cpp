@@ -5,15 +5,16 @@
 #include <optional>
 #include <set>
 
-#include "add_label.h"
+#include "driver_lines.h"
 #include "driver_paths.h"
 #include "label_id.h"
 #include "label_page_size.h"
 #include "page_size_match.h"
+#include "ppd_page_sizes.h"
 #include "ppd_text.h"
 #include "readd_command.h"
 #include "recovered_geometry.h"
-#include "remove_label.h"
+#include "removal_rewrites.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -11,7 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "file_io.h"
-#include "options.h"
+#include "label_checks.h"
 
 using nlohmann::json;
 
@@ -92,47 +93,37 @@ int32_t WholePart(double value) {
   return static_cast<int32_t>(value);
 }
 
-// The label tool's own checks, on the command line the entry stands for.
+// The label tool's own checks (label_checks.h).
 bool CheckGeometry(const DeclaredFormat& format, bool markGiven, bool markOffsetGiven,
                    std::string* err) {
-  CommandLine command;
-  command.request = format.request;
-  command.geometry = format.geometry;
-  command.marks.printer = command.marks.add = command.marks.width = command.marks.length = true;
-  command.marks.energy = format.energyGiven;
-  command.marks.mark = markGiven;
-  command.marks.markOffset = markOffsetGiven;
+  if (!MarksComplete(format.request.mediaType, markGiven, markOffsetGiven)) {
+    *err = "type \"marks\" needs mark and mark_offset";
+    return false;
+  }
   Refusal refusal;
   const MarginRange& range = refusal.range;
   char text[160];
-  switch (Decide(command, refusal)) {
-    case Verdict::kAdd:
+  switch (CheckLabelGeometry(format.request, format.geometry, refusal)) {
+    case GeometryFault::kNone:
       return true;
-    case Verdict::kUsage:
-      *err = "type \"marks\" needs mark and mark_offset";
-      return false;
-    case Verdict::kMarginError:
+    case GeometryFault::kMarginError:
       snprintf(text, sizeof text,
                "left and right margins must be %.1f mm to %.1f mm for a label this wide",
                static_cast<double>(range.lower), range.upper);
       *err = text;
       return false;
-    case Verdict::kTooShortTape:
+    case GeometryFault::kTooShortTape:
       *err = "length must be at least 12 mm for continuous tape";
       return false;
-    case Verdict::kTooShortLabel:
+    case GeometryFault::kTooShortLabel:
       *err = "length must be at least 6.4 mm";
       return false;
-    case Verdict::kPastLimit: {
-      const LimitNames& names = NamesOf(refusal.breach.value);
-      *err = std::string(names.keys) + " " + LimitText(refusal.breach) +
-             (*names.unit != '\0' ? " " : "") + names.unit;
-      return false;
-    }
-    case Verdict::kRemove:
+    case GeometryFault::kPastLimit:
       break;
   }
-  *err = "not a label format";
+  const LimitNames& names = NamesOf(refusal.breach.value);
+  *err = std::string(names.keys) + " " + LimitText(refusal.breach) +
+         (*names.unit != '\0' ? " " : "") + names.unit;
   return false;
 }
 

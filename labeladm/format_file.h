@@ -9,13 +9,6 @@
 
 #include "label_request.h"
 
-// One declared format, as the label tool would have read it from its options.
-struct DeclaredFormat {
-  LabelRequest request;    // labelName, widthMm, lengthMm, mediaType, energyRank
-  LabelGeometry geometry;  // resolution and head width of the printer included
-  bool energyGiven = false;
-};
-
 // Reads a format file's text. False with the reason in `err`: the place of a JSON syntax error,
 // or the entry's index (from 0), its name when it has one, and what is wrong with it.
 bool ParseFormatFile(std::string_view text, std::vector<DeclaredFormat>* formats, std::string* err);

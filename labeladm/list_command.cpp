@@ -8,6 +8,7 @@
 #include "adm_options.h"
 #include "media_record.h"
 #include "model_inventory.h"
+#include "ppd_page_sizes.h"
 #include "queue_ppd.h"
 #include "recovered_geometry.h"
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <string_view>
@@ -11,7 +10,6 @@
 
 #include "driver_paths.h"
 #include "file_io.h"
-#include "label_id.h"
 #include "line_parse.h"
 #include "media_record.h"
 #include "param_catalog.h"
@@ -55,60 +53,19 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines, std::st
   return true;
 }
 
-// The blank- or tab-separated numbers of a table line's tail, up to the first that is none.
-void ReadNumbers(std::string_view tail, std::vector<double>& numbers) {
-  std::string text(tail);
-  const char* at = text.c_str();
-  for (;;) {
-    char* end = nullptr;
-    double value = std::strtod(at, &end);
-    if (end == at)
-      return;
-    numbers.push_back(value);
-    at = end;
+// The form of the lines that name label formats in the file.
+LineForm FormOf(DriverFile file) {
+  switch (file) {
+    case DriverFile::kFunc:
+      return LineForm::kLabelEntry;
+    case DriverFile::kPaperInfo:
+      return LineForm::kPaperInfo;
+    case DriverFile::kSettings:
+    case DriverFile::kImagingArea:
+    case DriverFile::kPaperDimension:
+      break;
   }
-}
-
-// The identifier at the first "VnL" of the line, and the name where the file carries one.
-std::optional<TaggedLine> ParseTagged(DriverFile file, std::size_t index, std::string_view line) {
-  line = LineText(line);
-  std::size_t start = line.find(kLabelIdPrefix);
-  if (start == std::string_view::npos)
-    return std::nullopt;
-  std::string_view entry = line.substr(start);
-  TaggedLine tagged;
-  tagged.line = index;
-  tagged.id = std::string(entry.substr(0, kLabelIdLength));
-  if (!IsLabelId(tagged.id)) {
-    tagged.problem = "\"" + tagged.id + "\" is no identifier (VnL and twelve hexadecimal digits)";
-    return tagged;
-  }
-  bool named = file == DriverFile::kFunc || file == DriverFile::kPaperInfo;
-  char separator = named ? '/' : ':';
-  if (entry.size() <= kLabelIdLength || entry[kLabelIdLength] != separator) {
-    tagged.problem = std::string("no '") + separator + "' after the identifier " + tagged.id;
-    return tagged;
-  }
-  if (!named) {
-    ReadNumbers(entry.substr(kLabelNameOffset), tagged.numbers);
-    return tagged;
-  }
-  int length = LabelIdNameLength(entry);
-  std::size_t end = kLabelNameOffset + static_cast<std::size_t>(length);
-  // The name must end where its length field says: at the end of a label entry, before the
-  // ':' of a paper information line.
-  bool fits =
-      length > 0 && end <= entry.size() &&
-      (file == DriverFile::kFunc ? end == entry.size() : end < entry.size() && entry[end] == ':');
-  if (!fits) {
-    tagged.problem = "the name-length field of " + tagged.id + " (" +
-                     std::to_string(std::max(length, 0)) + " bytes) does not fit the name";
-    return tagged;
-  }
-  tagged.name = std::string(entry.substr(kLabelNameOffset, static_cast<std::size_t>(length)));
-  if (file == DriverFile::kPaperInfo)
-    ReadNumbers(entry.substr(end + 1), tagged.numbers);
-  return tagged;
+  return LineForm::kTable;
 }
 
 // A media command file of the customtape directory, read whole (up to one byte more than a good
@@ -191,7 +148,8 @@ bool ReadModelInventory(const std::string& modelDir, ModelInventory& inventory,
     if (file == DriverFile::kSettings)
       continue;
     for (std::size_t i = 0; i < text.lines.size(); ++i) {
-      if (std::optional<TaggedLine> tagged = ParseTagged(file, i, text.lines[i]))
+      if (std::optional<TaggedLine> tagged =
+              ParseDriverLine(FormOf(file), i, LineText(text.lines[i])))
         inventory.tagged[Index(file)].push_back(std::move(*tagged));
     }
   }

@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "driver_lines.h"
+#include "media_record.h"
+
 // The driver files that name label formats, in the order a removal rewrites them.
 enum class DriverFile { kFunc, kSettings, kImagingArea, kPaperDimension, kPaperInfo };
 inline constexpr std::size_t kDriverFileCount = 5;
@@ -28,23 +31,6 @@ inline std::size_t Index(DriverFile file) {
 struct DriverText {
   std::string path;
   std::vector<std::string> lines;  // each with its newline, if it had one
-};
-
-// A line that carries an identifier: at its first "VnL". `name` is set in the two files whose
-// lines also carry the name (the function-definition and paper information files).
-struct TaggedLine {
-  std::size_t line = 0;  // index into DriverText::lines; the line number is one more
-  std::string id;
-  std::string name;
-  std::string problem;          // why the line is malformed; empty when it is well formed
-  std::vector<double> numbers;  // the numbers after the ':' of a table line
-};
-
-enum class MediaFileState { kMissing, kBad, kGood };
-
-struct MediaFile {
-  MediaFileState state = MediaFileState::kMissing;
-  std::string bytes;  // the whole file when it could be read
 };
 
 // One label entry of the function-definition file and its lines elsewhere.

@@ -6,44 +6,9 @@
 
 #include "format_files.h"
 #include "label_tool_lines_test_util.h"
-#include "options.h"
+#include "readd_command_test_util.h"
 
 namespace {
-
-// The words sh makes of a command line (single quotes and backslashes, up to a comment).
-std::vector<std::string> ShellWords(const std::string& command) {
-  std::vector<std::string> words;
-  std::string word;
-  bool inWord = false;
-  bool quoted = false;
-  for (std::size_t i = 0; i < command.size(); ++i) {
-    const char c = command[i];
-    if (quoted) {
-      if (c == '\'')
-        quoted = false;
-      else
-        word += c;
-    } else if (c == '\'') {
-      quoted = inWord = true;
-    } else if (c == '\\' && i + 1 < command.size()) {
-      word += command[++i];
-      inWord = true;
-    } else if (c == '#' && !inWord) {
-      break;
-    } else if (c == ' ') {
-      if (inWord)
-        words.push_back(word);
-      word.clear();
-      inWord = false;
-    } else {
-      word += c;
-      inWord = true;
-    }
-  }
-  if (inWord)
-    words.push_back(word);
-  return words;
-}
 
 TEST(ShellWord, QuotesWhatTheShellWouldSplitOrExpand) {
   const std::string words[] = {"Shelf", "Shelf labels", "it's", "a$b", "*", "Caf\xC3\xA9",
@@ -54,24 +19,6 @@ TEST(ShellWord, QuotesWhatTheShellWouldSplitOrExpand) {
   EXPECT_EQ(ShellWord("62.5"), "62.5");
   EXPECT_EQ(ShellWord("Shelf labels"), "'Shelf labels'");
   EXPECT_EQ(ShellWord("it's"), "'it'\\''s'");
-}
-
-// What is left of a format when one of its lines or its media command file is gone.
-struct Remains {
-  const char* gone;
-  TaggedLine area, dimension;
-  MediaFile media;
-
-  RemainingLines Lines() const {
-    return {std::string(gone) == "area" ? nullptr : &area,
-            std::string(gone) == "dimension" ? nullptr : &dimension,
-            std::string(gone) == "media" ? nullptr : &media};
-  }
-};
-
-Remains Without(const char* gone, const FormatFiles& files) {
-  return {gone, TableLine(files.imagingAreaLine), TableLine(files.paperDimensionLine),
-          MediaFile{MediaFileState::kGood, files.mediaCommand}};
 }
 
 const char* const kId = "VnL0C3E06455097";
@@ -106,44 +53,6 @@ TEST(ReaddCommand, GivesWhatTheRemainingLinesHold) {
                 .rfind("SORVANE_ROOT='/srv/driver tree' vnpapertoollpr_lm7100d -P lp ", 0),
             0u);
   unsetenv("SORVANE_ROOT");
-}
-
-// The command, run, writes back what the remaining lines hold: without the media command file
-// the two size tables' lines, without the imaging-area line the media command file and the
-// paper-dimension line.
-TEST(ReaddCommand, AddsBackWhatRemains) {
-  unsetenv("SORVANE_ROOT");
-  int checked = 0;
-  for (double width : {25.4, 50.0, 62.5, 101.6}) {
-    for (double margin : {0.0, 0.3, 1.5, 2.05, 3.0}) {
-      for (int type : {kContinuousTape, kDieCutLabel, kMediaWithMarks}) {
-        const DeclaredFormat format =
-            LabelToolFormat("It's", width, 76.2, margin, 1, 3 - margin, margin, type);
-        const std::string id =
-            MakeLabelId(4, format.request.widthMm, format.request.lengthMm, LabelTime{});
-        const FormatFiles files = ExpectedFiles(format, id);
-        for (const char* gone : {"media", "area"}) {
-          const Remains remains = Without(gone, files);
-          const std::string command = ReaddCommand("lm7100d", "lp", id, "It's", remains.Lines());
-          std::vector<std::string> words = ShellWords(command);
-          CommandLine line;
-          ASSERT_TRUE(ReadOptions({words.begin() + 1, words.end()}, line)) << command;
-          DeclaredFormat again{line.request, line.geometry, line.marks.energy};
-          again.geometry.resolution = kPrinterResolution;
-          again.geometry.headWidth = kPrinterHeadWidthDots;
-          const FormatFiles rebuilt = ExpectedFiles(again, id);
-          EXPECT_EQ(rebuilt.paperDimensionLine, files.paperDimensionLine) << command;
-          if (std::string(gone) == "media") {
-            EXPECT_EQ(rebuilt.imagingAreaLine, files.imagingAreaLine) << command;
-          } else {
-            EXPECT_EQ(rebuilt.mediaCommand, files.mediaCommand) << command;
-          }
-          ++checked;
-        }
-      }
-    }
-  }
-  EXPECT_EQ(checked, 120);
 }
 
 }  // namespace

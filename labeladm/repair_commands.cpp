@@ -9,7 +9,7 @@
 #include "driver_paths.h"
 #include "label_page_size.h"
 #include "model_lock.h"
-#include "remove_label.h"
+#include "removal_rewrites.h"
 
 namespace {
 

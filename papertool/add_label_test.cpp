@@ -40,36 +40,6 @@ LabelClock Times(std::vector<LabelTime> times) {
   };
 }
 
-TEST(AddLabelLines, UsageExample) {
-  const std::string id = "VnL051E01E3F1B2";
-  LabelRequest r = Request("Shelf", 30, 30);
-  LabelGeometry g = Geometry(30, 30);
-  EXPECT_EQ("VnL051E01E3F1B2/Shelf\n", LabelEntryLine(id, r));
-  // 215.8 and 191.8 dots are truncated.
-  EXPECT_EQ("VnL051E01E3F1B2/Shelf:\t215\t191\n", PaperInfoLine(id, r, g));
-  EXPECT_EQ("VnL051E01E3F1B2:\t4.25\t8.50\t80.79\t76.54\n", ImagingAreaLine(id, g));
-  EXPECT_EQ("VnL051E01E3F1B2:\t85.04\t85.04\n", PaperDimensionLine(id, g));
-}
-
-TEST(AddLabelLines, WholeMillimetresOnlyInThePaperInformation) {
-  const std::string id = "VnL051E01E3F1B2";
-  LabelRequest r = Request("Shelf", 30, 30);
-  LabelGeometry g = Geometry(30.5, 30);
-  EXPECT_EQ("VnL051E01E3F1B2/Shelf:\t215\t191\n", PaperInfoLine(id, r, g));
-  EXPECT_EQ("VnL051E01E3F1B2:\t4.25\t8.50\t82.20\t76.54\n", ImagingAreaLine(id, g));
-  EXPECT_EQ("VnL051E01E3F1B2:\t86.46\t85.04\n", PaperDimensionLine(id, g));
-}
-
-TEST(NewLabelId, ReadsTheClockAgainOnAClash) {
-  LabelRequest r = Request("Shelf labels", 100, 26);
-  std::set<std::string> used = {"VnL0C6401A3F1B2", "VnL0C6401A3F1B3"};
-  EXPECT_EQ("VnL0C6401A4F1B2", NewLabelId(r, used, Times({{3, 61874}, {3, 61875}, {4, 61874}})));
-  EXPECT_EQ("VnL0C6401A3F1B2", NewLabelId(r, {}, Times({{3, 61874}})));
-  errno = 0;
-  EXPECT_EQ("", NewLabelId(r, used, Times({{3, 61874}})));
-  EXPECT_EQ(EEXIST, errno);
-}
-
 class AddLabelTest : public testing::Test {
  protected:
   void SetUp() override {

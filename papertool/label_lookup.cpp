@@ -3,22 +3,10 @@
 #include <cerrno>
 
 #include "diagnostics.h"
+#include "driver_lines.h"
 #include "file_io.h"
 #include "label_id.h"
 #include "line_file.h"
-
-std::optional<LabelEntryView> FindLabelEntry(std::string_view line) {
-  line = line.substr(0, line.find('\0'));
-  std::size_t start = line.find(kLabelIdPrefix);
-  if (start == std::string_view::npos)
-    return std::nullopt;
-  std::string_view entry = line.substr(start);
-  int nameLength = LabelIdNameLength(entry);
-  if (nameLength < 0 || kLabelNameOffset + static_cast<std::size_t>(nameLength) > entry.size())
-    return std::nullopt;
-  return LabelEntryView{entry.substr(0, kLabelIdLength),
-                        entry.substr(kLabelNameOffset, static_cast<std::size_t>(nameLength))};
-}
 
 bool Lookup_Label(const std::string& path, std::string_view name, std::string* id,
                   std::string* err) {

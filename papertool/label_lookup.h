@@ -1,21 +1,10 @@
-// Finding label formats in the driver files. A line names a format when its first "VnL" starts
-// an identifier whose name-length field (two hexadecimal digits, at most 99) fits the line:
-// the name is that many bytes from 16 bytes after the "V". Entries of any other form never
-// match and are never read past the line.
+// Finding label formats in the driver files, line by line as the label tool reads a line
+// (FindLabelEntry, driver_lines.h).
 #pragma once
 
-#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
-
-struct LabelEntryView {
-  std::string_view id;    // the 15 characters from "VnL"
-  std::string_view name;  // the name the identifier's length field delimits
-};
-
-// The entry named by the first "VnL" of a line, the line taken up to its first NUL byte.
-std::optional<LabelEntryView> FindLabelEntry(std::string_view line);
 
 // Looks for the first line of the file whose entry is named exactly `name`: true with *id its
 // identifier, or empty when no line names it or the file does not exist; false when the file

@@ -90,18 +90,6 @@ TEST(LookupLabel, FindsAnEntryAnywhereInALongLine) {
   EXPECT_EQ((std::set<std::string>{"VnL051E01E3F1B2", "VnL041E01E3F1B3"}), ids);
 }
 
-TEST(FindLabelEntry, NeverReachesPastTheLine) {
-  EXPECT_FALSE(FindLabelEntry("VnL05"));
-  EXPECT_FALSE(FindLabelEntry("VnL01000000000X/"));
-  auto entry = FindLabelEntry("VnL00000000000X/");
-  ASSERT_TRUE(entry);
-  EXPECT_EQ("", entry->name);
-  entry = FindLabelEntry("*PageSize VnL011E01E00000/A:");
-  ASSERT_TRUE(entry);
-  EXPECT_EQ("VnL011E01E00000", entry->id);
-  EXPECT_EQ("A", entry->name);
-}
-
 TEST(CollectLabelIds, TakesEveryIdentifierOfTheFile) {
   TempDir dir;
   PutFile(dir / "f", "VnL0C6401A3F1B2/a VnL0C6401A3F1B3\n#VnL010000000000/x\nVnL0short\n");

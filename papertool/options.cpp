@@ -95,17 +95,6 @@ bool ReadReal(const std::string& value, double& real) {
   return std::isfinite(real);
 }
 
-// A name goes into line-based driver files: a line end or other control character in it would
-// split or corrupt their lines.
-bool HasControlCharacter(std::string_view text) {
-  for (char c : text) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F)
-      return true;
-  }
-  return false;
-}
-
 bool ApplyPair(const Option& option, const std::string& value, CommandLine& command) {
   LabelRequest& request = command.request;
   LabelGeometry& geometry = command.geometry;
@@ -207,21 +196,6 @@ bool ApplyPair(const Option& option, const std::string& value, CommandLine& comm
 
 }  // namespace
 
-bool CheckNewLabelName(std::string_view name, std::string* err) {
-  const char* reason = nullptr;
-  if (name.empty())
-    reason = "the name is empty";
-  else if (name.size() > kMaxLabelNameBytes)
-    reason = "the name is longer than 99 bytes";
-  else if (name.find('/') != std::string_view::npos)
-    reason = "the name contains \"/\"";
-  else if (HasControlCharacter(name))
-    reason = "the name contains a control character";
-  if (reason != nullptr && err != nullptr)
-    *err = reason;
-  return reason == nullptr;
-}
-
 bool ReadOptions(const std::vector<std::string>& args, CommandLine& command) {
   for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
     const Option* option = FindOption(args[i]);
@@ -236,35 +210,27 @@ bool ReadOptions(const std::vector<std::string>& args, CommandLine& command) {
 
 Verdict Decide(const CommandLine& command, Refusal& refusal) {
   const RequestMarks& marks = command.marks;
-  const LabelGeometry& geometry = command.geometry;
   if (!marks.printer)
     return Verdict::kUsage;
   if (marks.add && (marks.remove || !marks.width || !marks.length))
     return Verdict::kUsage;
   if (!marks.add && !marks.remove)
     return Verdict::kUsage;
-  if (command.request.mediaType == kMediaWithMarks && (!marks.mark || !marks.markOffset))
+  if (!MarksComplete(command.request.mediaType, marks.mark, marks.markOffset))
     return Verdict::kUsage;
   if (marks.remove)
     return Verdict::kRemove;
-
-  if (!WidthFits(geometry, &refusal.breach))
-    return Verdict::kPastLimit;
-  MarginRange& range = refusal.range;
-  if (geometry.width > kHeadWidthMm) {
-    range.lower = static_cast<float>((geometry.width - kHeadWidthMm) * 0.5);
-    range.upper = range.lower + 52.05123;
-    if (geometry.leftMargin < range.lower || geometry.leftMargin > range.upper ||
-        geometry.rightMargin < range.lower || geometry.rightMargin > range.upper)
+  switch (CheckLabelGeometry(command.request, command.geometry, refusal)) {
+    case GeometryFault::kNone:
+      return Verdict::kAdd;
+    case GeometryFault::kMarginError:
       return Verdict::kMarginError;
-  }
-  if (command.request.mediaType == kContinuousTape) {
-    if (command.request.lengthMm < 12)
+    case GeometryFault::kTooShortTape:
       return Verdict::kTooShortTape;
-  } else if (geometry.length < 6.4) {
-    return Verdict::kTooShortLabel;
+    case GeometryFault::kTooShortLabel:
+      return Verdict::kTooShortLabel;
+    case GeometryFault::kPastLimit:
+      return Verdict::kPastLimit;
   }
-  if (!FitsTheRecord(command.request, geometry, &refusal.breach))
-    return Verdict::kPastLimit;
-  return Verdict::kAdd;
+  return Verdict::kUsage;
 }

@@ -3,10 +3,9 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "label_limits.h"
+#include "label_checks.h"
 #include "label_request.h"
 
 struct RequestMarks {
@@ -26,29 +25,9 @@ struct CommandLine {
   RequestMarks marks;
 };
 
-// Whether `name` may name a new label format: 1 to 99 bytes, no "/" (it ends the identifier in
-// the label entry line) and no control character (a line end would split a driver file's line).
-// False with the reason in `err`.
-bool CheckNewLabelName(std::string_view name, std::string* err);
-
 // Applies the option/value pairs of `args` (the arguments after the program name, an even
 // number) to `command`. False at the first pair that is refused.
 bool ReadOptions(const std::vector<std::string>& args, CommandLine& command);
-
-// The widest label the 832-dot head prints at 203 dots per inch, in millimetres.
-inline constexpr float kHeadWidthMm = 104.10246f;
-
-struct MarginRange {
-  float lower = 0;
-  double upper = 0;
-};
-
-// Why an add request is refused: `range` is filled for a margin error, `breach` for a value
-// past its limit.
-struct Refusal {
-  MarginRange range;
-  LimitBreach breach;
-};
 
 enum class Verdict {
   kUsage,

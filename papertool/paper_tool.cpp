@@ -10,7 +10,7 @@
 #include "diagnostics.h"
 #include "driver_paths.h"
 #include "line_file.h"
-#include "media_record.h"
+#include "media_command_file.h"
 #include "model_lock.h"
 #include "model_table.h"
 #include "options.h"

@@ -2,21 +2,13 @@
 
 #include <string>
 
-#include "companion.h"
+#include "companion_args.h"
 #include "diagnostics.h"
 #include "driver_paths.h"
 #include "label_lookup.h"
 #include "line_file.h"
-
-std::vector<std::pair<std::string, LineRule>> RemovalRewrites(const std::string& modelDir,
-                                                              const std::string& funcId,
-                                                              const std::string& paperId) {
-  return {{FuncFilePath(modelDir), DropLinesWith(funcId)},
-          {SettingsFilePath(modelDir), ReplaceLinesWith(paperId, kMediaSizeResetLine)},
-          {ImagingAreaPath(modelDir), DropLinesWith(paperId)},
-          {PaperDimensionPath(modelDir), DropLinesWith(paperId)},
-          {PaperInfoPath(modelDir), DropLinesWith(paperId)}};
-}
+#include "removal_rewrites.h"
+#include "run_companion.h"
 
 int RemoveLabel(LabelRequest request, LabelGeometry, std::string* err) {
   VnPrint("paper_size_tool", "RemoveLabel");

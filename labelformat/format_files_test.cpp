@@ -2,16 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "label_tool_lines_test_util.h"
+
 namespace {
 
 DeclaredFormat Shelf() {
-  std::vector<DeclaredFormat> formats;
-  std::string err;
-  EXPECT_TRUE(ParseFormatFile(R"([{"name": "Shelf labels", "width": 62, "length": 100, "gap": 3,
-      "top": 1.5, "bottom": 1.5, "left": 1.5, "right": 1.5, "type": "die-cut"}])",
-                              &formats, &err))
-      << err;
-  return formats.at(0);
+  return LabelToolFormat("Shelf labels", 62, 100, 1.5, 1.5, 1.5, 1.5, kDieCutLabel);
 }
 
 // The lines the label tool wrote for this format (the tour of the README).

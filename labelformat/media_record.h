@@ -66,8 +66,10 @@ int BuildMediaRecord(MediaRecord& record, const LabelGeometry& geometry, int32_t
 // The content of a media command file: the header, then the record.
 std::string MediaCommandFileBytes(const MediaRecord& record);
 
-// Replaces "<root>/<model>/inf/customtape/<name>.bin" with the header and the record; the file
-// is either whole or left as it was, and has the mode a plain create-or-truncate would give it.
-// False with errno set when it cannot be written.
-bool WriteMediaCommandFile(const std::string& modelDir, const std::string& labelName,
-                           const MediaRecord& record);
+// A media command file as it was read: missing, bad (not the header and a whole record), or good.
+enum class MediaFileState { kMissing, kBad, kGood };
+
+struct MediaFile {
+  MediaFileState state = MediaFileState::kMissing;
+  std::string bytes;  // the whole file when it could be read
+};

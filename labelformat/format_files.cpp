@@ -1,8 +1,7 @@
 #include "format_files.h"
 
-#include "add_label.h"
-#include "companion.h"
-#include "companion_options.h"
+#include "companion_args.h"
+#include "driver_lines.h"
 #include "label_id.h"
 #include "media_record.h"
 

@@ -1,7 +1,7 @@
-// What one run of the custom label format tool asks for: the request record (model, queue,
-// label format name and its whole-millimetre size and printer settings) and the geometry block
-// (the real-valued sizes in millimetres plus the printer's resolution and head width).
-// Both are handed by value to the operations, which never change the caller's copy.
+// A label format as the tools take it: the request record (model, queue, label format name and
+// its whole-millimetre size and printer settings) and the geometry block (the real-valued sizes
+// in millimetres plus the printer's resolution and head width). The label tool hands both by
+// value to its operations, which never change the caller's copy.
 #pragma once
 
 #include <cstdint>
@@ -45,4 +45,12 @@ struct LabelGeometry {
   double markOffset = 0;
   double resolution = 0;
   double headWidth = 0;
+};
+
+// A whole label format as it is declared to the tools, on the label tool's command line or in a
+// format file.
+struct DeclaredFormat {
+  LabelRequest request;    // labelName, widthMm, lengthMm, mediaType, energyRank
+  LabelGeometry geometry;  // resolution and head width of the printer included
+  bool energyGiven = false;
 };

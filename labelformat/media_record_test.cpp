@@ -1,12 +1,8 @@
 #include "media_record.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <cerrno>
 #include <cstring>
-
-#include "scratch_files.h"
 
 namespace {
 
@@ -157,31 +153,6 @@ TEST(BuildMediaRecord, OversizedTextsAreCutInsideTheirFields) {
   r = Build(g, 1, 0, false);
   EXPECT_EQ(at::kSizeTextInchBytes - 1, Text(r, at::kSizeTextInch).size());
   EXPECT_EQ(0, r.bytes[at::kFeedLength - 1]);
-}
-
-TEST(WriteMediaCommandFile, WritesHeaderAndRecordOrNothing) {
-  TempDir root;
-  ScopedInstallRoot install(root.path());
-  std::string dir = root / "lm7100d/inf/customtape";
-  std::filesystem::create_directories(dir);
-  MediaRecord r = Build(Example30(), 1, 11, true);
-  ASSERT_TRUE(WriteMediaCommandFile("lm7100d", "Shelf labels", r));
-  std::string bytes = GetFile(dir + "/Shelf labels.bin");
-  ASSERT_EQ(132u, bytes.size());
-  EXPECT_EQ(std::string("\x1B\x69\x55\x77\x01\x3F\x0B\x1E\x1E\x00\x00\x34\x01\xD8\x00\xC0\x00", 17),
-            bytes.substr(0, 17));
-  EXPECT_EQ(0, std::memcmp(bytes.data() + 6, r.bytes.data(), kMediaRecordSize));
-
-  // A second format of the same name replaces the file.
-  MediaRecord tape = Build(Example30(), 0, 11, true);
-  ASSERT_TRUE(WriteMediaCommandFile("lm7100d", "Shelf labels", tape));
-  EXPECT_EQ(0, std::memcmp(GetFile(dir + "/Shelf labels.bin").data() + 6, tape.bytes.data(),
-                           kMediaRecordSize));
-
-  errno = 0;
-  EXPECT_FALSE(WriteMediaCommandFile("lm7120dn", "Shelf", r));
-  EXPECT_EQ(ENOENT, errno);
-  EXPECT_FALSE(std::filesystem::exists(root / "lm7120dn"));
 }
 
 }  // namespace

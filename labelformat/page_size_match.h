@@ -11,7 +11,7 @@
 #include <string>
 
 #include "label_page_size.h"
-#include "queue_ppd.h"
+#include "ppd_page_sizes.h"
 
 // Numbers of a page size may differ from the format's by this many hundredths of a point:
 // 0.01 mm is 2.83 hundredths, and each side's "%.2f" adds up to half a hundredth, 3.83 in all;

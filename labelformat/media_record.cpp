@@ -7,9 +7,6 @@
 #include <limits>
 #include <string_view>
 
-#include "driver_paths.h"
-#include "file_io.h"
-
 namespace {
 
 // Toward zero, saturating, so that absurd sizes give absurd numbers rather than undefined ones.
@@ -152,15 +149,6 @@ int BuildMediaRecord(MediaRecord& record, const LabelGeometry& geometry, int32_t
   PutText(record, at::kSizeTextMm, at::kSizeTextMmBytes, mmText);
   PutText(record, at::kSizeTextInch, at::kSizeTextInchBytes, inchText);
   return 0;
-}
-
-bool WriteMediaCommandFile(const std::string& modelDir, const std::string& labelName,
-                           const MediaRecord& record) {
-  // The file is the administrator's, not a driver file that every user's tools change.
-  FileReplacer file(ReplacedMode::kAsCreated);
-  if (!file.Open(MediaCommandFilePath(modelDir, labelName)))
-    return false;
-  return file.Write(MediaCommandFileBytes(record)) && file.Commit();
 }
 
 std::string MediaCommandFileBytes(const MediaRecord& record) {

@@ -1,10 +1,10 @@
-#include "companion_options.h"
+#include "companion_args.h"
 
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace {
 
@@ -32,17 +32,34 @@ bool ParseReal(const std::string& text, double& value) {
   return true;
 }
 
+std::string TwoDecimals(double value) {
+  char text[512];
+  snprintf(text, sizeof text, "%.2f", value);
+  return text;
+}
+
 }  // namespace
 
-bool IsQueueName(const std::string& name) {
-  if (name.empty() || name.size() >= 128)
-    return false;
-  for (char c : name) {
-    unsigned char u = static_cast<unsigned char>(c);
-    if (u <= ' ' || u == 0x7F || std::strchr("/\\?'\"#", c))
-      return false;
-  }
-  return true;
+std::vector<std::string> RemoveCompanionArgs(const LabelRequest& request) {
+  return {"-P", request.printerName, "-d", request.labelName, "-show", "1"};
+}
+
+std::vector<std::string> AddCompanionArgs(const LabelRequest& request,
+                                          const LabelGeometry& geometry, const std::string& id) {
+  return {"-P",      request.printerName,
+          "-n",      request.labelName,
+          "-w",      std::to_string(request.widthMm),
+          "-h",      std::to_string(request.lengthMm),
+          "-l",      TwoDecimals(geometry.leftMargin),
+          "-t",      TwoDecimals(geometry.topMargin),
+          "-r",      TwoDecimals(geometry.rightMargin),
+          "-b",      TwoDecimals(geometry.bottomMargin),
+          "-g",      TwoDecimals(geometry.gap),
+          "-S",      std::to_string(request.mediaType),
+          "-m",      TwoDecimals(geometry.mark),
+          "-o",      TwoDecimals(geometry.markOffset),
+          "-specid", id,
+          "-show",   "1"};
 }
 
 bool ParseCompanionArgs(const std::vector<std::string>& args, CompanionOptions& options,

@@ -5,19 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "label_request.h"
-
 // Starts `program` with `args` after its own path as argv[0] and waits. True only when it ran
 // and exited with status 0. When it could not be started, or a signal ended it, *err says so
 // ("cannot run <program>: <reason>"); a program that exited with another status has said why
 // itself, and *err stays empty.
 bool RunCompanion(const std::string& program, const std::vector<std::string>& args,
                   std::string* err);
-
-// "-P printer -d name -show 1"
-std::vector<std::string> RemoveCompanionArgs(const LabelRequest& request);
-
-// "-P printer -n name -w W -h L -l .. -t .. -r .. -b .. -g .. -S type -m .. -o .. -specid id
-// -show 1", the millimetre values with two decimals.
-std::vector<std::string> AddCompanionArgs(const LabelRequest& request,
-                                          const LabelGeometry& geometry, const std::string& id);

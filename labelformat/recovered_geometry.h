@@ -15,8 +15,9 @@
 #include <optional>
 #include <string>
 
+#include "driver_lines.h"
 #include "label_page_size.h"
-#include "model_inventory.h"
+#include "media_record.h"
 
 // The geometry the imaging-area and paper-dimension lines give, on the label tool's grid.
 struct TableGeometry {

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "format_file.h"
 #include "label_page_size.h"
+#include "label_request.h"
 
 struct FormatFiles {
   std::string mediaCommand;        // the whole media command file

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "diagnostics.h"
+#include "driver_lines.h"
 #include "file_io.h"
 #include "label_id.h"
-#include "label_lookup.h"
 #include "line_file.h"
 #include "margin_constraints.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "add_label.h"
+#include "driver_lines.h"
 #include "media_record.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "label_limits.h"
 
-#include "add_label.h"
+#include "driver_lines.h"
 #include "media_record.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "add_label.h"
+#include "driver_lines.h"
 #include "label_id.h"
 #include "media_record.h"
 

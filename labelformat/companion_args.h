@@ -1,4 +1,5 @@
-// The command line of vnpapertoolcups, as the label tool writes it:
+// The command line of the companion program vnpapertoolcups, as the label tool writes it and the
+// companion reads it:
 //   -P queue -d name -show 1
 //   -P queue -n name -w mm -h mm -l mm -t mm -r mm -b mm -g mm -S type -m mm -o mm
 //      -specid identifier -show 1
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "label_page_size.h"
+#include "label_request.h"
 
 enum class CompanionAction { kRemove, kAdd };
 
@@ -22,15 +24,19 @@ struct CompanionOptions {
   bool show = false;
 };
 
-inline constexpr const char* kCompanionName = "vnpapertoolcups";
 inline constexpr const char* kCompanionUsage =
     "usage: vnpapertoolcups -P queue {-d name | -n name -w mm -h mm [-l mm] [-t mm] [-r mm] "
     "[-b mm] [-g mm] [-S type] [-m mm] [-o mm] -specid identifier} [-show 0|1]";
 
+// "-P printer -d name -show 1"
+std::vector<std::string> RemoveCompanionArgs(const LabelRequest& request);
+
+// "-P printer -n name -w W -h L -l .. -t .. -r .. -b .. -g .. -S type -m .. -o .. -specid id
+// -show 1", the millimetre values with two decimals.
+std::vector<std::string> AddCompanionArgs(const LabelRequest& request,
+                                          const LabelGeometry& geometry, const std::string& id);
+
 // `args` without the program name. False with a reason in `error` for a command line that
-// does not fit. The queue name is not judged here (see IsQueueName).
+// does not fit. The queue name is not judged here.
 bool ParseCompanionArgs(const std::vector<std::string>& args, CompanionOptions& options,
                         std::string& error);
-
-// A name CUPS accepts for a queue: printable, no blank, none of / \ ? ' " #, under 128 bytes.
-bool IsQueueName(const std::string& name);

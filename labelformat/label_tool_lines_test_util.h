@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "format_file.h"
-#include "model_inventory.h"
+#include "driver_lines.h"
+#include "label_request.h"
 
 // The format with this size, these margins and media type (a die-cut label with a gap of 3 mm,
 // marks of 4 mm at 1.5 mm), at the printer's resolution.

@@ -1,0 +1,63 @@
+// What the tests of the re-add command start from: a format with one of its lines or its media
+// command file gone, and the words the shell makes of the command.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "format_files.h"
+#include "label_tool_lines_test_util.h"
+#include "readd_command.h"
+
+// The words sh makes of a command line (single quotes and backslashes, up to a comment).
+inline std::vector<std::string> ShellWords(const std::string& command) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false;
+  bool quoted = false;
+  for (std::size_t i = 0; i < command.size(); ++i) {
+    const char c = command[i];
+    if (quoted) {
+      if (c == '\'')
+        quoted = false;
+      else
+        word += c;
+    } else if (c == '\'') {
+      quoted = inWord = true;
+    } else if (c == '\\' && i + 1 < command.size()) {
+      word += command[++i];
+      inWord = true;
+    } else if (c == '#' && !inWord) {
+      break;
+    } else if (c == ' ') {
+      if (inWord)
+        words.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord)
+    words.push_back(word);
+  return words;
+}
+
+// What is left of a format when one of its lines or its media command file is gone.
+struct Remains {
+  const char* gone;
+  TaggedLine area, dimension;
+  MediaFile media;
+
+  RemainingLines Lines() const {
+    return {std::string(gone) == "area" ? nullptr : &area,
+            std::string(gone) == "dimension" ? nullptr : &dimension,
+            std::string(gone) == "media" ? nullptr : &media};
+  }
+};
+
+inline Remains Without(const char* gone, const FormatFiles& files) {
+  return {gone, TableLine(files.imagingAreaLine), TableLine(files.paperDimensionLine),
+          MediaFile{MediaFileState::kGood, files.mediaCommand}};
+}

@@ -1,0 +1,141 @@
+#include "driver_lines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "label_id.h"
+
+namespace {
+
+std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+std::string Format(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  va_list again;
+  va_copy(again, args);
+  int needed = vsnprintf(nullptr, 0, format, args);
+  va_end(args);
+  std::string text(needed > 0 ? static_cast<std::size_t>(needed) : 0, '\0');
+  if (needed > 0)
+    vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
+  return text;
+}
+
+// Millimetres as whole printer dots, truncated.
+int Dots(double mm) {
+  double dots = mm / 25.4 * 203;
+  if (std::isnan(dots))
+    return 0;
+  if (dots >= std::numeric_limits<int>::max())
+    return std::numeric_limits<int>::max();
+  if (dots <= std::numeric_limits<int>::min())
+    return std::numeric_limits<int>::min();
+  return static_cast<int>(dots);
+}
+
+double Points(double mm) {
+  return mm / 25.4 * 72;
+}
+
+// The blank- or tab-separated numbers of a table line's tail, up to the first that is none.
+void ReadNumbers(std::string_view tail, std::vector<double>& numbers) {
+  std::string text(tail);
+  const char* at = text.c_str();
+  for (;;) {
+    char* end = nullptr;
+    double value = std::strtod(at, &end);
+    if (end == at)
+      return;
+    numbers.push_back(value);
+    at = end;
+  }
+}
+
+}  // namespace
+
+std::string LabelEntryLine(const std::string& id, const LabelRequest& request) {
+  return id + "/" + request.labelName + "\n";
+}
+
+PrintableDots PaperInfoDots(const LabelRequest& request, const LabelGeometry& geometry) {
+  return {Dots(request.widthMm - (geometry.leftMargin + geometry.rightMargin)),
+          Dots(request.lengthMm - (geometry.topMargin + geometry.bottomMargin))};
+}
+
+std::string PaperInfoLine(const std::string& id, const LabelRequest& request,
+                          const LabelGeometry& geometry) {
+  return PaperInfoLine(id, request.labelName, PaperInfoDots(request, geometry));
+}
+
+std::string PaperInfoLine(const std::string& id, const std::string& name, PrintableDots dots) {
+  return Format("%s/%s:\t%d\t%d\n", id.c_str(), name.c_str(), dots.width, dots.length);
+}
+
+std::string ImagingAreaLine(const std::string& id, const LabelGeometry& geometry) {
+  return Format("%s:\t%.2f\t%.2f\t%.2f\t%.2f\n", id.c_str(), Points(geometry.leftMargin),
+                Points(geometry.topMargin), Points(geometry.width - geometry.rightMargin),
+                Points(geometry.length - geometry.bottomMargin));
+}
+
+std::string PaperDimensionLine(const std::string& id, const LabelGeometry& geometry) {
+  return Format("%s:\t%.2f\t%.2f\n", id.c_str(), Points(geometry.width), Points(geometry.length));
+}
+
+std::optional<LabelEntryView> FindLabelEntry(std::string_view line) {
+  line = line.substr(0, line.find('\0'));
+  std::size_t start = line.find(kLabelIdPrefix);
+  if (start == std::string_view::npos)
+    return std::nullopt;
+  std::string_view entry = line.substr(start);
+  int nameLength = LabelIdNameLength(entry);
+  if (nameLength < 0 || kLabelNameOffset + static_cast<std::size_t>(nameLength) > entry.size())
+    return std::nullopt;
+  return LabelEntryView{entry.substr(0, kLabelIdLength),
+                        entry.substr(kLabelNameOffset, static_cast<std::size_t>(nameLength))};
+}
+
+std::optional<TaggedLine> ParseDriverLine(LineForm form, std::size_t index, std::string_view text) {
+  std::size_t start = text.find(kLabelIdPrefix);
+  if (start == std::string_view::npos)
+    return std::nullopt;
+  std::string_view entry = text.substr(start);
+  TaggedLine tagged;
+  tagged.line = index;
+  tagged.id = std::string(entry.substr(0, kLabelIdLength));
+  if (!IsLabelId(tagged.id)) {
+    tagged.problem = "\"" + tagged.id + "\" is no identifier (VnL and twelve hexadecimal digits)";
+    return tagged;
+  }
+  bool named = form != LineForm::kTable;
+  char separator = named ? '/' : ':';
+  if (entry.size() <= kLabelIdLength || entry[kLabelIdLength] != separator) {
+    tagged.problem = std::string("no '") + separator + "' after the identifier " + tagged.id;
+    return tagged;
+  }
+  if (!named) {
+    ReadNumbers(entry.substr(kLabelNameOffset), tagged.numbers);
+    return tagged;
+  }
+  int length = LabelIdNameLength(entry);
+  std::size_t end = kLabelNameOffset + static_cast<std::size_t>(length);
+  // The name must end where its length field says: at the end of a label entry, before the
+  // ':' of a paper information line.
+  bool fits = length > 0 && end <= entry.size() &&
+              (form == LineForm::kLabelEntry ? end == entry.size()
+                                             : end < entry.size() && entry[end] == ':');
+  if (!fits) {
+    tagged.problem = "the name-length field of " + tagged.id + " (" +
+                     std::to_string(std::max(length, 0)) + " bytes) does not fit the name";
+    return tagged;
+  }
+  tagged.name = std::string(entry.substr(kLabelNameOffset, static_cast<std::size_t>(length)));
+  if (form == LineForm::kPaperInfo)
+    ReadNumbers(entry.substr(end + 1), tagged.numbers);
+  return tagged;
+}

@@ -1,0 +1,65 @@
+// A label format's lines in the driver files, written and read. The label tool adds four: the
+// label entry "<id>/<name>" of the function-definition file, the paper information line
+// "<id>/<name>:\t<dots>\t<dots>", and the lines "<id>:\t<points>..." of the imaging-area and
+// paper-dimension tables. Two readers find a format on a line: the label tool's, which takes the
+// name its identifier's length field delimits wherever the first "VnL" of a line starts, and the
+// strict one of vnlabeladm, which says what is wrong with a line that does not have its form.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "label_request.h"
+
+// The printable width and length in dots that the paper information line carries: the whole
+// millimetres of width and length less the margins.
+struct PrintableDots {
+  int width = 0;
+  int length = 0;
+};
+PrintableDots PaperInfoDots(const LabelRequest& request, const LabelGeometry& geometry);
+
+// The lines the format adds to the driver files.
+std::string LabelEntryLine(const std::string& id, const LabelRequest& request);
+std::string PaperInfoLine(const std::string& id, const LabelRequest& request,
+                          const LabelGeometry& geometry);
+// The paper information line of a name with these dots.
+std::string PaperInfoLine(const std::string& id, const std::string& name, PrintableDots dots);
+std::string ImagingAreaLine(const std::string& id, const LabelGeometry& geometry);
+std::string PaperDimensionLine(const std::string& id, const LabelGeometry& geometry);
+
+// The label tool's reading. A line names a format when its first "VnL" starts an identifier
+// whose name-length field (two hexadecimal digits, at most 99) fits the line: the name is that
+// many bytes from 16 bytes after the "V". Entries of any other form never match and are never
+// read past the line.
+struct LabelEntryView {
+  std::string_view id;    // the 15 characters from "VnL"
+  std::string_view name;  // the name the identifier's length field delimits
+};
+
+// The entry named by the first "VnL" of a line, the line taken up to its first NUL byte.
+std::optional<LabelEntryView> FindLabelEntry(std::string_view line);
+
+// The strict reading: the form of the line a file holds.
+enum class LineForm {
+  kLabelEntry,  // function-definition file
+  kPaperInfo,   // paper information file
+  kTable,       // imaging-area and paper-dimension tables
+};
+
+// A line that carries an identifier: at its first "VnL". `name` is set for the two forms that
+// carry the name.
+struct TaggedLine {
+  std::size_t line = 0;  // index into the file's lines; the line number is one more
+  std::string id;
+  std::string name;
+  std::string problem;          // why the line is malformed; empty when it is well formed
+  std::vector<double> numbers;  // the numbers after the ':' of a table or paper information line
+};
+
+// The line at `index` whose text (up to its newline or a NUL byte) is `text`; none when it holds
+// no "VnL".
+std::optional<TaggedLine> ParseDriverLine(LineForm form, std::size_t index, std::string_view text);

@@ -1,0 +1,21 @@
+// The custom label page sizes of a PPD as they stand: the page sizes whose option keyword is a
+// custom label identifier, with the entries the companion program writes for each.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+// One custom label page size of a PPD: its identifier, its translation string decoded (in the
+// PPD's character set) and its size entries as they stand, without line ends, in the order
+// *PageSize, *PageRegion, *ImageableArea, *PaperDimension (empty when missing).
+struct QueuePageSize {
+  std::string id;
+  std::string name;
+  std::array<std::string, 4> entries;
+};
+
+std::vector<QueuePageSize> LabelPageSizes(const std::string& ppd);
+
+// The PPD's character set, for comparing names with translation strings.
+std::string PpdLanguageEncoding(const std::string& ppd);

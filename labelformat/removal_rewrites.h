@@ -1,0 +1,21 @@
+// How a label format leaves the driver files: every line that carries its identifier goes, and
+// settings lines that select it go back to the fixed media 90X1. The paper information file,
+// which ties the name to the identifier, is rewritten last, so that a removal cut short can be
+// finished by running it again.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "line_file.h"
+
+inline constexpr const char* kMediaSizeResetLine = "MediaSize=90X1\n";
+
+// The rewrites that take the format out of the driver files, in the order they are made: the
+// function-definition file drops the lines with `funcId` (its identifier there); the settings
+// file resets the lines with `paperId` (its identifier in the paper information file) to
+// kMediaSizeResetLine; the imaging-area, paper-dimension and paper information files drop them.
+std::vector<std::pair<std::string, LineRule>> RemovalRewrites(const std::string& modelDir,
+                                                              const std::string& funcId,
+                                                              const std::string& paperId);

@@ -1,0 +1,13 @@
+// The label tool's media command file: the header and the record of a label format, written to
+// "<root>/<model>/inf/customtape/<name>.bin".
+#pragma once
+
+#include <string>
+
+#include "media_record.h"
+
+// Replaces the format's media command file with the header and the record; the file is either
+// whole or left as it was, and has the mode a plain create-or-truncate would give it. False with
+// errno set when it cannot be written.
+bool WriteMediaCommandFile(const std::string& modelDir, const std::string& labelName,
+                           const MediaRecord& record);
