@@ -8,8 +8,8 @@
 
 namespace {
 
-int Fail(const CompanionOptions& options, const std::string& reason) {
-  std::fprintf(stderr, "%s: queue %s on server %s: %s\n", kCompanionName, options.queue.c_str(),
+int Fail(const std::string& queue, const std::string& reason) {
+  std::fprintf(stderr, "%s: queue %s on server %s: %s\n", kCompanionName, queue.c_str(),
                CupsServerName().c_str(), reason.c_str());
   return kCompanionFailed;
 }
@@ -34,51 +34,53 @@ bool IsQueueName(const std::string& name) {
   return true;
 }
 
-int ChangeQueuePpd(const CompanionOptions& options) {
+int ChangeQueuePpd(const CompanionCall& call) {
+  const std::string& queue = call.request.printerName;
+  const std::string& name = call.request.labelName;
   std::string ppd;
   std::string error;
-  if (!FetchQueuePpd(options.queue, ppd, error))
-    return Fail(options, error);
-  bool add = options.action == CompanionAction::kAdd;
-  EditResult edit = add ? AddLabelPageSize(ppd, options.label)
-                        : RemoveLabelPageSize(ppd, options.label.name);
-  const char* name = options.label.name.c_str();
+  if (!FetchQueuePpd(queue, ppd, error))
+    return Fail(queue, error);
+  bool add = call.action == CompanionAction::kAdd;
+  EditResult edit =
+      add ? AddLabelPageSize(ppd, LabelPageSizeOf(call.id, call.request, call.geometry))
+          : RemoveLabelPageSize(ppd, name);
   if (edit.status == EditStatus::kRefused) {
-    return Fail(options, "label format \"" + options.label.name + "\": " + edit.error);
+    return Fail(queue, "label format \"" + name + "\": " + edit.error);
   }
   // Every addition begins with such a removal: nothing to say.
   if (edit.status == EditStatus::kNotFound)
     return 0;
-  if (!SendQueuePpd(options.queue, edit.ppd, error))
-    return Fail(options, error);
-  if (options.show) {
+  if (!SendQueuePpd(queue, edit.ppd, error))
+    return Fail(queue, error);
+  if (call.show) {
     if (add) {
       std::string replaced =
           edit.removedIds.empty() ? "" : " (replacing " + Joined(edit.removedIds) + ")";
       std::printf("%s: added label format \"%s\" as page size %s to queue %s%s\n", kCompanionName,
-                  name, options.label.id.c_str(), options.queue.c_str(), replaced.c_str());
+                  name.c_str(), call.id.c_str(), queue.c_str(), replaced.c_str());
     } else {
       std::printf("%s: removed label format \"%s\" (page size %s) from queue %s\n", kCompanionName,
-                  name, Joined(edit.removedIds).c_str(), options.queue.c_str());
+                  name.c_str(), Joined(edit.removedIds).c_str(), queue.c_str());
     }
   }
   return 0;
 }
 
 int CompanionMain(const std::vector<std::string>& args) {
-  CompanionOptions options;
+  CompanionCall call;
   std::string error;
-  if (!ParseCompanionArgs(args, options, error)) {
+  if (!ParseCompanionArgs(args, call, error)) {
     std::fprintf(stderr, "%s: %s\n%s\n", kCompanionName, error.c_str(), kCompanionUsage);
     return kCompanionUsageError;
   }
   // The command line is right; the name is not one CUPS takes, which the usage would not show.
-  if (!IsQueueName(options.queue)) {
+  if (!IsQueueName(call.request.printerName)) {
     std::fprintf(stderr,
                  "%s: \"%s\" is no queue name: CUPS takes up to 127 printable characters "
                  "without blanks and / \\ ? ' \" #\n",
-                 kCompanionName, options.queue.c_str());
+                 kCompanionName, call.request.printerName.c_str());
     return kCompanionUsageError;
   }
-  return ChangeQueuePpd(options);
+  return ChangeQueuePpd(call);
 }

@@ -15,8 +15,8 @@ inline constexpr int kCompanionUsageError = 2;
 // A name CUPS accepts for a queue: printable, no blank, none of / \ ? ' " #, under 128 bytes.
 bool IsQueueName(const std::string& name);
 
-// Makes the change the options ask for on the queue; returns the exit status.
-int ChangeQueuePpd(const CompanionOptions& options);
+// Makes the change on the queue; returns the exit status.
+int ChangeQueuePpd(const CompanionCall& call);
 
 // Parses the command line (without the program name) and runs it.
 int CompanionMain(const std::vector<std::string>& args);

@@ -54,20 +54,6 @@ std::string AfterLastLine(const DriverText& text) {
   return !text.lines.empty() && text.lines.back().back() != '\n' ? "\n" : "";
 }
 
-// The format's page size as the companion program writes it, for `change` to bring into the
-// queue's PPD. False with `error` when the queue's name cannot stand in it.
-bool AddPageSize(const DeclaredFormat& format, const std::string& id, const std::string& queue,
-                 LabelPageSizeChange& change, std::string& error) {
-  LabelPageSize size;
-  if (!ExpectedPageSize(format, id, queue, &size)) {
-    error = "queue " + queue + ": label format \"" + change.name + "\": \"" + queue +
-            "\" is no queue name";
-    return false;
-  }
-  change.add = std::move(size);
-  return true;
-}
-
 // The driver file, media command file and PPD changes of the plan. False with `error` when the
 // PPD refuses one of them.
 bool BuildChanges(const ModelInventory& inventory, const ApplyPlan& plan, QueuePpd* queue,
@@ -83,8 +69,7 @@ bool BuildChanges(const ModelInventory& inventory, const ApplyPlan& plan, QueueP
     if (change.action == ApplyAction::kRestorePageSize) {
       // Identifier, driver files and selection stay; the page size goes back as the companion
       // program writes it.
-      if (!AddPageSize(*change.format, change.newId, queue->queue, pageSizes.back(), error))
-        return false;
+      pageSizes.back().add = ExpectedPageSize(*change.format, change.newId);
       continue;
     }
     TakeOut(inventory, change, changes);
@@ -98,9 +83,8 @@ bool BuildChanges(const ModelInventory& inventory, const ApplyPlan& plan, QueueP
     appended[Index(DriverFile::kPaperInfo)] += files.paperInfoLine;
     appended[Index(DriverFile::kImagingArea)] += files.imagingAreaLine;
     appended[Index(DriverFile::kPaperDimension)] += files.paperDimensionLine;
-    if (queue != nullptr &&
-        !AddPageSize(*change.format, change.newId, queue->queue, pageSizes.back(), error))
-      return false;
+    if (queue != nullptr)
+      pageSizes.back().add = ExpectedPageSize(*change.format, change.newId);
   }
   if (queue != nullptr && !pageSizes.empty()) {
     std::size_t refused = 0;

@@ -62,12 +62,11 @@ QueueIndex IndexQueue(const std::vector<QueuePageSize>& pageSizes, const std::st
 
 // Whether the queue offers the format as the only page size of its name, with the entries the
 // companion program writes for it (to within the tables' rounding, as check accepts them).
-bool QueueAsDeclared(const QueueIndex& index, const QueueView& queue, const std::string& id,
+bool QueueAsDeclared(const QueueIndex& index, const std::string& id,
                      const DeclaredFormat& declared) {
-  LabelPageSize size;
+  const LabelPageSize size = ExpectedPageSize(declared, id);
   std::string bytes, error;
-  if (!ExpectedPageSize(declared, id, queue.queue, &size) ||
-      !NameToPpdCharset(size.name, index.encoding, bytes, error))
+  if (!NameToPpdCharset(size.name, index.encoding, bytes, error))
     return false;
   auto withId = index.byId.find(id);
   if (withId == index.byId.end() || withId->second.size() != 1)
@@ -139,8 +138,7 @@ ApplyPlan PlanApply(const ModelInventory& inventory, const std::vector<DeclaredF
       std::optional<std::size_t> at = FindFormatById(inventory, ids.front());
       const bool filesInPlace = ids.size() == 1 && at &&
                                 FilesAsDeclared(inventory, inventory.formats[*at], format);
-      if (filesInPlace &&
-          (queue == nullptr || QueueAsDeclared(queueIndex, *queue, ids.front(), format))) {
+      if (filesInPlace && (queue == nullptr || QueueAsDeclared(queueIndex, ids.front(), format))) {
         plan.unchanged.push_back(name);
         continue;
       }

@@ -40,12 +40,12 @@ std::string TwoDecimals(double value) {
 
 }  // namespace
 
-std::vector<std::string> RemoveCompanionArgs(const LabelRequest& request) {
-  return {"-P", request.printerName, "-d", request.labelName, "-show", "1"};
-}
-
-std::vector<std::string> AddCompanionArgs(const LabelRequest& request,
-                                          const LabelGeometry& geometry, const std::string& id) {
+std::vector<std::string> CompanionArgs(const CompanionCall& call) {
+  const LabelRequest& request = call.request;
+  const LabelGeometry& geometry = call.geometry;
+  const std::string show = call.show ? "1" : "0";
+  if (call.action == CompanionAction::kRemove)
+    return {"-P", request.printerName, "-d", request.labelName, "-show", show};
   return {"-P",      request.printerName,
           "-n",      request.labelName,
           "-w",      std::to_string(request.widthMm),
@@ -58,12 +58,14 @@ std::vector<std::string> AddCompanionArgs(const LabelRequest& request,
           "-S",      std::to_string(request.mediaType),
           "-m",      TwoDecimals(geometry.mark),
           "-o",      TwoDecimals(geometry.markOffset),
-          "-specid", id,
-          "-show",   "1"};
+          "-specid", call.id,
+          "-show",   show};
 }
 
-bool ParseCompanionArgs(const std::vector<std::string>& args, CompanionOptions& options,
+bool ParseCompanionArgs(const std::vector<std::string>& args, CompanionCall& call,
                         std::string& error) {
+  LabelRequest& request = call.request;
+  LabelGeometry& geometry = call.geometry;
   bool haveRemove = false, haveAdd = false, haveWidth = false, haveLength = false, haveId = false;
   for (std::size_t i = 0; i < args.size(); i += 2) {
     const std::string& option = args[i];
@@ -76,30 +78,30 @@ bool ParseCompanionArgs(const std::vector<std::string>& args, CompanionOptions& 
       const char* option;
       double* target;
     };
-    const Real reals[] = {{"-l", &options.label.leftMm},  {"-t", &options.label.topMm},
-                          {"-r", &options.label.rightMm}, {"-b", &options.label.bottomMm},
-                          {"-g", &options.gapMm},         {"-m", &options.markMm},
-                          {"-o", &options.markOffsetMm}};
+    const Real reals[] = {{"-l", &geometry.leftMargin},  {"-t", &geometry.topMargin},
+                          {"-r", &geometry.rightMargin}, {"-b", &geometry.bottomMargin},
+                          {"-g", &geometry.gap},         {"-m", &geometry.mark},
+                          {"-o", &geometry.markOffset}};
     bool ok = true;
     bool known = true;
     if (option == "-P") {
-      options.queue = value;
+      request.printerName = value;
     } else if (option == "-d" || option == "-n") {
       (option == "-d" ? haveRemove : haveAdd) = true;
-      options.label.name = value;
+      request.labelName = value;
     } else if (option == "-w") {
-      ok = haveWidth = ParseInt(value, options.label.widthMm);
+      ok = haveWidth = ParseInt(value, request.widthMm);
     } else if (option == "-h") {
-      ok = haveLength = ParseInt(value, options.label.lengthMm);
+      ok = haveLength = ParseInt(value, request.lengthMm);
     } else if (option == "-S") {
-      ok = ParseInt(value, options.mediaType);
+      ok = ParseInt(value, request.mediaType);
     } else if (option == "-specid") {
-      options.label.id = value;
+      call.id = value;
       haveId = true;
     } else if (option == "-show") {
       int show = 0;
       ok = ParseInt(value, show) && (show == 0 || show == 1);
-      options.show = show == 1;
+      call.show = show == 1;
     } else {
       known = false;
       for (const Real& real : reals) {
@@ -118,7 +120,7 @@ bool ParseCompanionArgs(const std::vector<std::string>& args, CompanionOptions& 
       return false;
     }
   }
-  if (options.queue.empty()) {
+  if (request.printerName.empty()) {
     error = "no queue given (-P)";
     return false;
   }
@@ -126,10 +128,19 @@ bool ParseCompanionArgs(const std::vector<std::string>& args, CompanionOptions& 
     error = "give either -d or -n";
     return false;
   }
-  options.action = haveAdd ? CompanionAction::kAdd : CompanionAction::kRemove;
+  call.action = haveAdd ? CompanionAction::kAdd : CompanionAction::kRemove;
   if (haveAdd && !(haveWidth && haveLength && haveId)) {
     error = "-n needs -w, -h and -specid";
     return false;
   }
   return true;
+}
+
+LabelGeometry CompanionGeometry(const LabelGeometry& geometry) {
+  LabelGeometry received = geometry;
+  for (double* value :
+       {&received.leftMargin, &received.topMargin, &received.rightMargin, &received.bottomMargin,
+        &received.gap, &received.mark, &received.markOffset})
+    ParseReal(TwoDecimals(*value), *value);
+  return received;
 }

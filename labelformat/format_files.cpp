@@ -26,14 +26,6 @@ bool IdFitsFormat(const std::string& id, const DeclaredFormat& format) {
          id.compare(0, kLabelIdSizeFieldsEnd, fields, 0, kLabelIdSizeFieldsEnd) == 0;
 }
 
-bool ExpectedPageSize(const DeclaredFormat& format, const std::string& id, const std::string& queue,
-                      LabelPageSize* size) {
-  LabelRequest request = format.request;
-  request.printerName = queue;
-  CompanionOptions options;
-  std::string error;
-  if (!ParseCompanionArgs(AddCompanionArgs(request, format.geometry, id), options, error))
-    return false;
-  *size = options.label;
-  return true;
+LabelPageSize ExpectedPageSize(const DeclaredFormat& format, const std::string& id) {
+  return LabelPageSizeOf(id, format.request, CompanionGeometry(format.geometry));
 }

@@ -22,8 +22,6 @@ FormatFiles ExpectedFiles(const DeclaredFormat& format, const std::string& id);
 // length fields are the format's.
 bool IdFitsFormat(const std::string& id, const DeclaredFormat& format);
 
-// The page size the companion program writes for the format on `queue`: what it reads from the
-// arguments the label tool gives it. False when those arguments do not fit (a queue name CUPS
-// would not take).
-bool ExpectedPageSize(const DeclaredFormat& format, const std::string& id, const std::string& queue,
-                      LabelPageSize* size);
+// The page size the companion program writes for the format: that of the geometry it reads from
+// the arguments the label tool gives it (CompanionGeometry).
+LabelPageSize ExpectedPageSize(const DeclaredFormat& format, const std::string& id);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "companion_args.h"
 #include "label_tool_lines_test_util.h"
 
 namespace {
@@ -60,6 +61,32 @@ TEST(IdFitsFormat, NameLengthWidthAndLengthFields) {
   EXPECT_FALSE(IdFitsFormat("VnL0C3F06455097", shelf));  // width 63
   EXPECT_FALSE(IdFitsFormat("VnL0B3E06455097", shelf));  // a shorter name
   EXPECT_FALSE(IdFitsFormat("VnL0C3E0645509", shelf));
+}
+
+// vnlabeladm's page size of a format is the companion's, from the arguments the label tool gives
+// it: margins of any precision come to the same entries.
+TEST(ExpectedPageSize, IsWhatTheCompanionMakesOfTheLabelToolsArguments) {
+  for (double margin : {0.0, 0.125, 1.5, 1.005, 2.0049, 2.995, 3.3333}) {
+    DeclaredFormat format =
+        LabelToolFormat("Shelf labels", 62.5, 100, margin, 1.5, 3 - margin / 2, margin, 1);
+    format.request.printerName = "lp";
+    const std::string id = "VnL0C3E06455097";
+    CompanionCall call;
+    std::string error;
+    ASSERT_TRUE(ParseCompanionArgs(
+        CompanionArgs({CompanionAction::kAdd, format.request, format.geometry, id, true}), call,
+        error))
+        << error;
+    const LabelPageSize companion = LabelPageSizeOf(call.id, call.request, call.geometry);
+    const LabelPageSize expected = ExpectedPageSize(format, id);
+    EXPECT_EQ(LabelPageSizeEntries(expected, "Shelf labels"),
+              LabelPageSizeEntries(companion, "Shelf labels"))
+        << margin;
+    EXPECT_EQ(expected.leftMm, companion.leftMm) << margin;
+    EXPECT_EQ(expected.rightMm, companion.rightMm) << margin;
+    EXPECT_EQ(expected.name, "Shelf labels");
+    EXPECT_EQ(expected.widthMm, 62);
+  }
 }
 
 }  // namespace

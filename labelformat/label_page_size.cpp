@@ -152,6 +152,20 @@ std::string Points(double mm) {
   return text;
 }
 
+LabelPageSize LabelPageSizeOf(const std::string& id, const LabelRequest& request,
+                              const LabelGeometry& geometry) {
+  LabelPageSize size;
+  size.id = id;
+  size.name = request.labelName;
+  size.widthMm = request.widthMm;
+  size.lengthMm = request.lengthMm;
+  size.leftMm = geometry.leftMargin;
+  size.topMm = geometry.topMargin;
+  size.rightMm = geometry.rightMargin;
+  size.bottomMm = geometry.bottomMargin;
+  return size;
+}
+
 EditResult RemoveLabelPageSize(std::string_view ppd, std::string_view name) {
   PpdDocument doc = ParsePpd(ppd);
   std::string wanted;

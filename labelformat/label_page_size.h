@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "label_request.h"
+
 struct LabelPageSize {
   std::string id;    // custom label identifier, the page size's option keyword
   std::string name;  // the label format's name, UTF-8
@@ -20,6 +22,11 @@ struct LabelPageSize {
   int lengthMm = 0;
   double leftMm = 0, topMm = 0, rightMm = 0, bottomMm = 0;
 };
+
+// The page size a label format gets: keyword the identifier, translation the name, the whole
+// millimetres of width and length, and the margins as they are given.
+LabelPageSize LabelPageSizeOf(const std::string& id, const LabelRequest& request,
+                              const LabelGeometry& geometry);
 
 enum class EditStatus {
   kChanged,   // `ppd` holds the new text

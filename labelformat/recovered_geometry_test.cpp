@@ -114,8 +114,7 @@ void Rebuild(double width, double length, double left, double top, double right,
   const std::string id = MakeLabelId(format.request.labelName.size(), format.request.widthMm,
                                      format.request.lengthMm, LabelTime{7, 0x1234});
   const FormatFiles files = ExpectedFiles(format, id);
-  LabelPageSize companion;
-  ASSERT_TRUE(ExpectedPageSize(format, id, "lp", &companion));
+  const LabelPageSize companion = ExpectedPageSize(format, id);
   const TaggedLine area = TableLine(files.imagingAreaLine);
   const TaggedLine dimension = TableLine(files.paperDimensionLine);
   const MediaFile media{MediaFileState::kGood, files.mediaCommand};

@@ -28,7 +28,8 @@ int AddLabel(LabelRequest request, LabelGeometry geometry, std::string* err,
     return -1;
   }
 
-  if (!RunCompanion(CompanionPath(request.modelDir), AddCompanionArgs(request, geometry, id), err))
+  const CompanionCall add{CompanionAction::kAdd, request, geometry, id, true};
+  if (!RunCompanion(CompanionPath(request.modelDir), CompanionArgs(add), err))
     return -2;
   if (!rewrite_line_file(
           funcPath, InsertAfterLinesWith("[CustomTape]", LabelEntryLine(id, request)), {}, err))

@@ -12,7 +12,8 @@
 
 int RemoveLabel(LabelRequest request, LabelGeometry, std::string* err) {
   VnPrint("paper_size_tool", "RemoveLabel");
-  if (!RunCompanion(CompanionPath(request.modelDir), RemoveCompanionArgs(request), err))
+  const CompanionCall remove{CompanionAction::kRemove, request, {}, {}, true};
+  if (!RunCompanion(CompanionPath(request.modelDir), CompanionArgs(remove), err))
     return -2;
 
   const std::string funcPath = FuncFilePath(request.modelDir);
