@@ -155,4 +155,45 @@ TEST(BuildMediaRecord, OversizedTextsAreCutInsideTheirFields) {
   EXPECT_EQ(0, r.bytes[at::kFeedLength - 1]);
 }
 
+// What the builder stores, the decoder gives back: the record's own widths of each field, the
+// sensor settings signed.
+TEST(DecodeMediaRecord, GivesBackWhatTheBuilderStored) {
+  LabelGeometry g = Example30();
+  g.width = 300.5;  // past the width's one byte
+  g.length = 300;   // past one byte, within the length's two
+  g.mark = 3.5;
+  g.markOffset = 2.0;
+  const MediaRecord r = Build(g, kMediaWithMarks, 200, true, -1, 2);
+  const MediaDots dots = ComputeMediaDots(g);
+  const MediaFields f = DecodeMediaRecord(r);
+  EXPECT_EQ(200, f.energyRank);
+  EXPECT_EQ(300 & 0xFF, f.widthMm);
+  EXPECT_EQ(300, f.lengthMm);
+  EXPECT_EQ(dots.printOffset, f.printOffset);
+  EXPECT_EQ(dots.printWidth, f.printWidth);
+  EXPECT_EQ(dots.printLength, f.printLength);
+  EXPECT_EQ(dots.length, f.feedLength);  // marks: no gap in the feed
+  EXPECT_EQ(dots.top, f.topDots);
+  EXPECT_EQ(dots.bottom, f.bottomDots);
+  EXPECT_EQ(dots.markOffset, f.markOffsetDots);
+  EXPECT_EQ(dots.markLength, f.markLengthDots);
+  EXPECT_EQ(2, f.mediaKind);
+  EXPECT_EQ(-1, f.st);
+  EXPECT_EQ(2, f.sd);
+  EXPECT_EQ(DefaultEnergyRank(203), DecodeMediaRecord(Build(g, kDieCutLabel, 0, false)).energyRank);
+}
+
+TEST(MediaRecordOfFile, TakesTheHeaderAndOneWholeRecordOnly) {
+  const MediaRecord built = Build(Example30(), kDieCutLabel, 11, true);
+  const std::string file = MediaCommandFileBytes(built);
+  MediaRecord read;
+  ASSERT_TRUE(MediaRecordOfFile(file, &read));
+  EXPECT_EQ(built.bytes, read.bytes);
+  std::string wrongHeader = file;
+  wrongHeader[5] = 0x3E;
+  for (const std::string& bad :
+       {file + "x", file.substr(0, file.size() - 1), wrongHeader, std::string(file.size(), '\0')})
+    EXPECT_FALSE(MediaRecordOfFile(bad, &read)) << bad.size();
+}
+
 }  // namespace
