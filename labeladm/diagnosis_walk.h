@@ -1,0 +1,84 @@
+// The walk behind Diagnose (diagnosis.h), shared by the files that hold its parts: the walk over
+// the driver files (driver_walk.cpp), the walk over the queue's page sizes (queue_walk.cpp), and
+// the problems and fixes both record, with the changes the fixes make (walk_fixes.cpp).
+#pragma once
+
+#include <cstddef>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "diagnosis.h"
+#include "label_page_size.h"
+#include "ppd_page_sizes.h"
+#include "readd_command.h"
+
+inline std::string Quoted(const std::string& name) {
+  return "\"" + name + "\"";
+}
+
+// What a fix line adds when the restored value is the nearest rather than the exact one.
+inline std::string NearestNote(bool exact) {
+  return exact ? "" : " (nearest)";
+}
+
+// A page size that goes back on the queue, with its fix line and its problem.
+struct PageSizeAdd {
+  LabelPageSize size;
+  std::size_t fix = 0;
+  std::size_t problem = 0;
+};
+
+class DiagnosisWalk {
+ public:
+  DiagnosisWalk(const ModelInventory& inventory, QueuePpd* queue, Diagnosis& out);
+
+  void Run();
+
+ private:
+  const std::string& PathOf(DriverFile file) const { return inv_.files[Index(file)].path; }
+  FileChange& Change(DriverFile file) { return out_.changes.files[Index(file)]; }
+  const TaggedLine& Tagged(DriverFile file, std::size_t t) const {
+    return inv_.tagged[Index(file)][t];
+  }
+  const TaggedLine* FirstTagged(const std::vector<std::size_t>& lines, DriverFile file) const {
+    return lines.empty() ? nullptr : &Tagged(file, lines.front());
+  }
+
+  // The driver files (driver_walk.cpp), in the order Run walks them.
+  void MalformedLines();
+  void Formats();
+  void Orphans();
+  void Selections();
+  void TemporaryFiles();
+  void MediaFiles();
+
+  // The queue (queue_walk.cpp).
+  void PutPageSizeBack(const std::string& id, const std::string& name, const TaggedLine& area,
+                       const TaggedLine& dimension, const MediaFile& media);
+  void NotRestorable(std::size_t problem, const std::string& id, const std::string& name,
+                     const std::string& reason);
+  void Queue();
+
+  // What the walk records and changes (walk_fixes.cpp).
+  void Report(ProblemKind kind, const std::string& place, std::size_t line, const std::string& id,
+              const std::string& name, const std::string& message);
+  void Fix(const std::string& text);
+  void DropLine(DriverFile file, std::size_t index);
+  void AppendLine(DriverFile file, const std::string& line);
+  void RemoveEverywhere(const std::string& id);
+  void RemoveIncomplete(const std::string& what, const std::string& id, const std::string& name,
+                        const RemainingLines& remaining);
+  std::string Renamed(const TaggedLine& line, const std::string& name) const;
+  void Keep(const std::string& id, const std::string& name);
+
+  const ModelInventory& inv_;
+  QueuePpd* queue_;
+  Diagnosis& out_;
+  std::vector<QueuePageSize> pageSizes_;
+  std::string encoding_;
+  int customSections_ = 0;
+  std::set<std::string> funcIds_, funcNames_;
+  std::set<std::string> keptIds_, keptNames_, removedIds_;
+  std::vector<PageSizeAdd> pageAdds_;
+};

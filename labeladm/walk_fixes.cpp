@@ -1,0 +1,61 @@
+// What the walk records: the problems it finds, one fix line per fix, and the changes of the
+// driver files those fixes make.
+#include "diagnosis_walk.h"
+#include "label_id.h"
+#include "removal_rewrites.h"
+
+void DiagnosisWalk::Report(ProblemKind kind, const std::string& place, std::size_t line,
+                           const std::string& id, const std::string& name,
+                           const std::string& message) {
+  out_.problems.push_back({kind, place, line, id, name, message});
+}
+
+void DiagnosisWalk::Fix(const std::string& text) {
+  out_.fixes.push_back(text);
+}
+
+void DiagnosisWalk::DropLine(DriverFile file, std::size_t index) {
+  Change(file).lines[index] = std::nullopt;
+}
+
+void DiagnosisWalk::AppendLine(DriverFile file, const std::string& line) {
+  const DriverText& text = inv_.files[Index(file)];
+  std::string& appended = Change(file).appended;
+  // A last line without a newline keeps its own line.
+  if (appended.empty() && !text.lines.empty() && text.lines.back().back() != '\n')
+    appended += '\n';
+  appended += line;
+}
+
+// The label tool's removal of the identifier from every driver file.
+void DiagnosisWalk::RemoveEverywhere(const std::string& id) {
+  if (!removedIds_.insert(id).second)
+    return;
+  for (auto& [path, rule] : RemovalRewrites(inv_.modelDir, id, id)) {
+    for (DriverFile file : kDriverFiles) {
+      if (PathOf(file) == path)
+        Change(file).rules.push_back(rule);
+    }
+  }
+}
+
+// The removal of a format that too little is left of, with the command that adds it again.
+void DiagnosisWalk::RemoveIncomplete(const std::string& what, const std::string& id,
+                                     const std::string& name, const RemainingLines& remaining) {
+  RemoveEverywhere(id);
+  Fix("removed incomplete " + what + "; add it again with\n  " +
+      ReaddCommand(inv_.modelDir, queue_ != nullptr ? queue_->queue : "", id, name, remaining));
+}
+
+// The paper information line with the label entry's name in place of the one it has (both
+// fit the identifier's name-length field, so they are of one length).
+std::string DiagnosisWalk::Renamed(const TaggedLine& line, const std::string& name) const {
+  std::string text = inv_.files[Index(DriverFile::kPaperInfo)].lines[line.line];
+  const std::size_t at = text.find(kLabelIdPrefix) + kLabelNameOffset;
+  return text.replace(at, line.name.size(), name);
+}
+
+void DiagnosisWalk::Keep(const std::string& id, const std::string& name) {
+  keptIds_.insert(id);
+  keptNames_.insert(name);
+}
