@@ -10,7 +10,6 @@
 #include "format_file.h"
 #include "format_files.h"
 #include "label_page_size.h"
-#include "removal_rewrites.h"
 
 namespace {
 
@@ -28,25 +27,14 @@ const char* ActionWord(ApplyAction action) {
   return "";
 }
 
-DriverFile FileAt(const ModelInventory& inventory, const std::string& path) {
-  for (DriverFile file : kDriverFiles) {
-    if (inventory.files[Index(file)].path == path)
-      return file;
-  }
-  return DriverFile::kFunc;
-}
-
 // The rewrites that take every identifier of the change out of the driver files, as the label
 // tool's removal makes them; a replacement moves a settings selection to the new identifier.
 void TakeOut(const ModelInventory& inventory, const ApplyChange& change, ChangeSet& changes) {
-  for (const std::string& id : change.oldIds) {
-    for (auto& [path, rule] : RemovalRewrites(inventory.modelDir, id, id)) {
-      DriverFile file = FileAt(inventory, path);
-      if (file == DriverFile::kSettings && change.action == ApplyAction::kReplace)
-        rule = ReplaceLinesWith(id, "MediaSize=" + change.newId + "\n");
-      changes.files[Index(file)].rules.push_back(rule);
-    }
-  }
+  const std::string selection = change.action == ApplyAction::kReplace
+                                    ? "MediaSize=" + change.newId + "\n"
+                                    : std::string(kMediaSizeResetLine);
+  for (const std::string& id : change.oldIds)
+    AddRemoval(inventory, id, id, changes, selection);
 }
 
 // A line appended to a file whose last line has no line end would continue that line.

@@ -81,6 +81,16 @@ bool LockAndReadModel(const std::string& modelDir, ModelLock& lock, ModelInvento
   return ReadModelInventory(modelDir, inventory, error);
 }
 
+void AddRemoval(const ModelInventory& inventory, const std::string& funcId,
+                const std::string& paperId, ChangeSet& changes, const std::string& selection) {
+  for (auto& [path, rule] : RemovalRewrites(inventory.modelDir, funcId, paperId, selection)) {
+    for (DriverFile file : kDriverFiles) {
+      if (inventory.files[Index(file)].path == path)
+        changes.files[Index(file)].rules.push_back(rule);
+    }
+  }
+}
+
 std::string ChangedContent(const DriverText& text, const FileChange& change) {
   std::string content;
   std::string kept;

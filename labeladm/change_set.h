@@ -16,6 +16,7 @@
 #include "model_inventory.h"
 #include "model_lock.h"
 #include "queue_ppd.h"
+#include "removal_rewrites.h"
 
 // What becomes of one driver file.
 struct FileChange {
@@ -40,6 +41,12 @@ struct ChangeSet {
 // cannot be locked or a file cannot be read.
 bool LockAndReadModel(const std::string& modelDir, ModelLock& lock, ModelInventory& inventory,
                       std::string& error);
+
+// Adds the label tool's removal of a format (removal_rewrites.h, `selection` as there) to the
+// rules of the driver files.
+void AddRemoval(const ModelInventory& inventory, const std::string& funcId,
+                const std::string& paperId, ChangeSet& changes,
+                const std::string& selection = kMediaSizeResetLine);
 
 // The new content of one driver file under its change.
 std::string ChangedContent(const DriverText& text, const FileChange& change);

@@ -7,6 +7,7 @@
 
 #include "adm_options.h"
 #include "format_file.h"
+#include "label_units.h"
 #include "media_record.h"
 #include "model_inventory.h"
 #include "ppd_page_sizes.h"
@@ -18,10 +19,6 @@ namespace {
 struct Row {
   std::string name, id, size, dots, area, type, complete, selected, queue;
 };
-
-double Millimetres(double points) {
-  return points / 72 * 25.4;
-}
 
 const TaggedLine* FirstLine(const ModelInventory& inventory, const LabelFormat& format,
                             DriverFile file) {
@@ -97,8 +94,8 @@ int RunList(const AdmContext& context, bool json) {
             format.selected ? "yes" : "-",
             ""};
     if (dimension != nullptr && dimension->numbers.size() >= 2) {
-      double width = Millimetres(dimension->numbers[0]);
-      double length = Millimetres(dimension->numbers[1]);
+      double width = MmOfPoints(dimension->numbers[0]);
+      double length = MmOfPoints(dimension->numbers[1]);
       item["width_mm"] = std::stod(MillimetreText(width));
       item["length_mm"] = std::stod(MillimetreText(length));
       row.size = MillimetreText(width) + "x" + MillimetreText(length);

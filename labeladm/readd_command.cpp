@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "label_request.h"
+#include "label_units.h"
 #include "media_record.h"
 #include "recovered_geometry.h"
 
@@ -14,13 +15,6 @@ namespace {
 
 constexpr int kResolution = static_cast<int>(kPrinterResolution);
 constexpr int kHeadWidth = static_cast<int>(kPrinterHeadWidthDots);
-double MmOfPoints(double points) {
-  return points / 72 * 25.4;
-}
-
-double MmOfDots(double dots) {
-  return dots * 25.4 / kResolution;
-}
 
 struct Margins {
   double left = 0, top = 0, right = 0, bottom = 0;

@@ -9,7 +9,6 @@
 #include "driver_paths.h"
 #include "label_page_size.h"
 #include "model_lock.h"
-#include "removal_rewrites.h"
 
 namespace {
 
@@ -151,12 +150,7 @@ int RunRemove(const AdmContext& context, const std::string& name, bool local) {
 
   ChangeSet changes;
   if (!funcId.empty()) {
-    for (const auto& [path, rule] : RemovalRewrites(context.modelDir, funcId, paperId)) {
-      for (DriverFile file : kDriverFiles) {
-        if (inventory.files[Index(file)].path == path)
-          changes.files[Index(file)].rules.push_back(rule);
-      }
-    }
+    AddRemoval(inventory, funcId, paperId, changes);
     // The media command file goes, unless a later entry of the same name stays to use it.
     bool nameStays = false;
     for (const LabelFormat& format : inventory.formats)

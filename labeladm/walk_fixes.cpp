@@ -2,7 +2,6 @@
 // driver files those fixes make.
 #include "diagnosis_walk.h"
 #include "label_id.h"
-#include "removal_rewrites.h"
 
 void DiagnosisWalk::Report(ProblemKind kind, const std::string& place, std::size_t line,
                            const std::string& id, const std::string& name,
@@ -31,12 +30,7 @@ void DiagnosisWalk::AppendLine(DriverFile file, const std::string& line) {
 void DiagnosisWalk::RemoveEverywhere(const std::string& id) {
   if (!removedIds_.insert(id).second)
     return;
-  for (auto& [path, rule] : RemovalRewrites(inv_.modelDir, id, id)) {
-    for (DriverFile file : kDriverFiles) {
-      if (PathOf(file) == path)
-        Change(file).rules.push_back(rule);
-    }
-  }
+  AddRemoval(inv_, id, id, out_.changes);
 }
 
 // The removal of a format that too little is left of, with the command that adds it again.

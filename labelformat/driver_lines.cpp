@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "label_id.h"
+#include "label_units.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ std::string Format(const char* format, ...) {
 
 // Millimetres as whole printer dots, truncated.
 int Dots(double mm) {
-  double dots = mm / 25.4 * 203;
+  double dots = DotsOfMm(mm);
   if (std::isnan(dots))
     return 0;
   if (dots >= std::numeric_limits<int>::max())
@@ -37,10 +38,6 @@ int Dots(double mm) {
   if (dots <= std::numeric_limits<int>::min())
     return std::numeric_limits<int>::min();
   return static_cast<int>(dots);
-}
-
-double Points(double mm) {
-  return mm / 25.4 * 72;
 }
 
 // The blank- or tab-separated numbers of a table line's tail, up to the first that is none.
@@ -78,13 +75,14 @@ std::string PaperInfoLine(const std::string& id, const std::string& name, Printa
 }
 
 std::string ImagingAreaLine(const std::string& id, const LabelGeometry& geometry) {
-  return Format("%s:\t%.2f\t%.2f\t%.2f\t%.2f\n", id.c_str(), Points(geometry.leftMargin),
-                Points(geometry.topMargin), Points(geometry.width - geometry.rightMargin),
-                Points(geometry.length - geometry.bottomMargin));
+  return Format("%s:\t%.2f\t%.2f\t%.2f\t%.2f\n", id.c_str(), PointsOfMm(geometry.leftMargin),
+                PointsOfMm(geometry.topMargin), PointsOfMm(geometry.width - geometry.rightMargin),
+                PointsOfMm(geometry.length - geometry.bottomMargin));
 }
 
 std::string PaperDimensionLine(const std::string& id, const LabelGeometry& geometry) {
-  return Format("%s:\t%.2f\t%.2f\n", id.c_str(), Points(geometry.width), Points(geometry.length));
+  return Format("%s:\t%.2f\t%.2f\n", id.c_str(), PointsOfMm(geometry.width),
+                PointsOfMm(geometry.length));
 }
 
 std::optional<LabelEntryView> FindLabelEntry(std::string_view line) {

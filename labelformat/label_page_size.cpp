@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 
+#include "label_units.h"
 #include "margin_constraints.h"
 #include "ppd_document.h"
 #include "ppd_text.h"
@@ -148,7 +149,7 @@ EditResult RemoveIds(std::string_view ppd, const PpdDocument& doc,
 
 std::string Points(double mm) {
   char text[64];
-  std::snprintf(text, sizeof text, "%.2f", mm / 25.4 * 72.0);
+  std::snprintf(text, sizeof text, "%.2f", PointsOfMm(mm));
   return text;
 }
 

@@ -7,6 +7,7 @@
 
 #include "driver_lines.h"
 #include "label_id.h"
+#include "label_units.h"
 #include "media_record.h"
 
 namespace {
@@ -26,7 +27,7 @@ struct Interval {
 // the conversion itself.
 Interval FromPoints(double points) {
   constexpr double kHalfUnit = 0.005 + 1e-9;
-  return {(points - kHalfUnit) / 72 * 25.4, (points + kHalfUnit) / 72 * 25.4};
+  return {MmOfPoints(points - kHalfUnit), MmOfPoints(points + kHalfUnit)};
 }
 
 Interval Minus(Interval a, Interval b) {
@@ -166,8 +167,8 @@ struct DotRange {
 };
 
 DotRange Dots(int whole, Interval margins) {
-  return {static_cast<int>(std::trunc((whole - margins.hi) / 25.4 * 203)),
-          static_cast<int>(std::trunc((whole - margins.lo) / 25.4 * 203))};
+  return {static_cast<int>(std::trunc(DotsOfMm(whole - margins.hi))),
+          static_cast<int>(std::trunc(DotsOfMm(whole - margins.lo)))};
 }
 
 int Within(int value, DotRange range) {

@@ -14,8 +14,9 @@ inline constexpr const char* kMediaSizeResetLine = "MediaSize=90X1\n";
 
 // The rewrites that take the format out of the driver files, in the order they are made: the
 // function-definition file drops the lines with `funcId` (its identifier there); the settings
-// file resets the lines with `paperId` (its identifier in the paper information file) to
-// kMediaSizeResetLine; the imaging-area, paper-dimension and paper information files drop them.
-std::vector<std::pair<std::string, LineRule>> RemovalRewrites(const std::string& modelDir,
-                                                              const std::string& funcId,
-                                                              const std::string& paperId);
+// file replaces the lines with `paperId` (its identifier in the paper information file) by
+// `selection`, the reset line unless a format that replaces this one takes the selection over;
+// the imaging-area, paper-dimension and paper information files drop them.
+std::vector<std::pair<std::string, LineRule>> RemovalRewrites(
+    const std::string& modelDir, const std::string& funcId, const std::string& paperId,
+    const std::string& selection = kMediaSizeResetLine);
