@@ -1,6 +1,5 @@
 #include "readd_command.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -9,65 +8,14 @@
 #include "label_request.h"
 #include "label_units.h"
 #include "media_record.h"
+#include "record_margins.h"
 #include "recovered_geometry.h"
 
 namespace {
 
 constexpr int kResolution = static_cast<int>(kPrinterResolution);
-constexpr int kHeadWidth = static_cast<int>(kPrinterHeadWidthDots);
-
-struct Margins {
-  double left = 0, top = 0, right = 0, bottom = 0;
-};
-
 double Hundredths(double mm) {
   return std::round(mm * 100) / 100;
-}
-
-// The two-decimal margin with which the label tool builds a record whose `field` is `wanted`:
-// of those within 0.3 mm of `estimate`, the one in the middle; the estimate when there is none.
-double MatchingMargin(LabelGeometry geometry, double LabelGeometry::*margin, double estimate,
-                      int MediaFields::*field, int wanted) {
-  constexpr int kSteps = 30;
-  std::vector<double> matching;
-  for (int step = -kSteps; step <= kSteps; ++step) {
-    const double candidate = Hundredths(estimate + step * 0.01);
-    if (candidate < 0)
-      continue;
-    geometry.*margin = candidate;
-    MediaRecord record;
-    BuildMediaRecord(record, geometry, kDieCutLabel, 0, false, 0, 0);
-    if (DecodeMediaRecord(record).*field == wanted)
-      matching.push_back(candidate);
-  }
-  if (matching.empty())
-    return std::max(Hundredths(estimate), 0.0);
-  return matching[matching.size() / 2];
-}
-
-// The margins the record's dots give, for a label of this size. The record holds the top and
-// bottom margins in dots; the left one only through where printing starts on the head (half the
-// head less the label's dots, one left margin in), the right one through the width printed.
-// `left`, when given, is the left margin as the imaging-area line has it.
-Margins MarginsOfRecord(const MediaFields& f, double width, double length,
-                        std::optional<double> left) {
-  Margins m;
-  m.top = Hundredths(MmOfDots(f.topDots));
-  m.bottom = Hundredths(MmOfDots(f.bottomDots));
-  LabelGeometry g;
-  g.width = width;
-  g.length = length;
-  g.resolution = kPrinterResolution;
-  g.headWidth = kPrinterHeadWidthDots;
-  // printOffset = (head - labelDots) / 2, truncated toward zero.
-  const double labelDots = kHeadWidth - 2.0 * f.printOffset;
-  m.left = left ? Hundredths(*left)
-                : MatchingMargin(g, &LabelGeometry::leftMargin, (width - MmOfDots(labelDots)) / 2,
-                                 &MediaFields::printOffset, f.printOffset);
-  g.leftMargin = m.left;
-  m.right = MatchingMargin(g, &LabelGeometry::rightMargin, width - m.left - MmOfDots(f.printWidth),
-                           &MediaFields::printWidth, f.printWidth);
-  return m;
 }
 
 unsigned HexField(const std::string& id, std::size_t at, std::size_t digits) {
@@ -136,12 +84,12 @@ std::string ReaddCommand(const std::string& modelDir, const std::string& queue,
   option("-w", width, true);
   option("-h", length, true);
 
-  std::optional<Margins> margins;
+  std::optional<RecordMargins> margins;
   if (area != nullptr && dimension != nullptr) {
     static const MediaFile kNoMedia;
     if (std::optional<TableGeometry> g =
             ReadTableGeometry(id, *area, *dimension, remaining.media ? *remaining.media : kNoMedia))
-      margins = Margins{g->left, g->top, g->right, g->bottom};
+      margins = RecordMargins{g->left, g->top, g->right, g->bottom};
   }
   if (!margins && media) {
     margins =
@@ -155,7 +103,7 @@ std::string ReaddCommand(const std::string& modelDir, const std::string& queue,
     }
   }
   if (!margins && area != nullptr) {
-    margins = Margins{MmOfPoints(area->numbers[0]), MmOfPoints(area->numbers[1]), 0, 0};
+    margins = RecordMargins{MmOfPoints(area->numbers[0]), MmOfPoints(area->numbers[1]), 0, 0};
     unknown.push_back("right and bottom margins");
   }
   if (margins) {
