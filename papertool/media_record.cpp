@@ -39,7 +39,7 @@ int64_t SmallDots(double mm, int resolution) {
 
 // Whole dots of a size given in tenths of a millimetre, through tenths of a dot.
 int64_t SizeDots(int64_t tenths, int resolution) {
-  return RoundDecimal(ToInt32(resolution * tenths * 10 / 254), 1);
+  return RoundDecimal(ToInt32(Truncate(static_cast<double>(tenths) * resolution * 10 / 254)), 1);
 }
 
 // Dot values are 16-bit fields: only the low 16 bits survive, so the sums and differences of

@@ -159,6 +159,19 @@ TEST(BuildMediaRecord, OversizedTextsAreCutInsideTheirFields) {
   EXPECT_EQ(0, r.bytes[at::kFeedLength - 1]);
 }
 
+// A label too large for 32 bits of dots gets the most they hold, however large it is.
+TEST(BuildMediaRecord, SizesBeyondThirtyTwoBitsOfDotsSaturate) {
+  LabelGeometry g = Example30();
+  g.width = g.length = 3e9;
+  const MediaRecord limit = Build(g, 1, 0, false);
+  for (double size : {5e15, 1e300}) {
+    g.width = g.length = size;
+    MediaRecord r = Build(g, 1, 0, false);
+    for (std::size_t field : {at::kPrintWidth, at::kPrintLength, at::kFeedLength})
+      EXPECT_EQ(Get16(limit, field), Get16(r, field)) << size << " at " << field;
+  }
+}
+
 TEST(WriteMediaCommandFile, WritesHeaderAndRecordOrNothing) {
   TempDir root;
   ScopedInstallRoot install(root.path());
