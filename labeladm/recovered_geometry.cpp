@@ -52,9 +52,9 @@ struct Recovered {
 
 // A margin: the two-decimal value nearest the middle of its interval, exact when the whole
 // interval rounds to it. A margin is never negative, so the slack below 0 does not count; an
-// interval wholly below 0 is no margin.
+// interval wholly below 0 is no margin, nor is one beyond any label, infinite or not a number.
 std::optional<Recovered> Margin(Interval v) {
-  if (v.hi < 0)
+  if (!(v.hi >= 0 && v.hi < kLargestSize))
     return std::nullopt;
   return Recovered{TwoDecimals(v.middle()), TwoDecimals(v.lo) == TwoDecimals(v.hi)};
 }
