@@ -224,6 +224,18 @@ TEST(AddLabelPageSize, RefusesAPpdWithoutOneOfTheSizeGroups) {
   EXPECT_NE(added.error.find("*PageRegion"), std::string::npos);
 }
 
+// A quoted value that is never closed (a PPD cut short) would take in the lines added after it:
+// the PPD would not offer the page size that the edit reports added.
+TEST(AddLabelPageSize, RefusesAPpdWithAQuotedValueNeverClosed) {
+  for (const std::string& ppd : {std::string(kSmallPpd) + "*Product: \"(Sorvane\r\n",
+                                 std::string(kSmallPpd) + "*PaperDimension B/B: \"1\r\n2\r\n"}) {
+    EditResult added = AddLabelPageSize(ppd, Shelf());
+    EXPECT_EQ(added.status, EditStatus::kRefused) << ppd;
+    EXPECT_NE(added.error.find("line 12 of the PPD is never closed"), std::string::npos)
+        << added.error;
+  }
+}
+
 TEST(RemoveLabelPageSize, TakesEveryLineOfTheIdentifierAndResetsDefaults) {
   std::string ppd = AddLabelPageSize(Sample(), Shelf()).ppd;
   // An administrator made the format the default and constrained it further by hand.
