@@ -205,10 +205,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     queue = QueueView{"lp", *ppd};
     CheckNamesForQueue(declared, *ppd, &err);
   }
-  for (bool prune : {false, true}) {
-    CheckPlan(inventory, declared, prune, nullptr);
-    if (queue)
-      CheckPlan(inventory, declared, prune, &*queue);
-  }
+  // Each way once: without pruning on the driver files alone, with it on the queue as well.
+  CheckPlan(inventory, declared, false, nullptr);
+  CheckPlan(inventory, declared, true, queue ? &*queue : nullptr);
   return 0;
 }

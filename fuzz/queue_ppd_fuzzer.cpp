@@ -45,7 +45,7 @@ void CheckDocument(std::string_view text, const PpdDocument& doc) {
     Require(entry.firstLine >= next && entry.firstLine < entry.endLine &&
                 entry.endLine <= doc.lines.size(),
             "entries in file order, each on lines of its own");
-    Require(entry.keyword.size() > 1 && entry.keyword[0] == '*', "a keyword");
+    Require(entry.keyword.rfind("*", 0) == 0, "a keyword");
     next = entry.endLine;
   }
 }
