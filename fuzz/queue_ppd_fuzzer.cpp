@@ -80,8 +80,22 @@ void CheckEditedLines(const std::set<std::string_view>& input, const std::string
   }
 }
 
+// An edit costs no other label format its page size: each one it did not take out stands as
+// it stood.
+void CheckOthersKept(const std::vector<QueuePageSize>& before,
+                     const std::vector<QueuePageSize>& after, const std::set<std::string>& taken) {
+  for (const QueuePageSize& size : before) {
+    if (taken.count(size.id))
+      continue;
+    const QueuePageSize* kept = Find(after, size.id);
+    Require(kept != nullptr && kept->name == size.name && kept->entries == size.entries,
+            "an edit keeps the other page sizes");
+  }
+}
+
 void CheckRemoved(const EditResult& result, std::string_view ppd,
-                  const std::set<std::string_view>& input, const std::set<std::string>& ids) {
+                  const std::set<std::string_view>& input, const std::vector<QueuePageSize>& sizes,
+                  const std::set<std::string>& ids) {
   if (result.status == EditStatus::kNotFound) {
     Require(result.ppd == ppd, "nothing to remove leaves the PPD as it was");
     return;
@@ -89,8 +103,10 @@ void CheckRemoved(const EditResult& result, std::string_view ppd,
   if (result.status != EditStatus::kChanged)
     return;
   CheckEditedLines(input, result.ppd);
-  for (const QueuePageSize& size : LabelPageSizes(result.ppd))
+  const std::vector<QueuePageSize> after = LabelPageSizes(result.ppd);
+  for (const QueuePageSize& size : after)
     Require(!ids.count(size.id), "a removed page size is gone");
+  CheckOthersKept(sizes, after, ids);
 }
 
 }  // namespace
@@ -126,14 +142,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckTranslation(bytes, true);
   }
 
-  CheckRemoved(RemoveLabelPageSizesById(ppd, {ids.begin(), ids.end()}), ppd, lines, ids);
+  CheckRemoved(RemoveLabelPageSizesById(ppd, {ids.begin(), ids.end()}), ppd, lines, sizes, ids);
   if (!ids.empty()) {
     const std::set<std::string> first = {*ids.begin()};
-    CheckRemoved(RemoveLabelPageSizesById(ppd, {*ids.begin()}), ppd, lines, first);
+    CheckRemoved(RemoveLabelPageSizesById(ppd, {*ids.begin()}), ppd, lines, sizes, first);
   }
   EditResult byName = RemoveLabelPageSize(ppd, name);
   std::set<std::string> named(byName.removedIds.begin(), byName.removedIds.end());
-  CheckRemoved(byName, ppd, lines, named);
+  CheckRemoved(byName, ppd, lines, sizes, named);
   if (byName.status == EditStatus::kChanged) {
     for (const QueuePageSize& size : LabelPageSizes(byName.ppd))
       Require(size.name != bytes, "no page size of the removed name is left");
@@ -165,6 +181,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             "with the entries written for it");
     for (const QueuePageSize& size : after)
       Require(size.id == id || size.name != bytes, "the only page size of its name");
+    std::set<std::string> taken(added.removedIds.begin(), added.removedIds.end());
+    taken.insert(id);
+    CheckOthersKept(sizes, after, taken);
   }
   return 0;
 }
