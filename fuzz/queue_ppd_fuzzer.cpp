@@ -185,5 +185,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     taken.insert(id);
     CheckOthersKept(sizes, after, taken);
   }
+
+  // The one edit of a run's changes: for a single change, what the single edits give made one
+  // after the other.
+  label.id = MakeLabelId(name.size(), label.widthMm, label.lengthMm, LabelTime{});
+  std::vector<std::string> gone;
+  if (!ids.empty())
+    gone.push_back(*ids.rbegin());
+  std::size_t refused = 1;
+  const EditResult batch = ChangeLabelPageSizes(ppd, {{name, gone, label}}, &refused);
+  std::string current = ppd;
+  EditResult step = RemoveLabelPageSize(current, name);
+  if (step.status == EditStatus::kChanged)
+    current = step.ppd;
+  if (step.status != EditStatus::kRefused) {
+    step = RemoveLabelPageSizesById(current, gone);
+    if (step.status == EditStatus::kChanged)
+      current = step.ppd;
+  }
+  if (step.status != EditStatus::kRefused)
+    step = AddLabelPageSize(current, label);
+  Require(batch.status == step.status && (batch.status != EditStatus::kRefused || refused == 0),
+          "a run's one edit refuses what the single edits refuse");
+  Require(batch.status != EditStatus::kChanged || batch.ppd == step.ppd,
+          "a run's one edit writes what the single edits write");
   return 0;
 }
