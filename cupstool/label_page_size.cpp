@@ -132,7 +132,10 @@ EditResult RemoveIds(std::string_view ppd, const PpdDocument& doc,
     }
     std::string choices = "*" + entry.keyword.substr(8);
     for (const PpdEntry& choice : doc.entries) {
-      if (choice.keyword == choices && !choice.option.empty() && !ids.count(choice.option)) {
+      // A choice that begins with a quote would open a quoted value on the default's line, which
+      // would take in the lines after it.
+      if (choice.keyword == choices && !choice.option.empty() && choice.option[0] != '"' &&
+          !ids.count(choice.option)) {
         edits.replace[entry.firstLine] = entry.keyword + ": " + choice.option + doc.lineEnd;
         break;
       }

@@ -257,6 +257,21 @@ TEST(RemoveLabelPageSize, TakesEveryLineOfTheIdentifierAndResetsDefaults) {
   EXPECT_EQ(CupsTestPpd(removed.ppd), "");
 }
 
+// A default falls back to a choice that can stand as its value: not one whose keyword begins
+// with a quote, which would open a quoted value that takes in the lines after it (and so could
+// bring back a page size that was inside one).
+TEST(RemoveLabelPageSize, ADefaultFallsBackToAChoiceThatCanStandAsItsValue) {
+  const std::string ppd = std::string("*PPD-Adobe: \"4.3\"\n*DefaultPageSize: ") + kId +
+                          "\n*PageSize \"Odd/Odd: \"x\"\n*PageSize " + kId +
+                          "/Shelf labels: \"x\"\n*PageSize A/A: \"<</PageSize[1 2]>>\n"
+                          "*PageSize " +
+                          kOtherId + "/Other: \"setpagedevice\"\n";
+  EditResult removed = RemoveLabelPageSizesById(ppd, {kId});
+  ASSERT_EQ(removed.status, EditStatus::kChanged) << removed.error;
+  EXPECT_NE(removed.ppd.find("*DefaultPageSize: A\n"), std::string::npos) << removed.ppd;
+  EXPECT_EQ(Count(removed.ppd, kOtherId), 1u);
+}
+
 TEST(AddLabelPageSize, ConstraintsOnlyForMarginsThePpdOffers) {
   std::string ppd = Sample();
   for (int margin = 20; margin <= 30; ++margin) {
