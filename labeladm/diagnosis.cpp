@@ -9,6 +9,7 @@
 #include "driver_paths.h"
 #include "label_id.h"
 #include "label_page_size.h"
+#include "line_file.h"
 #include "page_size_match.h"
 #include "ppd_text.h"
 #include "readd_command.h"
@@ -78,14 +79,30 @@ class Walk {
 
   void DropLine(DriverFile file, std::size_t index) { Change(file).lines[index] = std::nullopt; }
 
-  // The label tool's removal of the identifier from every driver file.
+  // The label tool's removal of the identifier from every driver file, but for the lines that
+  // begin with another format's identifier: the label tool drops every line that holds the
+  // identifier anywhere, and a line two entries were run together on is the other format's.
   void RemoveEverywhere(const std::string& id) {
     if (!removedIds_.insert(id).second)
       return;
     for (auto& [path, rule] : RemovalRewrites(inv_.modelDir, id, id)) {
       for (DriverFile file : kDriverFiles) {
-        if (PathOf(file) == path)
+        if (PathOf(file) != path)
+          continue;
+        if (file == DriverFile::kSettings) {
           Change(file).rules.push_back(rule);
+          continue;
+        }
+        std::set<std::size_t> others;
+        for (const TaggedLine& tagged : inv_.tagged[Index(file)]) {
+          if (tagged.id != id && funcIds_.count(tagged.id) != 0)
+            others.insert(tagged.line);
+        }
+        const std::vector<std::string>& lines = inv_.files[Index(file)].lines;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+          if (LineContains(lines[i], id) && others.count(i) == 0)
+            DropLine(file, i);
+        }
       }
     }
   }
