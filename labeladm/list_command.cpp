@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "adm_options.h"
+#include "format_file.h"
 #include "media_record.h"
 #include "model_inventory.h"
 #include "queue_ppd.h"
@@ -28,19 +29,11 @@ const TaggedLine* FirstLine(const ModelInventory& inventory, const LabelFormat& 
 }
 
 std::optional<std::string> MediaType(const LabelFormat& format) {
-  if (format.media.state != MediaFileState::kGood)
+  MediaRecord record;
+  if (format.media.state != MediaFileState::kGood || !MediaRecordOfFile(format.media.bytes, &record))
     return std::nullopt;
-  const std::size_t at = kMediaCommandHeader.size();
-  switch (static_cast<unsigned char>(format.media.bytes[at + media_offset::kMediaKind])) {
-    case 1:
-      return "die-cut";
-    case 2:
-      return "marks";
-    default:
-      return "continuous";
-  }
+  return MediaTypeName(DecodeMediaRecord(record).mediaKind);
 }
-
 bool Complete(const ModelInventory& inventory, const LabelFormat& format) {
   const TaggedLine* info = FirstLine(inventory, format, DriverFile::kPaperInfo);
   return info != nullptr && info->name == format.name &&

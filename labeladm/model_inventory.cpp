@@ -131,8 +131,8 @@ bool ReadMediaFile(const std::string& path, MediaFile& media, std::string& error
     got += static_cast<std::size_t>(n);
   }
   media.bytes.assign(buffer, got);
-  if (got == kMediaCommandFileSize &&
-      std::memcmp(buffer, kMediaCommandHeader.data(), kMediaCommandHeader.size()) == 0)
+  MediaRecord record;
+  if (MediaRecordOfFile(media.bytes, &record))
     media.state = MediaFileState::kGood;
   return true;
 }

@@ -94,14 +94,12 @@ struct MediaWholeMm {
 };
 
 std::optional<MediaWholeMm> WholeMmOf(const MediaFile& media) {
-  if (media.state != MediaFileState::kGood)
+  MediaRecord record;
+  if (media.state != MediaFileState::kGood || !MediaRecordOfFile(media.bytes, &record))
     return std::nullopt;
-  const std::size_t at = kMediaCommandHeader.size();
-  auto byte = [&](std::size_t offset) {
-    return static_cast<unsigned>(static_cast<unsigned char>(media.bytes[at + offset]));
-  };
-  return MediaWholeMm{byte(media_offset::kWidthMm),
-                      byte(media_offset::kLengthMm) | byte(media_offset::kLengthMm + 1) << 8};
+  const MediaFields fields = DecodeMediaRecord(record);
+  return MediaWholeMm{static_cast<unsigned>(fields.widthMm),
+                      static_cast<unsigned>(fields.lengthMm)};
 }
 
 // What the two table lines say, as intervals.
