@@ -30,7 +30,8 @@ const TaggedLine* FirstLine(const ModelInventory& inventory, const LabelFormat& 
 
 std::optional<std::string> MediaType(const LabelFormat& format) {
   MediaRecord record;
-  if (format.media.state != MediaFileState::kGood || !MediaRecordOfFile(format.media.bytes, &record))
+  if (format.media.state != MediaFileState::kGood ||
+      !MediaRecordOfFile(format.media.bytes, &record))
     return std::nullopt;
   return MediaTypeName(DecodeMediaRecord(record).mediaKind);
 }
