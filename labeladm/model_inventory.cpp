@@ -273,6 +273,12 @@ const MediaFile& MediaFileOf(const ModelInventory& inventory, const std::string&
   return found != inventory.mediaFiles.end() ? found->second : kNone;
 }
 
+const TaggedLine* OnlyTaggedLine(const ModelInventory& inventory, const LabelFormat& format,
+                                 DriverFile file) {
+  const std::vector<std::size_t>& lines = format.lines[Index(file)];
+  return lines.size() == 1 ? &inventory.tagged[Index(file)][lines.front()] : nullptr;
+}
+
 std::optional<std::size_t> FindFormatById(const ModelInventory& inventory, const std::string& id) {
   for (std::size_t i = 0; i < inventory.formats.size(); ++i) {
     if (inventory.formats[i].id == id)
