@@ -6,6 +6,7 @@
 #include "adm_context.h"
 #include "adm_options.h"
 #include "apply_command.h"
+#include "export_command.h"
 #include "list_command.h"
 #include "repair_commands.h"
 
@@ -43,6 +44,8 @@ int RunLabelAdm(const std::string& invocationName, const std::vector<std::string
     return RunApply(context, ApplyOptions{line.operands.front(), HasFlag(line, "--prune"),
                                           HasFlag(line, "--check"), HasFlag(line, "--json")});
   }
+  if (line.command == "export")
+    return RunExport(context, ValueOf(line, "--output"));
   AdmError("the " + line.command + " command is not available");
   return kAdmUsage;
 }

@@ -150,16 +150,16 @@ class Search {
   int tries_ = kMaxTries;
 };
 
-std::string SensorSettings(const MediaFields& fields) {
+}  // namespace
+
+std::string SensorSettings(const DeclaredFormat& format) {
   std::string text;
-  if (fields.st != 0)
-    text += "-st " + std::to_string(fields.st);
-  if (fields.sd != 0)
-    text += std::string(text.empty() ? "" : " ") + "-sd " + std::to_string(fields.sd);
+  if (format.request.st != 0)
+    text += "-st " + std::to_string(format.request.st);
+  if (format.request.sd != 0)
+    text += std::string(text.empty() ? "" : " ") + "-sd " + std::to_string(format.request.sd);
   return text;
 }
-
-}  // namespace
 
 std::optional<RecoveredFormat> RecoverFormat(const ModelInventory& inventory,
                                              const LabelFormat& format, std::string* why) {
@@ -170,11 +170,6 @@ std::optional<RecoveredFormat> RecoverFormat(const ModelInventory& inventory,
     return std::nullopt;
   }
   const MediaFields fields = DecodeMediaRecord(record);
-  if (const std::string sensor = SensorSettings(fields); !sensor.empty()) {
-    *why = "its media command file holds the sensor settings " + sensor +
-           ", which a format file cannot declare";
-    return std::nullopt;
-  }
   const TaggedLine& area = *OnlyTaggedLine(inventory, format, DriverFile::kImagingArea);
   const TaggedLine& dimension = *OnlyTaggedLine(inventory, format, DriverFile::kPaperDimension);
   const std::optional<TableGeometry> nearest =
@@ -194,6 +189,8 @@ std::optional<RecoveredFormat> RecoverFormat(const ModelInventory& inventory,
   const int defaultEnergy = DefaultEnergyRank(static_cast<int>(kPrinterResolution));
   declared.energyGiven = fields.energyRank != defaultEnergy;
   request.energyRank = declared.energyGiven ? fields.energyRank : 0;
+  request.st = static_cast<int8_t>(fields.st);
+  request.sd = static_cast<int8_t>(fields.sd);
   if (fields.mediaKind == kDieCutLabel) {
     request.mediaType = kDieCutLabel;
     // The record holds the pitch (feed) and the printed length with its margins; the dot

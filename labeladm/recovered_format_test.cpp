@@ -201,21 +201,27 @@ TEST(RecoverFormat, GivesBackTheFilesOfValuesInThousandths) {
   EXPECT_EQ(tally.exact, tally.formats);
 }
 
-TEST(RecoverFormat, WhatAFormatFileCannotDeclare) {
+// The sensor settings are the record's; a format without all its lines has no geometry.
+TEST(RecoverFormat, SensorSettingsAndIncompleteFormats) {
   FormatTree tree;
-  tree.Add(Format("Sensing", 62, 100, 1.5, 1.5, 1.5, 1.5, kDieCutLabel, 3, 0, 0, -1), 1, -2);
+  const DeclaredFormat sensing =
+      Format("Sensing", 62, 100, 1.5, 1.5, 1.5, 1.5, kDieCutLabel, 3, 0, 0, -1);
+  tree.Add(sensing, 1, -2);
   tree.Add(Format("Sensing tape", 62, 100, 0, 0, 0, 0, kContinuousTape, 0, 0, 0, -1), 1, 2);
   tree.Add(Format("No area", 62, 100, 0, 0, 0, 0, kContinuousTape, 0, 0, 0, -1));
   tree.area().erase(tree.area().rfind("VnL"));
   const ModelInventory& inventory = tree.Read();
   ASSERT_EQ(inventory.formats.size(), 3u);
   std::string why;
-  EXPECT_FALSE(RecoverFormat(inventory, inventory.formats[0], &why));
-  EXPECT_EQ(why,
-            "its media command file holds the sensor settings -st 1 -sd -2, which a format "
-            "file cannot declare");
+  std::optional<RecoveredFormat> recovered = RecoverFormat(inventory, inventory.formats[0], &why);
+  ASSERT_TRUE(recovered) << why;
+  EXPECT_TRUE(recovered->exact);
+  EXPECT_TRUE(SameValues(sensing, recovered->declared));
+  EXPECT_EQ(SensorSettings(recovered->declared), "-st 1 -sd -2");
   // Continuous tape leaves the sensor settings out of its record.
-  EXPECT_TRUE(RecoverFormat(inventory, inventory.formats[1], &why));
+  recovered = RecoverFormat(inventory, inventory.formats[1], &why);
+  ASSERT_TRUE(recovered) << why;
+  EXPECT_EQ(SensorSettings(recovered->declared), "");
   EXPECT_FALSE(RecoverFormat(inventory, inventory.formats[2], &why));
   EXPECT_EQ(why, "not complete in the driver files (check says what is missing)");
 }
