@@ -50,13 +50,10 @@ bool WriteOutput(const std::string& output, const std::string& text, std::string
     error = std::string("standard output: ") + strerror(errno);
     return false;
   }
+  // Through a temporary file beside it, so that the file is never half-written.
   FileReplacer file(ReplacedMode::kAsCreated);
-  if (!file.Open(output)) {
-    error = file.tempPath() + ": " + strerror(errno);
-    return false;
-  }
-  if (!file.Write(text) || !file.Commit()) {
-    error = output + ": " + strerror(errno) + "; the file is as it was";
+  if (!file.Open(output) || !file.Write(text) || !file.Commit()) {
+    error = output + ": " + strerror(errno) + " (the file is as it was)";
     return false;
   }
   return true;
