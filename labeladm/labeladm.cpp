@@ -9,6 +9,7 @@
 #include "export_command.h"
 #include "list_command.h"
 #include "repair_commands.h"
+#include "show_command.h"
 
 void AdmError(const std::string& message) {
   fflush(stdout);
@@ -46,6 +47,8 @@ int RunLabelAdm(const std::string& invocationName, const std::vector<std::string
   }
   if (line.command == "export")
     return RunExport(context, ValueOf(line, "--output"));
+  if (line.command == "show")
+    return RunShow(context, line.operands.front(), HasFlag(line, "--svg"));
   AdmError("the " + line.command + " command is not available");
   return kAdmUsage;
 }

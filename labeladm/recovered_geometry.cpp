@@ -254,10 +254,12 @@ bool MediaFileFitsDimension(const TaggedLine& dimension, const MediaFile& media)
          MayTruncateTo(FromPoints(dimension.numbers[1]), recorded->length, 0xFFFF);
 }
 
-std::string MillimetreText(double mm) {
+std::string MillimetreText(double mm, int decimals) {
   char text[64];
-  snprintf(text, sizeof text, "%.2f", mm);
+  snprintf(text, sizeof text, "%.*f", decimals, mm);
   std::string s = text;
+  if (s.find('.') == std::string::npos)
+    return s;
   while (s.back() == '0')
     s.pop_back();
   if (s.back() == '.')

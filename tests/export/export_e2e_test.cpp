@@ -5,74 +5,53 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <regex>
+#include <sstream>
 
 #include "harness.h"
+#include "label_tool_model.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 // Label tool options of formats of every media type, with fractional sizes, margins from 0 to
 // 3 mm (in hundredths and in thousandths), marks, energy ranks and a name that is not ASCII.
-const std::vector<std::vector<std::string>> kFormats = {
-    {"-n", "Shelf labels", "-w", "62", "-h", "100", "-g", "3", "-t", "1.5", "-b", "1.5", "-l",
-     "1.5", "-r", "1.5", "-S", "1"},
-    {"-n", "Receipt", "-w", "58", "-h", "12"},
-    {"-n", "\xC3\x89tiquette \xE2\x98\x83",
-     "-w", "57.15",
-     "-h", "30.5",
-     "-t", "0.25",
-     "-l", "2.05",
-     "-r", "3",
-     "-S", "2",
-     "-m", "3.5",
-     "-o", "1.25",
-     "-e", "11"},
-    {"-n", "Fine",  "-w", "25.4",  "-h", "20.32", "-t", "0.005", "-b", "2.995",
-     "-l", "0.333", "-r", "1.777", "-S", "1",     "-g", "2.5",   "-e", "0"},
-    {"-n", "Wide", "-w", "110", "-h", "50", "-l", "3", "-r", "3", "-S", "1", "-g", "2"},
-    {"-n", "Tape", "-w", "101.6", "-h", "152.4", "-t", "3", "-b", "3", "-e", "20"},
-    {"-n", "Bare marks", "-w", "50", "-h", "30", "-S", "2", "-m", "0", "-o", "0"},
-    {"-n", "Long", "-w", "12", "-h", "300.01", "-t", "2.99", "-b", "0.01", "-l", "0.01", "-r",
-     "2.99", "-S", "1", "-g", "0.3"},
+struct LabelToolFormat {
+  const char* name;
+  const char* options;  // separated by blanks
+
+  std::vector<std::string> Args() const {
+    std::vector<std::string> args = {"-n", name};
+    std::istringstream words(options);
+    for (std::string word; words >> word;)
+      args.push_back(word);
+    return args;
+  }
+};
+const LabelToolFormat kFormats[] = {
+    {"Shelf labels", "-w 62 -h 100 -g 3 -t 1.5 -b 1.5 -l 1.5 -r 1.5 -S 1"},
+    {"Receipt", "-w 58 -h 12"},
+    {"\xC3\x89tiquette \xE2\x98\x83",
+     "-w 57.15 -h 30.5 -t 0.25 -l 2.05 -r 3 -S 2 -m 3.5 -o 1.25 -e 11"},
+    {"Fine", "-w 25.4 -h 20.32 -t 0.005 -b 2.995 -l 0.333 -r 1.777 -S 1 -g 2.5 -e 0"},
+    {"Wide", "-w 110 -h 50 -l 3 -r 3 -S 1 -g 2"},
+    {"Tape", "-w 101.6 -h 152.4 -t 3 -b 3 -e 20"},
+    {"Bare marks", "-w 50 -h 30 -S 2 -m 0 -o 0"},
+    {"Long", "-w 12 -h 300.01 -t 2.99 -b 0.01 -l 0.01 -r 2.99 -S 1 -g 0.3"},
 };
 
 const char* const kDriverFiles[] = {"vnlm7100dfunc", "paperinflm7100dsv1", "ImagingArea",
                                     "PaperDimension"};
 
-// A scratch copy of the sample tree whose label tool has a companion that accepts every request.
-class Model {
+class Model : public LabelToolModel {
  public:
-  Model() {
-    const std::string lpd = root_.path() + "/lm7100d/lpd";
-    fs::create_directories(lpd);
-    WriteFile(lpd + "/vnpapertoolcups", "#!/bin/sh\nexit 0\n");
-    fs::permissions(lpd + "/vnpapertoolcups", fs::perms::owner_all);
-  }
-
-  RunResult LabelTool(const std::vector<std::string>& args) const {
-    std::vector<std::string> argv = {"vnpapertoollpr_lm7100d", "-P", "lp"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return ::Run(BinDir() + "/vnpapertoollpr", argv, {root_.Env()});
-  }
-  RunResult Adm(const std::vector<std::string>& args) const {
-    std::vector<std::string> argv = {"vnlabeladm_lm7100d"};
-    argv.insert(argv.end(), args.begin(), args.end());
-    return ::Run(BinDir() + "/vnlabeladm", argv, {root_.Env()});
-  }
   // Adds every format of kFormats with the label tool.
   void AddAll() const {
-    for (const std::vector<std::string>& format : kFormats) {
-      RunResult r = LabelTool(format);
-      ASSERT_EQ(0, r.status) << format[1] << r.out << r.err;
-      ASSERT_EQ("", r.out) << format[1];
+    for (const LabelToolFormat& format : kFormats) {
+      RunResult r = LabelTool(format.Args());
+      ASSERT_EQ(0, r.status) << format.name << r.out << r.err;
+      ASSERT_EQ("", r.out) << format.name;
     }
   }
-
-  std::string Inf(const std::string& name) const { return root_.Inf("lm7100d", name); }
-  FileStates Snapshot() const { return FileStatesUnder(root_.path() + "/lm7100d/inf"); }
 
   // The driver files and the media command files with every identifier replaced by its name, so
   // that two trees with the same formats under other identifiers compare equal. The tables'
@@ -105,9 +84,6 @@ class Model {
       files["customtape/" + file] = ReadFile(Inf("customtape/" + file));
     return files;
   }
-
- private:
-  ScratchRoot root_;
 };
 
 class ExportTest : public testing::Test {
@@ -164,12 +140,12 @@ TEST_F(ExportTest, ApplyOfTheExportChangesNothingAndGivesAFreshTreeTheSameFiles)
 // name already given are left out and named; the others are written, and status 1 says so.
 TEST_F(ExportTest, WhatCannotBeDeclaredIsLeftOutAndNamed) {
   Model model;
-  ASSERT_EQ(0, model.LabelTool(kFormats[0]).status);
+  ASSERT_EQ(0, model.LabelTool(kFormats[0].Args()).status);
   ASSERT_EQ(
       0,
       model.LabelTool({"-n", "Sensing", "-w", "50", "-h", "30", "-S", "1", "-st", "1", "-sd", "2"})
           .status);
-  ASSERT_EQ(0, model.LabelTool(kFormats[1]).status);
+  ASSERT_EQ(0, model.LabelTool(kFormats[1].Args()).status);
   std::string area = ReadFile(model.Inf("ImagingArea"));
   area.erase(area.rfind("VnL"));  // the line of Receipt, added last
   WriteFile(model.Inf("ImagingArea"), area);
@@ -195,7 +171,7 @@ TEST_F(ExportTest, WhatCannotBeDeclaredIsLeftOutAndNamed) {
 // apply then replaces it.
 TEST_F(ExportTest, FilesNoValuesGiveAreWrittenWithTheNearest) {
   Model model;
-  ASSERT_EQ(0, model.LabelTool(kFormats[0]).status);
+  ASSERT_EQ(0, model.LabelTool(kFormats[0].Args()).status);
   std::string info = ReadFile(model.Inf("paperinflm7100dsv1"));
   ASSERT_NE(std::string::npos, info.find("\t471\t775\n"));
   info.replace(info.find("\t471\t775\n"), 9, "\t470\t775\n");
@@ -220,7 +196,7 @@ TEST_F(ExportTest, OutputFileIsReplacedWhole) {
   EXPECT_EQ(0, none.status);
   EXPECT_EQ("[]\n", none.out);
 
-  ASSERT_EQ(0, model.LabelTool(kFormats[1]).status);
+  ASSERT_EQ(0, model.LabelTool(kFormats[1].Args()).status);
   const std::string out = dir_.File("formats.json");
   WriteFile(out, std::string(10000, 'x'));
   const RunResult r = model.Adm({"export", "--output", out});
