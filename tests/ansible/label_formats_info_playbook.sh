@@ -42,30 +42,26 @@ add 'Étiquette' -w 57.15 -h 30.5 -t 0.25 -l 2.05 -r 3 -S 2 -m 3.5 -o 1.25 -e 11
 add 'Receipt' -w 58 -h 12.7 -l 0.333 -r 2.5
 add 'Wide' -w 110 -h 50 -l 3 -r 3 -S 1 -g 2 -e 0
 
-export ANSIBLE_COLLECTIONS_PATH=$collections ANSIBLE_LOCAL_TEMP=$work/ansible-local \
-  ANSIBLE_REMOTE_TEMP=$work/ansible-remote \
-  ANSIBLE_NOCOLOR=1 ANSIBLE_RETRY_FILES_ENABLED=0 ANSIBLE_CONFIG=$work/ansible.cfg
-: >"$work/ansible.cfg"
+# shellcheck source=playbook_env.sh
+. "$(dirname "$0")/playbook_env.sh"
 cat >"$work/playbook.yml" <<'PLAY'
 - hosts: localhost
   gather_facts: false
   tasks:
-    - name: the formats of one root
+    - &gather
+      name: the formats of one root
       sorvane.labels.label_formats_info:
         model: lm7100d
         root: "{{ source }}"
         executable: "{{ program }}"
       register: gathered
       ignore_errors: true
-    - name: the same in check mode
-      sorvane.labels.label_formats_info:
-        model: lm7100d
-        root: "{{ source }}"
-        executable: "{{ program }}"
+    - <<: *gather
+      name: the same in check mode
       check_mode: true
       register: checked
-      ignore_errors: true
-    - name: applied to the other root
+    - &apply
+      name: applied to the other root
       sorvane.labels.label_formats:
         model: lm7100d
         root: "{{ target }}"
@@ -74,15 +70,9 @@ cat >"$work/playbook.yml" <<'PLAY'
         formats: "{{ gathered.label_formats }}"
       register: applied
       when: not gathered.failed
-    - name: applied again
-      sorvane.labels.label_formats:
-        model: lm7100d
-        root: "{{ target }}"
-        executable: "{{ program }}"
-        prune: true
-        formats: "{{ gathered.label_formats }}"
+    - <<: *apply
+      name: applied again
       register: again
-      when: not gathered.failed
     - name: the results, for the test to read
       ansible.builtin.copy:
         content: "{{ {'gathered': gathered, 'checked': checked, 'applied': applied, 'again': again} | to_json }}"

@@ -145,9 +145,10 @@ stdout:
 '''
 
 import json
-import os
 
 from ansible.module_utils.basic import AnsibleModule
+from ansible_collections.sorvane.labels.plugins.module_utils.vnlabeladm import (
+    MODEL_OPTIONS, vnlabeladm_argv)
 
 FORMAT_KEYS = ('name', 'width', 'length', 'gap', 'top', 'bottom', 'left', 'right', 'type',
                'mark', 'mark_offset', 'energy')
@@ -200,23 +201,15 @@ def main():
     )
     module = AnsibleModule(
         argument_spec=dict(
-            model=dict(type='str', required=True),
+            MODEL_OPTIONS,
             queue=dict(type='str'),
             formats=dict(type='list', elements='dict', required=True, options=format_options),
             prune=dict(type='bool', default=False),
-            root=dict(type='path'),
-            executable=dict(type='path', default='vnlabeladm'),
         ),
         supports_check_mode=True,
     )
     p = module.params
-    program = p['executable']
-    if os.path.sep not in program:
-        program = module.get_bin_path(program, required=True)
-
-    argv = [program, '--model', p['model']]
-    if p['root']:
-        argv += ['--root', p['root']]
+    argv = vnlabeladm_argv(module)
     if p['queue']:
         argv += ['--queue', p['queue']]
     argv += ['apply', '-', '--json']

@@ -78,29 +78,15 @@ stderr:
 '''
 
 import json
-import os
 
 from ansible.module_utils.basic import AnsibleModule
+from ansible_collections.sorvane.labels.plugins.module_utils.vnlabeladm import (
+    MODEL_OPTIONS, vnlabeladm_argv)
 
 
 def main():
-    module = AnsibleModule(
-        argument_spec=dict(
-            model=dict(type='str', required=True),
-            root=dict(type='path'),
-            executable=dict(type='path', default='vnlabeladm'),
-        ),
-        supports_check_mode=True,
-    )
-    p = module.params
-    program = p['executable']
-    if os.path.sep not in program:
-        program = module.get_bin_path(program, required=True)
-
-    argv = [program, '--model', p['model']]
-    if p['root']:
-        argv += ['--root', p['root']]
-    argv.append('export')
+    module = AnsibleModule(argument_spec=dict(MODEL_OPTIONS), supports_check_mode=True)
+    argv = vnlabeladm_argv(module) + ['export']
 
     rc, out, err = module.run_command(argv)
     formats = None
