@@ -22,11 +22,9 @@ description:
     and the queue's PPD is sent back at most once.
 version_added: 1.0.0
 author: Sorvane label printer tools
+extends_documentation_fragment:
+  - sorvane.labels.vnlabeladm
 options:
-  model:
-    description: The model directory name, for example C(lm7100d).
-    type: str
-    required: true
   queue:
     description:
       - The CUPS queue whose PPD gets the formats as page sizes. Without it the CUPS side is
@@ -88,13 +86,6 @@ options:
     description: Also remove the formats of the model that I(formats) does not name.
     type: bool
     default: false
-  root:
-    description: The driver's install root, when it is not C(/opt/velnor/Sorvane).
-    type: path
-  executable:
-    description: The C(vnlabeladm) program to run; looked up on the C(PATH) unless a path.
-    type: path
-    default: vnlabeladm
 notes:
   - Supports check mode and diff mode.
 '''

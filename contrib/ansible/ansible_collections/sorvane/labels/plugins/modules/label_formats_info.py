@@ -24,18 +24,8 @@ description:
   - Never changes anything.
 version_added: 1.1.0
 author: Sorvane label printer tools
-options:
-  model:
-    description: The model directory name, for example C(lm7100d).
-    type: str
-    required: true
-  root:
-    description: The driver's install root, when it is not C(/opt/velnor/Sorvane).
-    type: path
-  executable:
-    description: The C(vnlabeladm) program to run; looked up on the C(PATH) unless a path.
-    type: path
-    default: vnlabeladm
+extends_documentation_fragment:
+  - sorvane.labels.vnlabeladm
 notes:
   - Supports check mode; it reads only, so a run in check mode returns the same.
 seealso:
