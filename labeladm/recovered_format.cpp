@@ -121,10 +121,8 @@ class Search {
 
   // Sets the values of the steps from `step` on; true when the files come out whole.
   bool Find(DeclaredFormat& declared, std::size_t step = 0) {
-    if (--tries_ < 0)
-      return false;
     if (step == steps_.size())
-      return FilesAsDeclared(inventory_, format_, declared);
+      return --tries_ >= 0 && FilesAsDeclared(inventory_, format_, declared);
     const Step& s = steps_[step];
     for (double candidate : Candidates(s.estimate(declared.geometry), kTableReach, s.least)) {
       declared.geometry.*s.value = candidate;
@@ -206,9 +204,9 @@ std::optional<RecoveredFormat> RecoverFormat(const ModelInventory& inventory,
         ValueOfDots(fields.markOffsetDots, &LabelGeometry::markOffset, &MediaDots::markOffset);
   }
 
+  // Four numbers and two, which ReadTableGeometry found there.
   const std::vector<double>& a = area.numbers;
   const std::vector<double>& d = dimension.numbers;
-  using at = std::size_t;
   namespace o = media_offset;
   std::vector<Step> steps = {
       {&LabelGeometry::width,
@@ -225,7 +223,7 @@ std::optional<RecoveredFormat> RecoverFormat(const ModelInventory& inventory,
       {&LabelGeometry::leftMargin,
        [&](const LabelGeometry&) { return a[0] * kMmPerPoint; },
        0,
-       {{Place::kArea, at{0}}, {Place::kRecord, o::kPrintOffset, 2}}},
+       {{Place::kArea, 0}, {Place::kRecord, o::kPrintOffset, 2}}},
       {&LabelGeometry::rightMargin,
        [&](const LabelGeometry& g) { return g.width - a[2] * kMmPerPoint; },
        0,
