@@ -136,8 +136,9 @@ TEST_F(ExportTest, ApplyOfTheExportChangesNothingAndGivesAFreshTreeTheSameFiles)
   EXPECT_EQ(exported.out, fresh.Adm({"export"}).out);
 }
 
-// A format not complete in the driver files, one with sensor settings and a later entry of a
-// name already given are left out and named; the others are written, and status 1 says so.
+// A format not complete in the driver files, one whose name is not UTF-8, one with sensor
+// settings and a later entry of a name already given are left out and named; the others are
+// written, and status 1 says so.
 TEST_F(ExportTest, WhatCannotBeDeclaredIsLeftOutAndNamed) {
   Model model;
   ASSERT_EQ(0, model.LabelTool(kFormats[0].Args()).status);
@@ -145,6 +146,7 @@ TEST_F(ExportTest, WhatCannotBeDeclaredIsLeftOutAndNamed) {
       0,
       model.LabelTool({"-n", "Sensing", "-w", "50", "-h", "30", "-S", "1", "-st", "1", "-sd", "2"})
           .status);
+  ASSERT_EQ(0, model.LabelTool({"-n", "Caf\xE9", "-w", "50", "-h", "30"}).status);
   ASSERT_EQ(0, model.LabelTool(kFormats[1].Args()).status);
   std::string area = ReadFile(model.Inf("ImagingArea"));
   area.erase(area.rfind("VnL"));  // the line of Receipt, added last
@@ -158,6 +160,8 @@ TEST_F(ExportTest, WhatCannotBeDeclaredIsLeftOutAndNamed) {
   const std::regex left(
       "vnlabeladm: label format \"Receipt\" \\(VnL[0-9A-F]{12}\\) left out: not complete in the "
       "driver files \\(check says what is missing\\)\n"
+      "vnlabeladm: label format \"Caf\xE9\" \\(VnL[0-9A-F]{12}\\) left out: its name is not UTF-8 "
+      "text, which a format file holds\n"
       "vnlabeladm: label format \"Sensing\" \\(VnL[0-9A-F]{12}\\) left out: its media command file "
       "holds the sensor settings -st 1 -sd 2, which a format file cannot declare\n"
       "vnlabeladm: label format \"Shelf labels\" \\(VnL0C3E06400000\\) left out: the name is that "
