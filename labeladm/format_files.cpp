@@ -6,6 +6,16 @@
 #include "label_id.h"
 #include "media_record.h"
 
+namespace {
+
+bool SameLine(const ModelInventory& inventory, const LabelFormat& format, DriverFile file,
+              const std::string& expected) {
+  const TaggedLine* line = OnlyTaggedLine(inventory, format, file);
+  return line != nullptr && inventory.files[Index(file)].lines[line->line] == expected;
+}
+
+}  // namespace
+
 FormatFiles ExpectedFiles(const DeclaredFormat& format, const std::string& id) {
   const LabelRequest& request = format.request;
   MediaRecord record;
@@ -37,4 +47,16 @@ bool ExpectedPageSize(const DeclaredFormat& format, const std::string& id, const
     return false;
   *size = options.label;
   return true;
+}
+
+bool FilesAsDeclared(const ModelInventory& inventory, const LabelFormat& format,
+                     const DeclaredFormat& declared) {
+  if (!IdFitsFormat(format.id, declared) || format.media.state != MediaFileState::kGood)
+    return false;
+  const FormatFiles expected = ExpectedFiles(declared, format.id);
+  return format.media.bytes == expected.mediaCommand &&
+         SameLine(inventory, format, DriverFile::kFunc, expected.labelEntryLine) &&
+         SameLine(inventory, format, DriverFile::kPaperInfo, expected.paperInfoLine) &&
+         SameLine(inventory, format, DriverFile::kImagingArea, expected.imagingAreaLine) &&
+         SameLine(inventory, format, DriverFile::kPaperDimension, expected.paperDimensionLine);
 }

@@ -7,6 +7,7 @@
 
 #include "format_file.h"
 #include "label_page_size.h"
+#include "model_inventory.h"
 
 struct FormatFiles {
   std::string mediaCommand;        // the whole media command file
@@ -17,6 +18,11 @@ struct FormatFiles {
 };
 
 FormatFiles ExpectedFiles(const DeclaredFormat& format, const std::string& id);
+
+// Whether the format's media command file and four lines (each the only one of its identifier
+// in its file) are exactly what the declared geometry gives under its identifier.
+bool FilesAsDeclared(const ModelInventory& inventory, const LabelFormat& format,
+                     const DeclaredFormat& declared);
 
 // Whether `id` is one the label tool could have made for the format: its name length, width and
 // length fields are the format's.

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "adm_options.h"
+#include "format_completeness.h"
+#include "format_file.h"
 #include "media_record.h"
 #include "model_inventory.h"
 #include "queue_ppd.h"
@@ -28,28 +30,11 @@ const TaggedLine* FirstLine(const ModelInventory& inventory, const LabelFormat& 
 }
 
 std::optional<std::string> MediaType(const LabelFormat& format) {
-  if (format.media.state != MediaFileState::kGood)
+  MediaRecord record;
+  if (format.media.state != MediaFileState::kGood ||
+      !MediaRecordOfFile(format.media.bytes, &record))
     return std::nullopt;
-  const std::size_t at = kMediaCommandHeader.size();
-  switch (static_cast<unsigned char>(format.media.bytes[at + media_offset::kMediaKind])) {
-    case 1:
-      return "die-cut";
-    case 2:
-      return "marks";
-    default:
-      return "continuous";
-  }
-}
-
-bool Complete(const ModelInventory& inventory, const LabelFormat& format) {
-  const TaggedLine* info = FirstLine(inventory, format, DriverFile::kPaperInfo);
-  return info != nullptr && info->name == format.name &&
-         format.lines[Index(DriverFile::kPaperInfo)].size() == 1 &&
-         format.lines[Index(DriverFile::kImagingArea)].size() == 1 &&
-         format.lines[Index(DriverFile::kPaperDimension)].size() == 1 &&
-         format.media.state == MediaFileState::kGood &&
-         MediaFileFitsDimension(*FirstLine(inventory, format, DriverFile::kPaperDimension),
-                                format.media);
+  return MediaTypeName(DecodeMediaRecord(record).mediaKind);
 }
 
 }  // namespace
@@ -85,7 +70,7 @@ int RunList(const AdmContext& context, bool json) {
     const TaggedLine* area = FirstLine(inventory, format, DriverFile::kImagingArea);
     const TaggedLine* dimension = FirstLine(inventory, format, DriverFile::kPaperDimension);
     std::optional<std::string> type = MediaType(format);
-    bool complete = Complete(inventory, format);
+    bool complete = CompleteInDriverFiles(inventory, format);
     nlohmann::json item = {{"name", format.name},
                            {"id", format.id},
                            {"line", format.funcLine + 1},

@@ -132,8 +132,8 @@ MediaFile MediaFileOfBytes(std::string_view bytes) {
   MediaFile media;
   media.state = MediaFileState::kBad;
   media.bytes = std::string(bytes.substr(0, kMediaCommandFileSize + 1));
-  if (bytes.size() == kMediaCommandFileSize &&
-      std::memcmp(bytes.data(), kMediaCommandHeader.data(), kMediaCommandHeader.size()) == 0)
+  MediaRecord record;
+  if (MediaRecordOfFile(media.bytes, &record))
     media.state = MediaFileState::kGood;
   return media;
 }
@@ -297,6 +297,12 @@ const MediaFile& MediaFileOf(const ModelInventory& inventory, const std::string&
   static const MediaFile kNone;
   auto found = inventory.mediaFiles.find(name);
   return found != inventory.mediaFiles.end() ? found->second : kNone;
+}
+
+const TaggedLine* OnlyTaggedLine(const ModelInventory& inventory, const LabelFormat& format,
+                                 DriverFile file) {
+  const std::vector<std::size_t>& lines = format.lines[Index(file)];
+  return lines.size() == 1 ? &inventory.tagged[Index(file)][lines.front()] : nullptr;
 }
 
 std::optional<std::size_t> FindFormatById(const ModelInventory& inventory, const std::string& id) {

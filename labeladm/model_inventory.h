@@ -98,6 +98,10 @@ void ParseModelInventory(const std::string& modelDir, const ModelFiles& files,
 // The media command file of a name, as the inventory read it; kMissing when there is none.
 const MediaFile& MediaFileOf(const ModelInventory& inventory, const std::string& name);
 
+// The format's only line in `file`; null when it has none there or more than one.
+const TaggedLine* OnlyTaggedLine(const ModelInventory& inventory, const LabelFormat& format,
+                                 DriverFile file);
+
 // The position of the format with this identifier (the first, if several), or none.
 std::optional<std::size_t> FindFormatById(const ModelInventory& inventory, const std::string& id);
 std::optional<std::size_t> FindFormatByName(const ModelInventory& inventory,

@@ -14,8 +14,6 @@ namespace {
 
 constexpr int kResolution = static_cast<int>(kPrinterResolution);
 constexpr int kHeadWidth = static_cast<int>(kPrinterHeadWidthDots);
-// The energy rank a record gets when the label tool is given none, at this resolution.
-constexpr int kDefaultEnergy = 13;
 
 double MmOfPoints(double points) {
   return points / 72 * 25.4;
@@ -23,43 +21,6 @@ double MmOfPoints(double points) {
 
 double MmOfDots(double dots) {
   return dots * 25.4 / kResolution;
-}
-
-// The fields of a media record that the label tool's options set.
-struct MediaFields {
-  int widthMm = 0, lengthMm = 0;
-  int energy = 0;
-  int printOffset = 0, printWidth = 0, printLength = 0, feedLength = 0;
-  int topDots = 0, bottomDots = 0, markOffsetDots = 0, markLengthDots = 0;
-  int kind = 0;
-  int st = 0, sd = 0;
-};
-
-MediaFields Decode(const MediaFile& media) {
-  const std::size_t at = kMediaCommandHeader.size();
-  auto byte = [&](std::size_t offset) {
-    return static_cast<int>(static_cast<unsigned char>(media.bytes[at + offset]));
-  };
-  auto dots = [&](std::size_t offset) {
-    return static_cast<int>(static_cast<int16_t>(byte(offset) | byte(offset + 1) << 8));
-  };
-  namespace o = media_offset;
-  MediaFields f;
-  f.widthMm = byte(o::kWidthMm);
-  f.lengthMm = byte(o::kLengthMm) | byte(o::kLengthMm + 1) << 8;
-  f.energy = byte(o::kEnergyRank);
-  f.printOffset = dots(o::kPrintOffset);
-  f.printWidth = dots(o::kPrintWidth);
-  f.printLength = dots(o::kPrintLength);
-  f.feedLength = dots(o::kFeedLength);
-  f.topDots = dots(o::kTopMarginDots);
-  f.bottomDots = dots(o::kBottomMarginDots);
-  f.markOffsetDots = dots(o::kMarkOffsetDots);
-  f.markLengthDots = dots(o::kMarkLengthDots);
-  f.kind = byte(o::kMediaKind);
-  f.st = static_cast<int8_t>(byte(o::kSt));
-  f.sd = static_cast<int8_t>(byte(o::kSd));
-  return f;
 }
 
 struct Margins {
@@ -70,14 +31,10 @@ double Hundredths(double mm) {
   return std::round(mm * 100) / 100;
 }
 
-int Field(const MediaRecord& record, std::size_t offset) {
-  return static_cast<int16_t>(record.bytes[offset] | record.bytes[offset + 1] << 8);
-}
-
 // The two-decimal margin with which the label tool builds a record whose `field` is `wanted`:
 // of those within 0.3 mm of `estimate`, the one in the middle; the estimate when there is none.
 double MatchingMargin(LabelGeometry geometry, double LabelGeometry::*margin, double estimate,
-                      std::size_t field, int wanted) {
+                      int MediaFields::*field, int wanted) {
   constexpr int kSteps = 30;
   std::vector<double> matching;
   for (int step = -kSteps; step <= kSteps; ++step) {
@@ -87,7 +44,7 @@ double MatchingMargin(LabelGeometry geometry, double LabelGeometry::*margin, dou
     geometry.*margin = candidate;
     MediaRecord record;
     BuildMediaRecord(record, geometry, kDieCutLabel, 0, false, 0, 0);
-    if (Field(record, field) == wanted)
+    if (DecodeMediaRecord(record).*field == wanted)
       matching.push_back(candidate);
   }
   if (matching.empty())
@@ -113,10 +70,10 @@ Margins MarginsOfRecord(const MediaFields& f, double width, double length,
   const double labelDots = kHeadWidth - 2.0 * f.printOffset;
   m.left = left ? Hundredths(*left)
                 : MatchingMargin(g, &LabelGeometry::leftMargin, (width - MmOfDots(labelDots)) / 2,
-                                 media_offset::kPrintOffset, f.printOffset);
+                                 &MediaFields::printOffset, f.printOffset);
   g.leftMargin = m.left;
   m.right = MatchingMargin(g, &LabelGeometry::rightMargin, width - m.left - MmOfDots(f.printWidth),
-                           media_offset::kPrintWidth, f.printWidth);
+                           &MediaFields::printWidth, f.printWidth);
   return m;
 }
 
@@ -154,8 +111,10 @@ std::string ReaddCommand(const std::string& modelDir, const std::string& queue,
                                     ? remaining.dimension
                                     : nullptr;
   std::optional<MediaFields> media;
-  if (remaining.media != nullptr && remaining.media->state == MediaFileState::kGood)
-    media = Decode(*remaining.media);
+  MediaRecord record;
+  if (remaining.media != nullptr && remaining.media->state == MediaFileState::kGood &&
+      MediaRecordOfFile(remaining.media->bytes, &record))
+    media = DecodeMediaRecord(record);
 
   std::vector<std::string> words;
   if (const char* root = std::getenv("SORVANE_ROOT"); root != nullptr && *root != '\0')
@@ -217,18 +176,18 @@ std::string ReaddCommand(const std::string& modelDir, const std::string& queue,
 
   if (media) {
     // The record's media kind is the label tool's -S value.
-    if (media->kind == kDieCutLabel)
+    if (media->mediaKind == kDieCutLabel)
       option("-g",
              MmOfDots(media->feedLength - media->printLength - media->topDots - media->bottomDots),
              false);
-    if (media->kind == kDieCutLabel || media->kind == kMediaWithMarks)
-      words.insert(words.end(), {"-S", std::to_string(media->kind)});
-    if (media->kind == kMediaWithMarks) {
+    if (media->mediaKind == kDieCutLabel || media->mediaKind == kMediaWithMarks)
+      words.insert(words.end(), {"-S", std::to_string(media->mediaKind)});
+    if (media->mediaKind == kMediaWithMarks) {
       option("-m", MmOfDots(media->markLengthDots), true);
       option("-o", MmOfDots(media->markOffsetDots), true);
     }
-    if (media->energy != kDefaultEnergy)
-      words.insert(words.end(), {"-e", std::to_string(media->energy)});
+    if (media->energyRank != DefaultEnergyRank(kResolution))
+      words.insert(words.end(), {"-e", std::to_string(media->energyRank)});
     if (media->st != 0)
       words.insert(words.end(), {"-st", std::to_string(media->st)});
     if (media->sd != 0)

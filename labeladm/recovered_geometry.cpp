@@ -94,14 +94,12 @@ struct MediaWholeMm {
 };
 
 std::optional<MediaWholeMm> WholeMmOf(const MediaFile& media) {
-  if (media.state != MediaFileState::kGood)
+  MediaRecord record;
+  if (media.state != MediaFileState::kGood || !MediaRecordOfFile(media.bytes, &record))
     return std::nullopt;
-  const std::size_t at = kMediaCommandHeader.size();
-  auto byte = [&](std::size_t offset) {
-    return static_cast<unsigned>(static_cast<unsigned char>(media.bytes[at + offset]));
-  };
-  return MediaWholeMm{byte(media_offset::kWidthMm),
-                      byte(media_offset::kLengthMm) | byte(media_offset::kLengthMm + 1) << 8};
+  const MediaFields fields = DecodeMediaRecord(record);
+  return MediaWholeMm{static_cast<unsigned>(fields.widthMm),
+                      static_cast<unsigned>(fields.lengthMm)};
 }
 
 // What the two table lines say, as intervals.
@@ -256,10 +254,12 @@ bool MediaFileFitsDimension(const TaggedLine& dimension, const MediaFile& media)
          MayTruncateTo(FromPoints(dimension.numbers[1]), recorded->length, 0xFFFF);
 }
 
-std::string MillimetreText(double mm) {
+std::string MillimetreText(double mm, int decimals) {
   char text[64];
-  snprintf(text, sizeof text, "%.2f", mm);
+  snprintf(text, sizeof text, "%.*f", decimals, mm);
   std::string s = text;
+  if (s.find('.') == std::string::npos)
+    return s;
   while (s.back() == '0')
     s.pop_back();
   if (s.back() == '.')

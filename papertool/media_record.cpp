@@ -97,6 +97,10 @@ MediaDots ComputeMediaDots(const LabelGeometry& geometry) {
   return dots;
 }
 
+int DefaultEnergyRank(int resolution) {
+  return resolution == 203 ? 13 : 10;
+}
+
 int BuildMediaRecord(MediaRecord& record, const LabelGeometry& geometry, int32_t mediaType,
                      int32_t energyRank, bool energyGiven, int8_t st, int8_t sd) {
   namespace at = media_offset;
@@ -118,7 +122,7 @@ int BuildMediaRecord(MediaRecord& record, const LabelGeometry& geometry, int32_t
   if (energyGiven)
     record.bytes[at::kEnergyRank] = static_cast<uint8_t>(energyRank & 0xFF);
   else
-    record.bytes[at::kEnergyRank] = resolution == 203 ? 13 : 10;
+    record.bytes[at::kEnergyRank] = static_cast<uint8_t>(DefaultEnergyRank(resolution));
   if (mediaType != kContinuousTape) {
     record.bytes[at::kSt] = static_cast<uint8_t>(st);
     record.bytes[at::kSd] = static_cast<uint8_t>(sd);
@@ -167,4 +171,36 @@ std::string MediaCommandFileBytes(const MediaRecord& record) {
   std::string bytes(kMediaCommandHeader.begin(), kMediaCommandHeader.end());
   bytes.append(record.bytes.begin(), record.bytes.end());
   return bytes;
+}
+
+bool MediaRecordOfFile(std::string_view file, MediaRecord* record) {
+  const std::string_view header(reinterpret_cast<const char*>(kMediaCommandHeader.data()),
+                                kMediaCommandHeader.size());
+  if (file.size() != header.size() + kMediaRecordSize || file.substr(0, header.size()) != header)
+    return false;
+  std::memcpy(record->bytes.data(), file.data() + header.size(), kMediaRecordSize);
+  return true;
+}
+
+MediaFields DecodeMediaRecord(const MediaRecord& record) {
+  namespace at = media_offset;
+  auto dots = [&](std::size_t offset) {
+    return static_cast<int>(record.bytes[offset] | record.bytes[offset + 1] << 8);
+  };
+  MediaFields f;
+  f.energyRank = record.bytes[at::kEnergyRank];
+  f.widthMm = record.bytes[at::kWidthMm];
+  f.lengthMm = dots(at::kLengthMm);
+  f.printOffset = static_cast<int16_t>(dots(at::kPrintOffset));
+  f.printWidth = dots(at::kPrintWidth);
+  f.printLength = dots(at::kPrintLength);
+  f.feedLength = dots(at::kFeedLength);
+  f.topDots = dots(at::kTopMarginDots);
+  f.bottomDots = dots(at::kBottomMarginDots);
+  f.markOffsetDots = dots(at::kMarkOffsetDots);
+  f.markLengthDots = dots(at::kMarkLengthDots);
+  f.mediaKind = record.bytes[at::kMediaKind];
+  f.st = static_cast<int8_t>(record.bytes[at::kSt]);
+  f.sd = static_cast<int8_t>(record.bytes[at::kSd]);
+  return f;
 }

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "label_request.h"
 
@@ -59,12 +60,40 @@ struct MediaDots {
 };
 MediaDots ComputeMediaDots(const LabelGeometry& geometry);
 
+// The energy rank a record gets when none is given, at a resolution in dots per inch.
+int DefaultEnergyRank(int resolution);
+
 // Fills a cleared record from the geometry. Always 0.
 int BuildMediaRecord(MediaRecord& record, const LabelGeometry& geometry, int32_t mediaType,
                      int32_t energyRank, bool energyGiven, int8_t st, int8_t sd);
 
 // The content of a media command file: the header, then the record.
 std::string MediaCommandFileBytes(const MediaRecord& record);
+
+// The record a media command file holds. False when the bytes are not a media command file (the
+// header and a whole record, nothing more).
+bool MediaRecordOfFile(std::string_view file, MediaRecord* record);
+
+// The fields of a record as BuildMediaRecord stored them. A dot value is read as the record's
+// unsigned 16 bits, the print offset as signed (a label a dot wider than the head starts it
+// before the first dot); the sensor settings are signed bytes.
+struct MediaFields {
+  int energyRank = 0;
+  int widthMm = 0;   // low 8 bits
+  int lengthMm = 0;  // low 16 bits
+  int printOffset = 0;
+  int printWidth = 0;
+  int printLength = 0;
+  int feedLength = 0;
+  int topDots = 0;
+  int bottomDots = 0;
+  int markOffsetDots = 0;
+  int markLengthDots = 0;
+  int mediaKind = 0;  // 1 die-cut, 2 marks, 0 any other media type
+  int st = 0;
+  int sd = 0;
+};
+MediaFields DecodeMediaRecord(const MediaRecord& record);
 
 // Replaces "<root>/<model>/inf/customtape/<name>.bin" with the header and the record; the file
 // is either whole or left as it was, and has the mode a plain create-or-truncate would give it.

@@ -172,6 +172,61 @@ TEST(BuildMediaRecord, SizesBeyondThirtyTwoBitsOfDotsSaturate) {
   }
 }
 
+// What the builder stores comes back field by field, with the record's widths: dot values up to
+// 65535 (a label of 8 m), a print offset before the head's first dot, signed sensor settings.
+TEST(DecodeMediaRecord, GivesBackWhatTheBuilderStored) {
+  const MediaFields die = DecodeMediaRecord(Build(Example30(), 1, 11, true, 1, -2));
+  EXPECT_EQ(11, die.energyRank);
+  EXPECT_EQ(30, die.widthMm);
+  EXPECT_EQ(30, die.lengthMm);
+  EXPECT_EQ(308, die.printOffset);
+  EXPECT_EQ(216, die.printWidth);
+  EXPECT_EQ(192, die.printLength);
+  EXPECT_EQ(264, die.feedLength);
+  EXPECT_EQ(24, die.topDots);
+  EXPECT_EQ(24, die.bottomDots);
+  EXPECT_EQ(1, die.mediaKind);
+  EXPECT_EQ(1, die.st);
+  EXPECT_EQ(-2, die.sd);
+
+  LabelGeometry marked = Example30();
+  marked.mark = 3.5;
+  marked.markOffset = 2;
+  const MediaFields marks = DecodeMediaRecord(Build(marked, 2, 0, false));
+  EXPECT_EQ(13, marks.energyRank);
+  EXPECT_EQ(2, marks.mediaKind);
+  EXPECT_EQ(28, marks.markLengthDots);
+  EXPECT_EQ(16, marks.markOffsetDots);
+
+  LabelGeometry longLabel = Example30();
+  longLabel.width = 300.5;
+  longLabel.length = 8000;
+  longLabel.gap = 150;
+  longLabel.leftMargin = 100;
+  longLabel.rightMargin = 100;
+  const MediaFields big = DecodeMediaRecord(Build(longLabel, 1, 0, false));
+  EXPECT_EQ(300 & 0xFF, big.widthMm);
+  EXPECT_EQ(8000, big.lengthMm);
+  EXPECT_EQ(63937 - 48, big.printLength);
+  EXPECT_EQ(63937 + 1199, big.feedLength);
+  // 100.5 mm of label between the left margins is 803 dots: printing starts 14 dots in.
+  EXPECT_EQ(14, big.printOffset);
+  longLabel.leftMargin = longLabel.rightMargin = 97;
+  EXPECT_EQ(-9, DecodeMediaRecord(Build(longLabel, 1, 0, false)).printOffset);
+}
+
+TEST(MediaRecordOfFile, TakesOnlyAWholeMediaCommandFile) {
+  const MediaRecord built = Build(Example30(), 1, 11, true);
+  const std::string file = MediaCommandFileBytes(built);
+  MediaRecord read;
+  ASSERT_TRUE(MediaRecordOfFile(file, &read));
+  EXPECT_EQ(built.bytes, read.bytes);
+  std::string otherHeader = file;
+  otherHeader[2] = 'X';
+  for (const std::string& bad : {file.substr(0, 131), file + "x", otherHeader, std::string()})
+    EXPECT_FALSE(MediaRecordOfFile(bad, &read)) << bad.size();
+}
+
 TEST(WriteMediaCommandFile, WritesHeaderAndRecordOrNothing) {
   TempDir root;
   ScopedInstallRoot install(root.path());
