@@ -87,6 +87,33 @@ SplitInput SplitAtNewline(const uint8_t* data, std::size_t size, std::size_t max
   return {std::string(head.substr(0, maxHead)), rest};
 }
 
+std::vector<std::string_view> SplitParts(const uint8_t* data, std::size_t size) {
+  std::string_view rest(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string_view> parts;
+  for (std::size_t at; (at = rest.find(kPartBreak)) != std::string_view::npos;) {
+    parts.push_back(rest.substr(0, at));
+    rest.remove_prefix(at + kPartBreak.size());
+  }
+  parts.push_back(rest);
+  return parts;
+}
+
+std::vector<double> TakeNumbers(std::string_view& text, std::size_t count) {
+  const std::string copy(text);  // strtod reads up to a NUL
+  const char* at = copy.c_str();
+  std::vector<double> numbers;
+  while (numbers.size() < count) {
+    char* end = nullptr;
+    double value = std::strtod(at, &end);
+    if (end == at)
+      break;
+    numbers.push_back(value);
+    at = end;
+  }
+  text.remove_prefix(static_cast<std::size_t>(at - copy.c_str()));
+  return numbers;
+}
+
 void Require(bool condition, const char* what) {
   if (!condition) {
     fprintf(stderr, "broken promise: %s\n", what);

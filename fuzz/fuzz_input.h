@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // A memory file whose path a reader can open; holds exactly the last bytes put into it.
 class MemoryFile {
@@ -34,6 +35,16 @@ struct SplitInput {
   std::string_view rest;
 };
 SplitInput SplitAtNewline(const uint8_t* data, std::size_t size, std::size_t maxHead);
+
+// Splits the input at every form feed that a newline follows (kPartBreak) into the parts
+// between: the contents of several files, which a seed writes one after the other with the break
+// on a line of its own (each part then keeps its last newline). Without a break, one part.
+inline constexpr std::string_view kPartBreak = "\f\n";
+std::vector<std::string_view> SplitParts(const uint8_t* data, std::size_t size);
+
+// The blank-separated numbers at the front of `text`, as strtod reads them ("nan", "-inf" and
+// "0x1p99" included), at most `count`; `text` is left at what follows the last one.
+std::vector<double> TakeNumbers(std::string_view& text, std::size_t count);
 
 // Stops the run (and so reports the input) when a parser breaks a promise it makes.
 void Require(bool condition, const char* what);

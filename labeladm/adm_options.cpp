@@ -24,6 +24,18 @@ std::string ModelFromInvocation(std::string_view invocation) {
   return LabelModel(invocation.substr(kProgram.size() + 1));
 }
 
+// Whether any command takes `name` with a value; which command it belongs to is checked once the
+// command word is known, since options may stand before it.
+bool TakesValue(const std::string& name) {
+  for (const AdmCommand& entry : AdmCommands()) {
+    for (const std::string& option : entry.valueOptions) {
+      if (option == name)
+        return true;
+    }
+  }
+  return false;
+}
+
 const AdmCommand* FindCommand(const std::string& name) {
   for (const AdmCommand& entry : AdmCommands()) {
     if (name == entry.name)
@@ -41,6 +53,8 @@ const std::vector<AdmCommand>& AdmCommands() {
       {"repair", {"--dry-run"}, 0, "repair [--dry-run]"},
       {"remove", {"--local"}, 1, "remove NAME [--local]"},
       {"apply", {"--prune", "--check", "--json"}, 1, "apply FILE [--prune] [--check] [--json]"},
+      {"export", {}, 0, "export [--output FILE]", {"--output"}},
+      {"show", {"--svg"}, 1, "show NAME [--svg]"},
   };
   return commands;
 }
@@ -55,6 +69,7 @@ std::string AdmUsage(const std::string& program) {
 bool ParseAdmCommandLine(const std::string& invocationName, const std::vector<std::string>& args,
                          AdmCommandLine& line, std::string& error) {
   std::vector<std::string> flags;
+  std::vector<std::pair<std::string, std::string>> values;
   std::string model;
   bool modelGiven = false;
   bool operandsOnly = false;
@@ -83,7 +98,8 @@ bool ParseAdmCommandLine(const std::string& invocationName, const std::vector<st
       value = arg.substr(equals + 1);
       hasValue = true;
     }
-    if (name == "--model" || name == "--root" || name == "--queue") {
+    const bool commandValue = TakesValue(name);
+    if (name == "--model" || name == "--root" || name == "--queue" || commandValue) {
       if (!hasValue) {
         if (i + 1 >= args.size()) {
           error = name + " needs a value";
@@ -95,7 +111,9 @@ bool ParseAdmCommandLine(const std::string& invocationName, const std::vector<st
         error = name + " needs a value";
         return false;
       }
-      if (name == "--model") {
+      if (commandValue) {
+        values.emplace_back(name, value);
+      } else if (name == "--model") {
         model = value;
         modelGiven = true;
       } else if (name == "--root") {
@@ -139,6 +157,14 @@ bool ParseAdmCommandLine(const std::string& invocationName, const std::vector<st
     }
     line.flags.insert(flag);
   }
+  for (const auto& [name, value] : values) {
+    if (std::find(entry->valueOptions.begin(), entry->valueOptions.end(), name) ==
+        entry->valueOptions.end()) {
+      error = "the " + line.command + " command has no option " + name;
+      return false;
+    }
+    line.values[name] = value;
+  }
   if (line.operands.size() != entry->operands) {
     error = "usage: " + std::string(kProgram) + " " + entry->synopsis;
     return false;
@@ -148,4 +174,9 @@ bool ParseAdmCommandLine(const std::string& invocationName, const std::vector<st
 
 bool HasFlag(const AdmCommandLine& line, const char* flag) {
   return line.flags.count(flag) != 0;
+}
+
+std::string ValueOf(const AdmCommandLine& line, const char* option) {
+  auto found = line.values.find(option);
+  return found != line.values.end() ? found->second : std::string();
 }

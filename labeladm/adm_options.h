@@ -3,6 +3,7 @@
 // operands. The model comes from --model or from the invocation name vnlabeladm_<model>.
 #pragma once
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,7 +14,8 @@ struct AdmCommandLine {
   std::string queue;     // --queue, empty when not given: the CUPS side is left out
   std::string command;   // "list", "check", ...
   std::vector<std::string> operands;
-  std::set<std::string> flags;  // the command's flags as given, e.g. "--json"
+  std::set<std::string> flags;                // the command's flags as given, e.g. "--json"
+  std::map<std::string, std::string> values;  // the command's options with a value, e.g. "--output"
   bool help = false;
 };
 
@@ -23,6 +25,7 @@ struct AdmCommand {
   std::vector<std::string> flags;
   std::size_t operands;  // exactly this many
   const char* synopsis;  // after "vnlabeladm [--model M] [--root DIR] [--queue Q] "
+  std::vector<std::string> valueOptions = {};  // "--name VALUE" or "--name=VALUE"
 };
 
 const std::vector<AdmCommand>& AdmCommands();
@@ -42,3 +45,5 @@ bool ParseAdmCommandLine(const std::string& invocationName, const std::vector<st
                          AdmCommandLine& line, std::string& error);
 
 bool HasFlag(const AdmCommandLine& line, const char* flag);
+// The value of a command's option; empty when it is not given.
+std::string ValueOf(const AdmCommandLine& line, const char* option);

@@ -29,6 +29,9 @@ TEST(AdmCommandLine, ModelCommandAndOptions) {
       {"vnlabeladm_lm7100d", {"check", "extra"}, nullptr, nullptr},
       {"vnlabeladm_lm7100d", {"check", "--queue"}, nullptr, nullptr},  // no value
       {"vnlabeladm_lm7100d", {"check", "--root="}, nullptr, nullptr},
+      {"vnlabeladm_lm7100d", {"export", "--output"}, nullptr, nullptr},     // no value
+      {"vnlabeladm_lm7100d", {"list", "--output", "f"}, nullptr, nullptr},  // not list's option
+      {"vnlabeladm_lm7100d", {"show"}, nullptr, nullptr},                   // NAME missing
   };
   for (const Case& c : cases) {
     AdmCommandLine line;
@@ -59,6 +62,21 @@ TEST(AdmCommandLine, ValuesFlagsAndOperands) {
   EXPECT_EQ(line.queue, "lp");
   EXPECT_EQ(line.operands, std::vector<std::string>{"Shelf labels"});
   EXPECT_TRUE(HasFlag(line, "--local"));
+}
+
+TEST(AdmCommandLine, OptionsWithAValue) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--output", "out.json", "export"}, {"export", "--output=out.json"}}) {
+    AdmCommandLine line;
+    std::string error;
+    ASSERT_TRUE(ParseAdmCommandLine("vnlabeladm_lm7100d", args, line, error)) << error;
+    EXPECT_EQ(ValueOf(line, "--output"), "out.json");
+    EXPECT_TRUE(line.operands.empty());
+  }
+  AdmCommandLine line;
+  std::string error;
+  ASSERT_TRUE(ParseAdmCommandLine("vnlabeladm_lm7100d", {"export"}, line, error)) << error;
+  EXPECT_EQ(ValueOf(line, "--output"), "");
 }
 
 TEST(AdmCommandLine, HelpNeedsNothingElse) {

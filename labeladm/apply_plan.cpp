@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 
+#include "format_completeness.h"
 #include "format_files.h"
 #include "label_page_size.h"
 #include "page_size_match.h"
@@ -11,36 +12,6 @@
 #include "ppd_text.h"
 
 namespace {
-
-// The text of the only line the format has in `file`, or null when it has none or several.
-const std::string* OnlyLine(const ModelInventory& inventory, const LabelFormat& format,
-                            DriverFile file) {
-  const std::vector<std::size_t>& lines = format.lines[Index(file)];
-  if (lines.size() != 1)
-    return nullptr;
-  const TaggedLine& tagged = inventory.tagged[Index(file)][lines.front()];
-  return &inventory.files[Index(file)].lines[tagged.line];
-}
-
-bool SameLine(const std::string* actual, const std::string& expected) {
-  return actual != nullptr && *actual == expected;
-}
-
-// Whether the format's media command file and four lines are exactly what the declared
-// geometry gives under its identifier.
-bool FilesAsDeclared(const ModelInventory& inventory, const LabelFormat& format,
-                     const DeclaredFormat& declared) {
-  if (!IdFitsFormat(format.id, declared) || format.media.state != MediaFileState::kGood)
-    return false;
-  const FormatFiles expected = ExpectedFiles(declared, format.id);
-  return format.media.bytes == expected.mediaCommand &&
-         SameLine(OnlyLine(inventory, format, DriverFile::kFunc), expected.labelEntryLine) &&
-         SameLine(OnlyLine(inventory, format, DriverFile::kPaperInfo), expected.paperInfoLine) &&
-         SameLine(OnlyLine(inventory, format, DriverFile::kImagingArea),
-                  expected.imagingAreaLine) &&
-         SameLine(OnlyLine(inventory, format, DriverFile::kPaperDimension),
-                  expected.paperDimensionLine);
-}
 
 // The queue's label page sizes, indexed once per run: a re-run over a thousand formats asks for
 // each of them.

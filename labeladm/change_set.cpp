@@ -4,10 +4,12 @@
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
+#include <set>
 #include <unistd.h>
 
 #include "driver_paths.h"
 #include "file_io.h"
+#include "line_file.h"
 
 namespace {
 
@@ -83,10 +85,30 @@ bool LockAndReadModel(const std::string& modelDir, ModelLock& lock, ModelInvento
 
 void AddRemoval(const ModelInventory& inventory, const std::string& funcId,
                 const std::string& paperId, ChangeSet& changes, const std::string& selection) {
+  std::set<std::string> formatIds;
+  for (const LabelFormat& format : inventory.formats)
+    formatIds.insert(format.id);
   for (auto& [path, rule] : RemovalRewrites(inventory.modelDir, funcId, paperId, selection)) {
     for (DriverFile file : kDriverFiles) {
-      if (inventory.files[Index(file)].path == path)
-        changes.files[Index(file)].rules.push_back(rule);
+      if (inventory.files[Index(file)].path != path)
+        continue;
+      FileChange& change = changes.files[Index(file)];
+      if (rule.action != LineAction::kDrop) {
+        change.rules.push_back(rule);
+        continue;
+      }
+      // The label tool drops every line that holds the identifier anywhere; a line that begins
+      // with another format's identifier is that format's, whatever was run onto its end.
+      std::set<std::size_t> others;
+      for (const TaggedLine& tagged : inventory.tagged[Index(file)]) {
+        if (tagged.id != rule.needle && formatIds.count(tagged.id) != 0)
+          others.insert(tagged.line);
+      }
+      const std::vector<std::string>& lines = inventory.files[Index(file)].lines;
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (LineContains(lines[i], rule.needle) && others.count(i) == 0)
+          change.lines[i] = std::nullopt;
+      }
     }
   }
 }

@@ -25,9 +25,6 @@ struct TypeName {
 constexpr TypeName kTypes[] = {
     {"continuous", kContinuousTape}, {"die-cut", kDieCutLabel}, {"marks", kMediaWithMarks}};
 
-const char* const kKeys[] = {"name", "width", "length", "gap",  "top",         "bottom",
-                             "left", "right", "type",   "mark", "mark_offset", "energy"};
-
 // An entry that gives a key twice says two things, and the parser would keep only the last.
 struct DuplicateKey {
   std::size_t entry = 0;
@@ -134,7 +131,7 @@ bool ReadEntry(const json& entry, DeclaredFormat* format, std::string* err) {
   }
   for (const auto& item : entry.items()) {
     bool known = false;
-    for (const char* key : kKeys)
+    for (const char* key : kFormatFileKeys)
       known = known || item.key() == key;
     if (!known) {
       *err = "unknown key \"" + item.key() + "\"";

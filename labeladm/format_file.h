@@ -3,11 +3,17 @@
 // the label tool's own checks before anything is done with the file.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "label_request.h"
+
+// The keys of an entry, in the order the README gives them and a written file has them.
+inline constexpr std::array<const char*, 12> kFormatFileKeys = {
+    "name", "width", "length", "gap",  "top",         "bottom",
+    "left", "right", "type",   "mark", "mark_offset", "energy"};
 
 // Reads a format file's text. False with the reason in `err`: the place of a JSON syntax error,
 // or the entry's index (from 0), its name when it has one, and what is wrong with it.

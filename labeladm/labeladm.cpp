@@ -6,8 +6,10 @@
 #include "adm_context.h"
 #include "adm_options.h"
 #include "apply_command.h"
+#include "export_command.h"
 #include "list_command.h"
 #include "repair_commands.h"
+#include "show_command.h"
 
 void AdmError(const std::string& message) {
   fflush(stdout);
@@ -43,6 +45,10 @@ int RunLabelAdm(const std::string& invocationName, const std::vector<std::string
     return RunApply(context, ApplyOptions{line.operands.front(), HasFlag(line, "--prune"),
                                           HasFlag(line, "--check"), HasFlag(line, "--json")});
   }
+  if (line.command == "export")
+    return RunExport(context, ValueOf(line, "--output"));
+  if (line.command == "show")
+    return RunShow(context, line.operands.front(), HasFlag(line, "--svg"));
   AdmError("the " + line.command + " command is not available");
   return kAdmUsage;
 }

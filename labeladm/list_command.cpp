@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "adm_options.h"
+#include "format_completeness.h"
 #include "format_file.h"
 #include "label_units.h"
 #include "media_record.h"
@@ -32,17 +33,6 @@ std::optional<std::string> MediaType(const LabelFormat& format) {
       !MediaRecordOfFile(format.media.bytes, &record))
     return std::nullopt;
   return MediaTypeName(DecodeMediaRecord(record).mediaKind);
-}
-
-bool Complete(const ModelInventory& inventory, const LabelFormat& format) {
-  const TaggedLine* info = FirstLine(inventory, format, DriverFile::kPaperInfo);
-  return info != nullptr && info->name == format.name &&
-         format.lines[Index(DriverFile::kPaperInfo)].size() == 1 &&
-         format.lines[Index(DriverFile::kImagingArea)].size() == 1 &&
-         format.lines[Index(DriverFile::kPaperDimension)].size() == 1 &&
-         format.media.state == MediaFileState::kGood &&
-         MediaFileFitsDimension(*FirstLine(inventory, format, DriverFile::kPaperDimension),
-                                format.media);
 }
 
 }  // namespace
@@ -78,7 +68,7 @@ int RunList(const AdmContext& context, bool json) {
     const TaggedLine* area = FirstLine(inventory, format, DriverFile::kImagingArea);
     const TaggedLine* dimension = FirstLine(inventory, format, DriverFile::kPaperDimension);
     std::optional<std::string> type = MediaType(format);
-    bool complete = Complete(inventory, format);
+    bool complete = CompleteInDriverFiles(inventory, format);
     nlohmann::json item = {{"name", format.name},
                            {"id", format.id},
                            {"line", format.funcLine + 1},

@@ -39,16 +39,9 @@ bool Fail(std::string& error, const std::string& path, int code) {
   return false;
 }
 
-bool ReadLines(const std::string& path, std::vector<std::string>& lines, std::string& error) {
+bool ReadText(const std::string& path, std::string& text, std::string& error) {
   UniqueFd in = OpenForReading(path);
-  if (!in.valid())
-    return Fail(error, path, errno);
-  LineReader reader(in.get());
-  std::string line;
-  long count;
-  while ((count = reader.Next(line)) > 0)
-    lines.push_back(line);
-  if (count < 0)
+  if (!in.valid() || !ReadAll(in.get(), &text))
     return Fail(error, path, errno);
   return true;
 }
@@ -68,13 +61,13 @@ LineForm FormOf(DriverFile file) {
   return LineForm::kTable;
 }
 
-// A media command file of the customtape directory, read whole (up to one byte more than a good
-// one has). False with `error` when it is there but cannot be read.
-bool ReadMediaFile(const std::string& path, MediaFile& media, std::string& error) {
+// A media command file of the customtape directory, read up to one byte more than a good one
+// has. False with `error` when it is there but cannot be read; `bytes` stays unset when it is
+// gone.
+bool ReadMediaFile(const std::string& path, std::optional<std::string>& bytes, std::string& error) {
   UniqueFd in = OpenForReading(path);
   if (!in.valid())
     return errno == ENOENT || Fail(error, path, errno);
-  media.state = MediaFileState::kBad;
   char buffer[kMediaCommandFileSize + 1];
   std::size_t got = 0;
   while (got < sizeof buffer) {
@@ -87,11 +80,19 @@ bool ReadMediaFile(const std::string& path, MediaFile& media, std::string& error
       break;
     got += static_cast<std::size_t>(n);
   }
-  media.bytes.assign(buffer, got);
+  bytes.emplace(buffer, got);
+  return true;
+}
+
+// Good when it is the 132 bytes of a media command file; of a longer one, one byte more is kept.
+MediaFile MediaFileOfBytes(std::string_view bytes) {
+  MediaFile media;
+  media.state = MediaFileState::kBad;
+  media.bytes = std::string(bytes.substr(0, kMediaCommandFileSize + 1));
   MediaRecord record;
   if (MediaRecordOfFile(media.bytes, &record))
     media.state = MediaFileState::kGood;
-  return true;
+  return media;
 }
 
 bool EndsWith(const std::string& text, std::string_view tail) {
@@ -138,13 +139,40 @@ std::string DriverFileLabel(DriverFile file) {
 
 bool ReadModelInventory(const std::string& modelDir, ModelInventory& inventory,
                         std::string& error) {
+  ModelFiles files;
+  for (DriverFile file : kDriverFiles) {
+    if (!ReadText(PathOf(modelDir, file), files.texts[Index(file)], error))
+      return false;
+  }
+  const std::string inf = InfDirPath(modelDir);
+  const std::string customtape = inf + "/customtape";
+  if (!ListDirectory(inf, files.infNames, error) ||
+      !ListDirectory(customtape, files.customtapeNames, error))
+    return false;
+  for (const std::string& name : files.customtapeNames) {
+    if (EndsWith(name, kTempSuffix) || !EndsWith(name, ".bin"))
+      continue;
+    std::optional<std::string> bytes;
+    if (!ReadMediaFile(customtape + "/" + name, bytes, error))
+      return false;
+    if (bytes)
+      files.mediaBytes.emplace(name, std::move(*bytes));
+  }
+  ParseModelInventory(modelDir, files, inventory);
+  return true;
+}
+
+void ParseModelInventory(const std::string& modelDir, const ModelFiles& files,
+                         ModelInventory& inventory) {
   inventory = ModelInventory();
   inventory.modelDir = modelDir;
   for (DriverFile file : kDriverFiles) {
     DriverText& text = inventory.files[Index(file)];
     text.path = PathOf(modelDir, file);
-    if (!ReadLines(text.path, text.lines, error))
-      return false;
+    LineReader reader(files.texts[Index(file)]);
+    std::string_view line;
+    while (reader.Next(&line) > 0)
+      text.lines.emplace_back(line);
     if (file == DriverFile::kSettings)
       continue;
     for (std::size_t i = 0; i < text.lines.size(); ++i) {
@@ -199,16 +227,14 @@ bool ReadModelInventory(const std::string& modelDir, ModelInventory& inventory,
 
   const std::string inf = InfDirPath(modelDir);
   const std::string customtape = inf + "/customtape";
-  std::vector<std::string> names;
-  if (!ListDirectory(inf, names, error))
-    return false;
-  for (const std::string& name : names) {
+  std::vector<std::string> infNames = files.infNames;
+  std::sort(infNames.begin(), infNames.end());
+  for (const std::string& name : infNames) {
     if (EndsWith(name, kTempSuffix))
       inventory.tempFiles.push_back(inf + "/" + name);
   }
-  names.clear();
-  if (!ListDirectory(customtape, names, error))
-    return false;
+  std::vector<std::string> names = files.customtapeNames;
+  std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
     if (EndsWith(name, kTempSuffix))
       inventory.tempFiles.push_back(customtape + "/" + name);
@@ -216,19 +242,25 @@ bool ReadModelInventory(const std::string& modelDir, ModelInventory& inventory,
       inventory.mediaFileNames.push_back(name);
   }
   for (const std::string& file : inventory.mediaFileNames) {
-    const std::string name = file.substr(0, file.size() - 4);
-    if (!ReadMediaFile(customtape + "/" + file, inventory.mediaFiles[name], error))
-      return false;
+    MediaFile& media = inventory.mediaFiles[file.substr(0, file.size() - 4)];
+    // A file listed and gone by the time it was read stays missing.
+    if (auto bytes = files.mediaBytes.find(file); bytes != files.mediaBytes.end())
+      media = MediaFileOfBytes(bytes->second);
   }
   for (LabelFormat& format : inventory.formats)
     format.media = MediaFileOf(inventory, format.name);
-  return true;
 }
 
 const MediaFile& MediaFileOf(const ModelInventory& inventory, const std::string& name) {
   static const MediaFile kNone;
   auto found = inventory.mediaFiles.find(name);
   return found != inventory.mediaFiles.end() ? found->second : kNone;
+}
+
+const TaggedLine* OnlyTaggedLine(const ModelInventory& inventory, const LabelFormat& format,
+                                 DriverFile file) {
+  const std::vector<std::size_t>& lines = format.lines[Index(file)];
+  return lines.size() == 1 ? &inventory.tagged[Index(file)][lines.front()] : nullptr;
 }
 
 std::optional<std::size_t> FindFormatById(const ModelInventory& inventory, const std::string& id) {

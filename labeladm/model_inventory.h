@@ -66,8 +66,27 @@ std::string DriverFileLabel(DriverFile file);  // "function-definition file", ..
 // cannot be read; a missing customtape directory holds no media command files.
 bool ReadModelInventory(const std::string& modelDir, ModelInventory& inventory, std::string& error);
 
+// A model's files as ReadModelInventory reads them, before anything is made of them.
+struct ModelFiles {
+  std::array<std::string, kDriverFileCount> texts;  // each driver file's bytes
+  std::vector<std::string> infNames;                // the entries of inf/, in any order
+  std::vector<std::string> customtapeNames;         // the entries of inf/customtape/
+  // The bytes of the media command files ("<name>.bin") of customtapeNames, as far as they count:
+  // up to one byte more than a good one has. A file listed and gone before it was read is not
+  // here.
+  std::map<std::string, std::string> mediaBytes;
+};
+
+// The inventory the files give; reads and writes nothing (ReadModelInventory's parsing).
+void ParseModelInventory(const std::string& modelDir, const ModelFiles& files,
+                         ModelInventory& inventory);
+
 // The media command file of a name, as the inventory read it; kMissing when there is none.
 const MediaFile& MediaFileOf(const ModelInventory& inventory, const std::string& name);
+
+// The format's only line in `file`; null when it has none there or more than one.
+const TaggedLine* OnlyTaggedLine(const ModelInventory& inventory, const LabelFormat& format,
+                                 DriverFile file);
 
 // The position of the format with this identifier (the first, if several), or none.
 std::optional<std::size_t> FindFormatById(const ModelInventory& inventory, const std::string& id);

@@ -1,6 +1,6 @@
 // What a label format's geometry gives in the driver files under a given identifier: the bytes
 // of its media command file and its four lines, exactly as the label tool writes them. A format
-// already in the files is "as declared" when what it has equals this.
+// already in the files is "as declared" when what it has equals this (FilesAsDeclared).
 #pragma once
 
 #include <string>

@@ -133,7 +133,10 @@ EditResult RemoveIds(std::string_view ppd, const PpdDocument& doc,
     }
     std::string choices = "*" + entry.keyword.substr(8);
     for (const PpdEntry& choice : doc.entries) {
-      if (choice.keyword == choices && !choice.option.empty() && !ids.count(choice.option)) {
+      // A choice that begins with a quote would open a quoted value on the default's line, which
+      // would take in the lines after it.
+      if (choice.keyword == choices && !choice.option.empty() && choice.option[0] != '"' &&
+          !ids.count(choice.option)) {
         edits.replace[entry.firstLine] = entry.keyword + ": " + choice.option + doc.lineEnd;
         break;
       }
@@ -268,7 +271,10 @@ EditResult ChangeLabelPageSizes(std::string_view ppd,
   std::array<std::size_t, kSizeKeywords.size()> after;
   after.fill(std::string::npos);
   std::set<std::string, std::less<>> marginChoices;
+  const PpdEntry* unclosed = nullptr;
   for (const PpdEntry& entry : doc.entries) {
+    if (entry.unclosed)
+      unclosed = &entry;
     inUse.insert(entry.option);
     for (std::size_t k = 0; k < kSizeKeywords.size(); ++k) {
       if (entry.keyword == kSizeKeywords[k] && !entry.option.empty())
@@ -286,6 +292,11 @@ EditResult ChangeLabelPageSizes(std::string_view ppd,
     *refused = i;
     if (!inUse.insert(size.id).second)
       return Refused("the identifier " + size.id + " is already in use in the PPD");
+    // Such an entry takes in every line added after it; and a PPD cut short is none to send.
+    if (unclosed != nullptr) {
+      return Refused("the quoted value of " + unclosed->keyword + " at line " +
+                     std::to_string(unclosed->firstLine + 1) + " of the PPD is never closed");
+    }
     const std::array<std::string, 4> newLines = LabelPageSizeEntries(size, translations[i]);
     for (std::size_t k = 0; k < kSizeKeywords.size(); ++k) {
       if (newLines[k].size() > kMaxPpdLine) {

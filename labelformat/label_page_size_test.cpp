@@ -224,6 +224,18 @@ TEST(AddLabelPageSize, RefusesAPpdWithoutOneOfTheSizeGroups) {
   EXPECT_NE(added.error.find("*PageRegion"), std::string::npos);
 }
 
+// A quoted value that is never closed (a PPD cut short) would take in the lines added after it:
+// the PPD would not offer the page size that the edit reports added.
+TEST(AddLabelPageSize, RefusesAPpdWithAQuotedValueNeverClosed) {
+  for (const std::string& ppd : {std::string(kSmallPpd) + "*Product: \"(Sorvane\r\n",
+                                 std::string(kSmallPpd) + "*PaperDimension B/B: \"1\r\n2\r\n"}) {
+    EditResult added = AddLabelPageSize(ppd, Shelf());
+    EXPECT_EQ(added.status, EditStatus::kRefused) << ppd;
+    EXPECT_NE(added.error.find("line 12 of the PPD is never closed"), std::string::npos)
+        << added.error;
+  }
+}
+
 TEST(RemoveLabelPageSize, TakesEveryLineOfTheIdentifierAndResetsDefaults) {
   std::string ppd = AddLabelPageSize(Sample(), Shelf()).ppd;
   // An administrator made the format the default and constrained it further by hand.
@@ -243,6 +255,21 @@ TEST(RemoveLabelPageSize, TakesEveryLineOfTheIdentifierAndResetsDefaults) {
         << keyword;
   }
   EXPECT_EQ(CupsTestPpd(removed.ppd), "");
+}
+
+// A default falls back to a choice that can stand as its value: not one whose keyword begins
+// with a quote, which would open a quoted value that takes in the lines after it (and so could
+// bring back a page size that was inside one).
+TEST(RemoveLabelPageSize, ADefaultFallsBackToAChoiceThatCanStandAsItsValue) {
+  const std::string ppd = std::string("*PPD-Adobe: \"4.3\"\n*DefaultPageSize: ") + kId +
+                          "\n*PageSize \"Odd/Odd: \"x\"\n*PageSize " + kId +
+                          "/Shelf labels: \"x\"\n*PageSize A/A: \"<</PageSize[1 2]>>\n"
+                          "*PageSize " +
+                          kOtherId + "/Other: \"setpagedevice\"\n";
+  EditResult removed = RemoveLabelPageSizesById(ppd, {kId});
+  ASSERT_EQ(removed.status, EditStatus::kChanged) << removed.error;
+  EXPECT_NE(removed.ppd.find("*DefaultPageSize: A\n"), std::string::npos) << removed.ppd;
+  EXPECT_EQ(Count(removed.ppd, kOtherId), 1u);
 }
 
 TEST(AddLabelPageSize, ConstraintsOnlyForMarginsThePpdOffers) {

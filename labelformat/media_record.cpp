@@ -36,7 +36,7 @@ int64_t SmallDots(double mm, int resolution) {
 
 // Whole dots of a size given in tenths of a millimetre, through tenths of a dot.
 int64_t SizeDots(int64_t tenths, int resolution) {
-  return RoundDecimal(ToInt32(resolution * tenths * 10 / 254), 1);
+  return RoundDecimal(ToInt32(Truncate(static_cast<double>(tenths) * resolution * 10 / 254)), 1);
 }
 
 // Dot values are 16-bit fields: only the low 16 bits survive, so the sums and differences of
@@ -172,17 +172,14 @@ bool MediaRecordOfFile(std::string_view file, MediaRecord* record) {
 
 MediaFields DecodeMediaRecord(const MediaRecord& record) {
   namespace at = media_offset;
-  auto low16 = [&](std::size_t offset) {
-    return static_cast<int>(record.bytes[offset] | record.bytes[offset + 1] << 8);
-  };
   auto dots = [&](std::size_t offset) {
-    return static_cast<int>(static_cast<int16_t>(low16(offset)));
+    return static_cast<int>(record.bytes[offset] | record.bytes[offset + 1] << 8);
   };
   MediaFields f;
   f.energyRank = record.bytes[at::kEnergyRank];
   f.widthMm = record.bytes[at::kWidthMm];
-  f.lengthMm = low16(at::kLengthMm);
-  f.printOffset = dots(at::kPrintOffset);
+  f.lengthMm = dots(at::kLengthMm);
+  f.printOffset = static_cast<int16_t>(dots(at::kPrintOffset));
   f.printWidth = dots(at::kPrintWidth);
   f.printLength = dots(at::kPrintLength);
   f.feedLength = dots(at::kFeedLength);

@@ -74,9 +74,9 @@ std::string MediaCommandFileBytes(const MediaRecord& record);
 // header and a whole record, nothing more).
 bool MediaRecordOfFile(std::string_view file, MediaRecord* record);
 
-// The fields of a record as BuildMediaRecord stored them: the dot values as signed 16 bits, the
-// whole millimetres of the length as unsigned 16 bits, the width's as its one byte, the sensor
-// settings as signed bytes.
+// The fields of a record as BuildMediaRecord stored them. A dot value is read as the record's
+// unsigned 16 bits, the print offset as signed (a label a dot wider than the head starts it
+// before the first dot); the sensor settings are signed bytes.
 struct MediaFields {
   int energyRank = 0;
   int widthMm = 0;   // low 8 bits

@@ -155,32 +155,60 @@ TEST(BuildMediaRecord, OversizedTextsAreCutInsideTheirFields) {
   EXPECT_EQ(0, r.bytes[at::kFeedLength - 1]);
 }
 
-// What the builder stores, the decoder gives back: the record's own widths of each field, the
-// sensor settings signed.
-TEST(DecodeMediaRecord, GivesBackWhatTheBuilderStored) {
+// A label too large for 32 bits of dots gets the most they hold, however large it is.
+TEST(BuildMediaRecord, SizesBeyondThirtyTwoBitsOfDotsSaturate) {
   LabelGeometry g = Example30();
-  g.width = 300.5;  // past the width's one byte
-  g.length = 300;   // past one byte, within the length's two
-  g.mark = 3.5;
-  g.markOffset = 2.0;
-  const MediaRecord r = Build(g, kMediaWithMarks, 200, true, -1, 2);
-  const MediaDots dots = ComputeMediaDots(g);
-  const MediaFields f = DecodeMediaRecord(r);
-  EXPECT_EQ(200, f.energyRank);
-  EXPECT_EQ(300 & 0xFF, f.widthMm);
-  EXPECT_EQ(300, f.lengthMm);
-  EXPECT_EQ(dots.printOffset, f.printOffset);
-  EXPECT_EQ(dots.printWidth, f.printWidth);
-  EXPECT_EQ(dots.printLength, f.printLength);
-  EXPECT_EQ(dots.length, f.feedLength);  // marks: no gap in the feed
-  EXPECT_EQ(dots.top, f.topDots);
-  EXPECT_EQ(dots.bottom, f.bottomDots);
-  EXPECT_EQ(dots.markOffset, f.markOffsetDots);
-  EXPECT_EQ(dots.markLength, f.markLengthDots);
-  EXPECT_EQ(2, f.mediaKind);
-  EXPECT_EQ(-1, f.st);
-  EXPECT_EQ(2, f.sd);
-  EXPECT_EQ(DefaultEnergyRank(203), DecodeMediaRecord(Build(g, kDieCutLabel, 0, false)).energyRank);
+  g.width = g.length = 3e9;
+  const MediaRecord limit = Build(g, 1, 0, false);
+  for (double size : {5e15, 1e300}) {
+    g.width = g.length = size;
+    MediaRecord r = Build(g, 1, 0, false);
+    for (std::size_t field : {at::kPrintWidth, at::kPrintLength, at::kFeedLength})
+      EXPECT_EQ(Get16(limit, field), Get16(r, field)) << size << " at " << field;
+  }
+}
+
+// What the builder stores comes back field by field, with the record's widths: dot values up to
+// 65535 (a label of 8 m), a print offset before the head's first dot, signed sensor settings.
+TEST(DecodeMediaRecord, GivesBackWhatTheBuilderStored) {
+  const MediaFields die = DecodeMediaRecord(Build(Example30(), 1, 11, true, 1, -2));
+  EXPECT_EQ(11, die.energyRank);
+  EXPECT_EQ(30, die.widthMm);
+  EXPECT_EQ(30, die.lengthMm);
+  EXPECT_EQ(308, die.printOffset);
+  EXPECT_EQ(216, die.printWidth);
+  EXPECT_EQ(192, die.printLength);
+  EXPECT_EQ(264, die.feedLength);
+  EXPECT_EQ(24, die.topDots);
+  EXPECT_EQ(24, die.bottomDots);
+  EXPECT_EQ(1, die.mediaKind);
+  EXPECT_EQ(1, die.st);
+  EXPECT_EQ(-2, die.sd);
+
+  LabelGeometry marked = Example30();
+  marked.mark = 3.5;
+  marked.markOffset = 2;
+  const MediaFields marks = DecodeMediaRecord(Build(marked, 2, 0, false));
+  EXPECT_EQ(13, marks.energyRank);
+  EXPECT_EQ(2, marks.mediaKind);
+  EXPECT_EQ(28, marks.markLengthDots);
+  EXPECT_EQ(16, marks.markOffsetDots);
+
+  LabelGeometry longLabel = Example30();
+  longLabel.width = 300.5;
+  longLabel.length = 8000;
+  longLabel.gap = 150;
+  longLabel.leftMargin = 100;
+  longLabel.rightMargin = 100;
+  const MediaFields big = DecodeMediaRecord(Build(longLabel, 1, 0, false));
+  EXPECT_EQ(300 & 0xFF, big.widthMm);
+  EXPECT_EQ(8000, big.lengthMm);
+  EXPECT_EQ(63937 - 48, big.printLength);
+  EXPECT_EQ(63937 + 1199, big.feedLength);
+  // 100.5 mm of label between the left margins is 803 dots: printing starts 14 dots in.
+  EXPECT_EQ(14, big.printOffset);
+  longLabel.leftMargin = longLabel.rightMargin = 97;
+  EXPECT_EQ(-9, DecodeMediaRecord(Build(longLabel, 1, 0, false)).printOffset);
 }
 
 TEST(MediaRecordOfFile, TakesTheHeaderAndOneWholeRecordOnly) {

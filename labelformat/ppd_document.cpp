@@ -76,6 +76,7 @@ PpdDocument ParsePpd(std::string_view text) {
     if (OpensUnclosedQuote(entry.value)) {
       while (i < doc.lines.size() && doc.lines[i].find('"') == std::string::npos)
         ++i;
+      entry.unclosed = i == doc.lines.size();
       if (i < doc.lines.size())
         ++i;
       if (i < doc.lines.size() && WithoutLineEnd(doc.lines[i]) == "*End")

@@ -15,6 +15,7 @@ struct PpdEntry {
   std::string option;       // empty when the statement has none
   std::string translation;  // as it stands in the file, hex substrings undecoded
   std::string value;        // the text after the ':' on the first line, blanks trimmed
+  bool unclosed = false;    // a quoted value that no line closes: the entry runs to the end
 };
 
 struct PpdDocument {

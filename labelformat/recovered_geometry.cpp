@@ -53,9 +53,9 @@ struct Recovered {
 
 // A margin: the two-decimal value nearest the middle of its interval, exact when the whole
 // interval rounds to it. A margin is never negative, so the slack below 0 does not count; an
-// interval wholly below 0 is no margin.
+// interval wholly below 0 is no margin, nor is one beyond any label, infinite or not a number.
 std::optional<Recovered> Margin(Interval v) {
-  if (v.hi < 0)
+  if (!(v.hi >= 0 && v.hi < kLargestSize))
     return std::nullopt;
   return Recovered{TwoDecimals(v.middle()), TwoDecimals(v.lo) == TwoDecimals(v.hi)};
 }
@@ -255,10 +255,12 @@ bool MediaFileFitsDimension(const TaggedLine& dimension, const MediaFile& media)
          MayTruncateTo(FromPoints(dimension.numbers[1]), recorded->length, 0xFFFF);
 }
 
-std::string MillimetreText(double mm) {
+std::string MillimetreText(double mm, int decimals) {
   char text[64];
-  snprintf(text, sizeof text, "%.2f", mm);
+  snprintf(text, sizeof text, "%.*f", decimals, mm);
   std::string s = text;
+  if (s.find('.') == std::string::npos)
+    return s;
   while (s.back() == '0')
     s.pop_back();
   if (s.back() == '.')

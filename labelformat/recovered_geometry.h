@@ -64,5 +64,6 @@ std::optional<RecoveredLine> RecoverPaperInfoLine(const std::string& id, const s
 // format wrote before it was cut short. True where the line leaves the size in doubt.
 bool MediaFileFitsDimension(const TaggedLine& dimension, const MediaFile& media);
 
-// The two-decimal text of a value in millimetres without trailing zeros ("62", "1.5", "0.25").
-std::string MillimetreText(double mm);
+// The text of a value in millimetres to `decimals` places without trailing zeros ("62", "1.5",
+// "0.25").
+std::string MillimetreText(double mm, int decimals = 2);

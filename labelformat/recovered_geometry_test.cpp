@@ -10,6 +10,7 @@
 
 #include "format_files.h"
 #include "label_tool_lines_test_util.h"
+#include "media_record.h"
 #include "page_size_match.h"
 #include "ppd_text.h"
 
@@ -180,6 +181,38 @@ void Report(const Tally& tally, const char* grid, const char* file) {
   std::cout << "[ figures  ] " << text;
   std::filesystem::create_directories(GEOMETRY_FIGURES_DIR);
   std::ofstream(std::string(GEOMETRY_FIGURES_DIR) + "/" + file) << text;
+}
+
+// Table numbers that no label has: sizes and margins beyond any label, infinite or not numbers.
+// They give no geometry back, and quickly.
+TEST(ReadTableGeometry, NumbersNoLabelHasGiveNothing) {
+  MediaFile media;
+  media.state = MediaFileState::kGood;
+  media.bytes = std::string(kMediaCommandHeader.begin(), kMediaCommandHeader.end());
+  media.bytes.resize(kMediaCommandHeader.size() + kMediaRecordSize, '\0');
+  media.bytes[kMediaCommandHeader.size() + media_offset::kWidthMm] = 62;
+  media.bytes[kMediaCommandHeader.size() + media_offset::kLengthMm] = 100;
+  const double beyondInt = (4294967296.0 + 62) / 25.4 * 72;  // 2^32 + 62 mm in points
+  struct Case {
+    std::vector<double> area, dimension;
+  } cases[] = {
+      {{4.25, 4.25, 171.50, 279.21}, {beyondInt, 283.46}},
+      {{-1e300, 4.25, 171.50, 279.21}, {175.75, 283.46}},
+      {{1e300, 4.25, 171.50, 279.21}, {175.75, 283.46}},
+      {{4.25, HUGE_VAL, 171.50, 279.21}, {175.75, 283.46}},
+      {{4.25, 4.25, 171.50, NAN}, {175.75, 283.46}},
+      {{4.25, 4.25, 171.50, 279.21}, {175.75, 1e17}},
+      {{4.25, 4.25, 171.50, 279.21}, {HUGE_VAL, 283.46}},
+      {{NAN, 4.25, 171.50, 279.21}, {175.75, NAN}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.area) + " " + testing::PrintToString(c.dimension));
+    const TaggedLine area = Numbers(c.area);
+    const TaggedLine dimension = Numbers(c.dimension);
+    EXPECT_FALSE(ReadTableGeometry("VnL0C3E064184BC", area, dimension, media));
+    EXPECT_FALSE(RecoverPageSize("VnL0C3E064184BC", "Shelf", area, dimension, media));
+    EXPECT_FALSE(RecoverPaperInfoLine("VnL0C3E064184BC", "Shelf", area, dimension, media));
+  }
 }
 
 // Widths and lengths whole and fractional, within the print head and the label tool's limits.

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -158,4 +159,17 @@ std::string ScratchRoot::Inf(const std::string& model, const std::string& name) 
 
 std::string ScratchRoot::Env() const {
   return "SORVANE_ROOT=" + path();
+}
+
+FileStates FileStatesUnder(const std::string& dir) {
+  FileStates states;
+  for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+    if (!entry.is_regular_file())
+      continue;
+    struct stat st {};
+    stat(entry.path().c_str(), &st);
+    states[entry.path().string()] = {ReadFile(entry.path().string()), st.st_ino,
+                                     st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
+  }
+  return states;
 }

@@ -2,7 +2,10 @@
 // on a scratch copy of the sample model tree named by SORVANE_ROOT.
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 struct RunResult {
@@ -29,6 +32,20 @@ bool FileExists(const std::string& path);
 std::vector<std::string> SplitLines(const std::string& text);
 // Names of the entries of a directory, sorted.
 std::vector<std::string> ListDir(const std::string& path);
+
+// A file's content and the identity of its inode, so that a file rewritten with the same bytes
+// still shows.
+struct FileState {
+  std::string content;
+  ino_t inode = 0;
+  std::int64_t mtimeNs = 0;
+  bool operator==(const FileState& o) const {
+    return content == o.content && inode == o.inode && mtimeNs == o.mtimeNs;
+  }
+};
+// Every regular file below a directory, by its path.
+using FileStates = std::map<std::string, FileState>;
+FileStates FileStatesUnder(const std::string& dir);
 
 // A fresh temporary directory, removed with everything in it when the object goes.
 class TempDir {

@@ -34,10 +34,8 @@ cp -r "$sample" "$root"
 rm -rf "$root/ppd"
 mkdir -p "$root/lm7100d/inf/customtape"
 
-export ANSIBLE_COLLECTIONS_PATH=$collections ANSIBLE_LOCAL_TEMP=$work/ansible-local \
-  ANSIBLE_REMOTE_TEMP=$work/ansible-remote \
-  ANSIBLE_NOCOLOR=1 ANSIBLE_RETRY_FILES_ENABLED=0 ANSIBLE_CONFIG=$work/ansible.cfg
-: >"$work/ansible.cfg"
+# shellcheck source=playbook_env.sh
+. "$(dirname "$0")/playbook_env.sh"
 cat >"$work/playbook.yml" <<'PLAY'
 - hosts: localhost
   gather_facts: false

@@ -3,7 +3,6 @@
 // selection moved, new ones are added as the label tool adds them, pruning removes the rest with
 // their media command files, a bad file changes nothing, and --check changes nothing.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <map>
@@ -23,17 +22,7 @@ const std::string kMarked =
     R"({"name": "Marked", "width": 50, "length": 30, "type": "marks", "mark": 3, "mark_offset": 1})";
 const std::string kLongerReceipt = R"({"name": "Receipt", "width": 58, "length": 14})";
 
-// A file's content and the identity of its inode, so that a file rewritten with the same bytes
-// still shows.
-struct FileState {
-  std::string content;
-  ino_t inode = 0;
-  std::int64_t mtimeNs = 0;
-  bool operator==(const FileState& o) const {
-    return content == o.content && inode == o.inode && mtimeNs == o.mtimeNs;
-  }
-};
-using Tree = std::map<std::string, FileState>;
+using Tree = FileStates;
 
 class ApplyTest : public testing::Test {
  protected:
@@ -63,18 +52,7 @@ class ApplyTest : public testing::Test {
 
   std::string Inf(const std::string& name) const { return root_.Inf("lm7100d", name); }
 
-  Tree Snapshot() const {
-    Tree tree;
-    for (const auto& entry : fs::recursive_directory_iterator(root_.path() + "/lm7100d/inf")) {
-      if (!entry.is_regular_file())
-        continue;
-      struct stat st {};
-      stat(entry.path().c_str(), &st);
-      tree[entry.path().string()] = {ReadFile(entry.path().string()), st.st_ino,
-                                     st.st_mtim.tv_sec * 1000000000LL + st.st_mtim.tv_nsec};
-    }
-    return tree;
-  }
+  Tree Snapshot() const { return FileStatesUnder(root_.path() + "/lm7100d/inf"); }
 
   // The identifier of the label entry named `name`, empty when there is none.
   std::string IdOf(const std::string& name) const {

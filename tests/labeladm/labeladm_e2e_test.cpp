@@ -281,6 +281,31 @@ TEST_F(LabelAdm, AFormatThatCannotBeRestoredGoesEverywhere) {
   EXPECT_EQ(FormatNames(tree), std::vector<std::string>{"Tape 58"});
 }
 
+TEST_F(LabelAdm, ALineRunOntoAnotherFormatsLineStaysThatFormats) {
+  // Tape 58's paper-dimension entry run onto the end of Shelf's: Tape 58 has no line of its own
+  // there and goes; the line begins with Shelf's identifier and stays Shelf's.
+  ModelTree tree(base_);
+  const std::string func = tree.Inf("vnlm7100dfunc");
+  const std::string tape = Lines(func)[LineWith(func, "/Tape 58") - 1].substr(0, 15);
+  const std::string dimension = tree.Inf("PaperDimension");
+  std::vector<std::string> lines = Lines(dimension);
+  std::string tapeLine = lines[LineWith(dimension, tape) - 1];
+  std::string& shelfLine = lines[LineWith(dimension, shelf_) - 1];
+  shelfLine.insert(shelfLine.size() - 1, "\v" + tapeLine.substr(0, tapeLine.size() - 1));
+  const std::string joined = shelfLine;
+  lines.erase(lines.begin() + static_cast<long>(LineWith(dimension, tape + ":")) - 1);
+  PutLines(dimension, lines);
+
+  RunResult repair = Adm(tree, {"repair"});
+  ASSERT_EQ(repair.status, 0) << repair.err;
+  EXPECT_NE(repair.out.find("removed incomplete label format \"Tape 58\""), std::string::npos)
+      << repair.out;
+  EXPECT_EQ(FormatNames(tree), std::vector<std::string>{"Shelf"});
+  EXPECT_NE(ReadFile(dimension).find(joined), std::string::npos) << ReadFile(dimension);
+  EXPECT_EQ(Adm(tree, {"check"}).status, 0);
+  EXPECT_EQ(Adm(tree, {"repair"}).out, "model lm7100d: nothing to repair\n");
+}
+
 TEST_F(LabelAdm, RemoveIsTheLabelToolsRemovalWithItsMediaFile) {
   ModelTree tree(base_);
   RunResult r = Adm(tree, {"remove", "Shelf"});

@@ -2,8 +2,9 @@
 # A queue made again from its plain PPD costs no label format. The label tool, with the real
 # companion, adds fifty-two formats of varied geometry to a sample tree and its queue (widths and
 # lengths with fractions, margins from 0 to 3 mm in tenths, every media type, energies, a
-# non-ASCII name), and the settings tool selects one. Then the queue is deleted and made again
-# from the plain PPD, and
+# non-ASCII name), and the settings tool selects one. The export of those formats, applied to the
+# queue, changes nothing and sends nothing. Then the queue is deleted and made again from the
+# plain PPD, and
 # - check names every lost page size and exits 1;
 # - repair sends the PPD once, leaves every driver file and media command file byte for byte as
 #   it was, and puts every page size back within 0.01 mm of the one the companion first wrote;
@@ -128,6 +129,19 @@ page_sizes_back() {
     }' "$work/first.ppd" "$ppd" >"$work/compare" && pass "$(tail -n 1 "$work/compare")" ||
     fail "$(cat "$work/compare")"
 }
+
+# --- the export of what the label tool added --------------------------------------------------
+"$bin/vnlabeladm" --model lm7100d --root "$root" export --output "$work/exported.json" \
+  >"$work/out" 2>"$work/err"
+[ $? -eq 0 ] && [ ! -s "$work/out" ] && [ ! -s "$work/err" ] &&
+  [ "$(grep -c '"name"' "$work/exported.json")" -eq "$count" ] &&
+  pass "export writes the $count formats" || fail "export: $(cat "$work/out" "$work/err")"
+before=$(uploads)
+adm apply "$work/exported.json"
+[ $? -eq 0 ] && [ "$(uploads)" -eq "$before" ] && [ "$(tail -n 1 "$work/out")" = "0 added, 0 replaced, 0 removed, $count unchanged" ] &&
+  pass "apply of the export to the queue changes nothing and sends nothing" ||
+  fail "apply of the export: $(cat "$work/out" "$work/err"), $(($(uploads) - before)) uploads"
+unchanged_files "apply of the export"
 
 # --- repair after the queue was made again ------------------------------------------------------
 remake_queue || fail "remaking the queue: $(cat "$work/lpadmin.err")"

@@ -22,11 +22,9 @@ description:
     and the queue's PPD is sent back at most once.
 version_added: 1.0.0
 author: Sorvane label printer tools
+extends_documentation_fragment:
+  - sorvane.labels.vnlabeladm
 options:
-  model:
-    description: The model directory name, for example C(lm7100d).
-    type: str
-    required: true
   queue:
     description:
       - The CUPS queue whose PPD gets the formats as page sizes. Without it the CUPS side is
@@ -88,13 +86,6 @@ options:
     description: Also remove the formats of the model that I(formats) does not name.
     type: bool
     default: false
-  root:
-    description: The driver's install root, when it is not C(/opt/velnor/Sorvane).
-    type: path
-  executable:
-    description: The C(vnlabeladm) program to run; looked up on the C(PATH) unless a path.
-    type: path
-    default: vnlabeladm
 notes:
   - Supports check mode and diff mode.
 '''
@@ -145,9 +136,10 @@ stdout:
 '''
 
 import json
-import os
 
 from ansible.module_utils.basic import AnsibleModule
+from ansible_collections.sorvane.labels.plugins.module_utils.vnlabeladm import (
+    MODEL_OPTIONS, vnlabeladm_argv)
 
 FORMAT_KEYS = ('name', 'width', 'length', 'gap', 'top', 'bottom', 'left', 'right', 'type',
                'mark', 'mark_offset', 'energy')
@@ -200,23 +192,15 @@ def main():
     )
     module = AnsibleModule(
         argument_spec=dict(
-            model=dict(type='str', required=True),
+            MODEL_OPTIONS,
             queue=dict(type='str'),
             formats=dict(type='list', elements='dict', required=True, options=format_options),
             prune=dict(type='bool', default=False),
-            root=dict(type='path'),
-            executable=dict(type='path', default='vnlabeladm'),
         ),
         supports_check_mode=True,
     )
     p = module.params
-    program = p['executable']
-    if os.path.sep not in program:
-        program = module.get_bin_path(program, required=True)
-
-    argv = [program, '--model', p['model']]
-    if p['root']:
-        argv += ['--root', p['root']]
+    argv = vnlabeladm_argv(module)
     if p['queue']:
         argv += ['--queue', p['queue']]
     argv += ['apply', '-', '--json']

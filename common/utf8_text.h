@@ -1,0 +1,11 @@
+// Reading UTF-8 text one character at a time, for the places that must tell well-formed text
+// from other bytes: a PPD's translation strings and the drawing of a label format.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// Decodes the UTF-8 sequence at text[pos] and moves pos past it. Returns the code point, or -1
+// (pos unchanged) when the bytes there are no well-formed sequence: a stray continuation byte,
+// a sequence cut short, an overlong form, a surrogate or a value past U+10FFFF.
+long NextCodePoint(std::string_view text, std::size_t& pos);

@@ -1,0 +1,105 @@
+#include "export_command.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+#include "adm_options.h"
+#include "file_io.h"
+#include "format_completeness.h"
+#include "format_file_writer.h"
+#include "format_files.h"
+#include "model_inventory.h"
+#include "recovered_format.h"
+
+namespace {
+
+std::string Named(const LabelFormat& format) {
+  return "label format \"" + format.name + "\" (" + format.id + ")";
+}
+
+// The entry of a format as `apply` reads it back; false with the reason when it cannot be
+// written so.
+bool EntryOf(const DeclaredFormat& declared, nlohmann::ordered_json* entry,
+             DeclaredFormat* readBack, std::string* why) {
+  *entry = FormatFileEntry(declared);
+  std::string text;
+  try {
+    text = FormatFileText({*entry});
+  } catch (const nlohmann::json::exception&) {
+    *why = "its name is not UTF-8 text, which a format file holds";
+    return false;
+  }
+  std::vector<DeclaredFormat> formats;
+  std::string reason;
+  if (!ParseFormatFile(text, &formats, &reason)) {
+    // The reason follows the entry's place, which a file of this entry alone makes known.
+    const std::string place = "entry 0 (\"" + declared.request.labelName + "\"): ";
+    *why = "a format file cannot declare it: " +
+           (reason.rfind(place, 0) == 0 ? reason.substr(place.size()) : reason);
+    return false;
+  }
+  *readBack = formats.front();
+  return true;
+}
+
+bool WriteOutput(const std::string& output, const std::string& text, std::string& error) {
+  if (output.empty()) {
+    if (fputs(text.c_str(), stdout) >= 0 && fflush(stdout) == 0)
+      return true;
+    error = std::string("standard output: ") + strerror(errno);
+    return false;
+  }
+  // Through a temporary file beside it, so that the file is never half-written.
+  FileReplacer file(ReplacedMode::kAsCreated);
+  if (!file.Open(output) || !file.Write(text) || !file.Commit()) {
+    error = output + ": " + strerror(errno) + " (the file is as it was)";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int RunExport(const AdmContext& context, const std::string& output) {
+  ModelInventory inventory;
+  std::string error;
+  if (!ReadModelInventory(context.modelDir, inventory, error)) {
+    AdmError(error);
+    return kAdmUnreadable;
+  }
+  std::vector<nlohmann::ordered_json> entries;
+  std::set<std::string> names;
+  bool leftOut = false;
+  for (const LabelFormat& format : inventory.formats) {
+    std::string why;
+    nlohmann::ordered_json entry;
+    DeclaredFormat readBack;
+    std::optional<RecoveredFormat> recovered;
+    if (!names.insert(format.name).second)
+      why = "the name is that of an earlier label entry";
+    else
+      recovered = RecoverFormat(inventory, format, &why);
+    if (recovered && !SensorSettings(recovered->declared).empty()) {
+      why = "its media command file holds the sensor settings " +
+            SensorSettings(recovered->declared) + ", which a format file cannot declare";
+      recovered.reset();
+    }
+    if (!recovered || !EntryOf(recovered->declared, &entry, &readBack, &why)) {
+      AdmError(Named(format) + " left out: " + why);
+      leftOut = true;
+      continue;
+    }
+    if (!FilesAsDeclared(inventory, format, readBack)) {
+      AdmError(Named(format) + ": written with the nearest values, since none give its files " +
+               "back exactly; apply of the file replaces it");
+    }
+    entries.push_back(std::move(entry));
+  }
+  if (!WriteOutput(output, FormatFileText(entries), error)) {
+    AdmError(error);
+    return kAdmFound;
+  }
+  return leftOut ? kAdmFound : kAdmOk;
+}

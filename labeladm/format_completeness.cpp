@@ -1,0 +1,35 @@
+#include "format_completeness.h"
+
+#include "format_files.h"
+#include "recovered_geometry.h"
+
+namespace {
+
+bool SameLine(const ModelInventory& inventory, const LabelFormat& format, DriverFile file,
+              const std::string& expected) {
+  const TaggedLine* line = OnlyTaggedLine(inventory, format, file);
+  return line != nullptr && inventory.files[Index(file)].lines[line->line] == expected;
+}
+
+}  // namespace
+
+bool CompleteInDriverFiles(const ModelInventory& inventory, const LabelFormat& format) {
+  const TaggedLine* info = OnlyTaggedLine(inventory, format, DriverFile::kPaperInfo);
+  const TaggedLine* dimension = OnlyTaggedLine(inventory, format, DriverFile::kPaperDimension);
+  return info != nullptr && info->name == format.name && dimension != nullptr &&
+         OnlyTaggedLine(inventory, format, DriverFile::kImagingArea) != nullptr &&
+         format.media.state == MediaFileState::kGood &&
+         MediaFileFitsDimension(*dimension, format.media);
+}
+
+bool FilesAsDeclared(const ModelInventory& inventory, const LabelFormat& format,
+                     const DeclaredFormat& declared) {
+  if (!IdFitsFormat(format.id, declared) || format.media.state != MediaFileState::kGood)
+    return false;
+  const FormatFiles expected = ExpectedFiles(declared, format.id);
+  return format.media.bytes == expected.mediaCommand &&
+         SameLine(inventory, format, DriverFile::kFunc, expected.labelEntryLine) &&
+         SameLine(inventory, format, DriverFile::kPaperInfo, expected.paperInfoLine) &&
+         SameLine(inventory, format, DriverFile::kImagingArea, expected.imagingAreaLine) &&
+         SameLine(inventory, format, DriverFile::kPaperDimension, expected.paperDimensionLine);
+}

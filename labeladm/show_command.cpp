@@ -1,0 +1,88 @@
+#include "show_command.h"
+
+#include <cstdio>
+
+#include "adm_options.h"
+#include "label_layout.h"
+#include "label_picture.h"
+#include "model_inventory.h"
+#include "recovered_format.h"
+#include "recovered_geometry.h"
+
+namespace {
+
+std::string Mm(double mm, int decimals = 3) {
+  return MillimetreText(mm, decimals) + " mm";
+}
+
+std::string Words(const LabelFormat& format, const RecoveredFormat& recovered) {
+  const DeclaredFormat& declared = recovered.declared;
+  const LabelLayout l = LayoutOf(declared);
+  std::string label;
+  switch (l.mediaType) {
+    case kDieCutLabel:
+      label = MillimetreText(l.width, 3) + " x " + Mm(l.length) + " die-cut labels, " + Mm(l.gap) +
+              " apart";
+      break;
+    case kMediaWithMarks:
+      label = MillimetreText(l.width, 3) + " x " + Mm(l.length) + " labels on media with marks";
+      break;
+    default:
+      label = "continuous tape " + Mm(l.width) + " wide, " + Mm(l.length) + " per label";
+  }
+  std::string text = format.name + " (" + format.id + ")\n";
+  auto row = [&](const char* title, const std::string& value) {
+    char head[32];
+    snprintf(head, sizeof head, "  %-16s", title);
+    text += head + value + "\n";
+  };
+  row("label:", label);
+  row("margins:", "top " + MillimetreText(l.top, 3) + ", bottom " + MillimetreText(l.bottom, 3) +
+                      ", left " + MillimetreText(l.left, 3) + ", right " + Mm(l.right));
+  row("printable area:", MillimetreText(l.printableWidth, 3) + " x " + Mm(l.printableLength) +
+                             " (" + std::to_string(l.printableWidthDots) + " x " +
+                             std::to_string(l.printableLengthDots) + " dots), from " + Mm(l.left) +
+                             " right of the label's left edge and " + Mm(l.top) +
+                             " below its top edge");
+  if (l.mediaType == kMediaWithMarks)
+    row("marks:", Mm(l.mark) + " long, offset " + Mm(l.markOffset));
+  const std::string edge = l.labelStart >= 0 ? Mm(l.labelStart, 2) + " after"
+                                             : Mm(-l.labelStart, 2) + " before";
+  row("print head:", Mm(l.headWidth, 2) + " (" + std::to_string(l.headDots) +
+                         " dots); the label's left edge " + edge +
+                         " its first dot, printing from dot " + std::to_string(l.printOffsetDots));
+  row("energy rank:",
+      declared.energyGiven ? std::to_string(declared.request.energyRank) : "the printer's default");
+  if (const std::string sensor = SensorSettings(declared); !sensor.empty())
+    row("sensor:", sensor);
+  if (!recovered.exact)
+    row("values:", "the nearest, since none give the format's files back exactly");
+  return text;
+}
+
+}  // namespace
+
+int RunShow(const AdmContext& context, const std::string& name, bool svg) {
+  ModelInventory inventory;
+  std::string error;
+  if (!ReadModelInventory(context.modelDir, inventory, error)) {
+    AdmError(error);
+    return kAdmUnreadable;
+  }
+  const std::optional<std::size_t> at = FindFormatByName(inventory, name);
+  if (!at) {
+    AdmError("model " + context.modelDir + " has no label format \"" + name + "\"");
+    return kAdmFound;
+  }
+  const LabelFormat& format = inventory.formats[*at];
+  std::string why;
+  const std::optional<RecoveredFormat> recovered = RecoverFormat(inventory, format, &why);
+  if (!recovered) {
+    AdmError("label format \"" + name + "\" (" + format.id + "): " + why);
+    return kAdmFound;
+  }
+  const std::string text = svg ? LabelPicture(format.name, format.id, LayoutOf(recovered->declared))
+                               : Words(format, *recovered);
+  fputs(text.c_str(), stdout);
+  return kAdmOk;
+}
