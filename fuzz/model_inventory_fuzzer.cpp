@@ -142,7 +142,7 @@ void CheckPlan(const ModelInventory& inventory, const std::vector<DeclaredFormat
       used.insert(line.id);
   }
   if (queue != nullptr) {
-    for (const QueuePageSize& size : LabelPageSizes(queue->ppd))
+    for (const QueuePageSize& size : queue->ppd.sizes)
       used.insert(size.id);
   }
   std::multiset<std::string> planned(plan.unchanged.begin(), plan.unchanged.end());
@@ -203,8 +203,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     declared.clear();
   std::optional<QueueView> queue;
   if (ppd) {
-    queue = QueueView{"lp", *ppd};
-    CheckNamesForQueue(declared, *ppd, &err);
+    queue = QueueView{"lp", ReadPpdPageSizes(*ppd)};
+    CheckNamesForQueue(declared, queue->ppd.encoding, &err);
   }
   // Each way once: without pruning on the driver files alone, with it on the queue as well.
   CheckPlan(inventory, declared, false, nullptr);

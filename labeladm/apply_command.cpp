@@ -163,11 +163,11 @@ int RunApply(const AdmContext& context, const ApplyOptions& options) {
       AdmError(error);
       return kAdmUnreadable;
     }
-    if (!CheckNamesForQueue(declared, queue.text, &error)) {
+    view = QueueView{context.queue, ReadPpdPageSizes(queue.text)};
+    if (!CheckNamesForQueue(declared, view.ppd.encoding, &error)) {
       AdmError(options.file + ": " + error);
       return kAdmUsage;
     }
-    view = QueueView{context.queue, queue.text};
   }
 
   const ApplyPlan plan = PlanApply(inventory, declared, options.prune,

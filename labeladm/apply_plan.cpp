@@ -21,10 +21,10 @@ struct QueueIndex {
   std::map<std::string, std::size_t> nameCount;
 };
 
-QueueIndex IndexQueue(const std::vector<QueuePageSize>& pageSizes, const std::string& ppd) {
+QueueIndex IndexQueue(const PpdPageSizes& ppd) {
   QueueIndex index;
-  index.encoding = PpdLanguageEncoding(ppd);
-  for (const QueuePageSize& pageSize : pageSizes) {
+  index.encoding = ppd.encoding;
+  for (const QueuePageSize& pageSize : ppd.sizes) {
     index.byId[pageSize.id].push_back(&pageSize);
     ++index.nameCount[pageSize.name];
   }
@@ -49,9 +49,8 @@ bool QueueAsDeclared(const QueueIndex& index, const std::string& id,
 
 }  // namespace
 
-bool CheckNamesForQueue(const std::vector<DeclaredFormat>& declared, const std::string& ppd,
+bool CheckNamesForQueue(const std::vector<DeclaredFormat>& declared, const std::string& encoding,
                         std::string* err) {
-  const std::string encoding = PpdLanguageEncoding(ppd);
   for (std::size_t i = 0; i < declared.size(); ++i) {
     const std::string& name = declared[i].request.labelName;
     std::string bytes, reason;
@@ -84,13 +83,11 @@ ApplyPlan PlanApply(const ModelInventory& inventory, const std::vector<DeclaredF
     for (const TaggedLine& line : lines)
       used.insert(line.id);
   }
-  std::vector<QueuePageSize> pageSizes;
   QueueIndex queueIndex;
   if (queue != nullptr) {
-    pageSizes = LabelPageSizes(queue->ppd);
-    for (const QueuePageSize& pageSize : pageSizes)
+    for (const QueuePageSize& pageSize : queue->ppd.sizes)
       used.insert(pageSize.id);
-    queueIndex = IndexQueue(pageSizes, queue->ppd);
+    queueIndex = IndexQueue(queue->ppd);
   }
 
   ApplyPlan plan;

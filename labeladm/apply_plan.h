@@ -13,6 +13,7 @@
 #include "label_request.h"
 #include "model_inventory.h"
 #include "new_label_id.h"
+#include "ppd_page_sizes.h"
 
 enum class ApplyAction { kAdd, kReplace, kRemove, kRestorePageSize };
 
@@ -34,10 +35,11 @@ struct ApplyPlan {
   std::vector<std::string> strayMediaFiles;
 };
 
-// The queue's side, when the run includes it: the PPD text as fetched.
+// The queue's side, when the run includes it: the label page sizes and character set of the
+// PPD as fetched, read once (ReadPpdPageSizes).
 struct QueueView {
   std::string queue;
-  std::string ppd;
+  PpdPageSizes ppd;
 };
 
 // Works out the plan. `queue` is null when the CUPS side is left out. New identifiers come from
@@ -45,7 +47,7 @@ struct QueueView {
 ApplyPlan PlanApply(const ModelInventory& inventory, const std::vector<DeclaredFormat>& declared,
                     bool prune, const QueueView* queue, const LabelClock& clock);
 
-// Whether every declared name can be a page size of the queue's PPD; false with the entry's
-// index, its name and the reason in `err`.
-bool CheckNamesForQueue(const std::vector<DeclaredFormat>& declared, const std::string& ppd,
+// Whether every declared name can be a page size of a PPD of the character set `encoding`; false
+// with the entry's index, its name and the reason in `err`.
+bool CheckNamesForQueue(const std::vector<DeclaredFormat>& declared, const std::string& encoding,
                         std::string* err);

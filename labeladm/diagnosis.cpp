@@ -5,8 +5,9 @@
 DiagnosisWalk::DiagnosisWalk(const ModelInventory& inventory, QueuePpd* queue, Diagnosis& out)
     : inv_(inventory), queue_(queue), out_(out) {
   if (queue_ != nullptr) {
-    pageSizes_ = LabelPageSizes(queue_->text);
-    encoding_ = PpdLanguageEncoding(queue_->text);
+    PpdPageSizes read = ReadPpdPageSizes(queue_->text);
+    pageSizes_ = std::move(read.sizes);
+    encoding_ = std::move(read.encoding);
   }
   for (const LabelFormat& format : inv_.formats) {
     funcIds_.insert(format.id);

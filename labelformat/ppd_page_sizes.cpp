@@ -24,8 +24,14 @@ std::string PpdLanguageEncoding(const std::string& ppd) {
 }
 
 std::vector<QueuePageSize> LabelPageSizes(const std::string& ppd) {
-  PpdDocument doc = ParsePpd(ppd);
-  std::vector<QueuePageSize> sizes;
+  return ReadPpdPageSizes(ppd).sizes;
+}
+
+PpdPageSizes ReadPpdPageSizes(const std::string& ppd) {
+  const PpdDocument doc = ParsePpd(ppd);
+  PpdPageSizes read;
+  read.encoding = PpdValueOf(doc, "*LanguageEncoding", "ISOLatin1");
+  std::vector<QueuePageSize>& sizes = read.sizes;
   std::map<std::string, std::size_t> byId;
   for (const PpdEntry& entry : doc.entries) {
     if (entry.keyword != "*PageSize" || !IsLabelId(entry.option) || byId.count(entry.option))
@@ -46,5 +52,5 @@ std::vector<QueuePageSize> LabelPageSizes(const std::string& ppd) {
         slot = WithoutLineEnd(doc.lines[entry.firstLine]);
     }
   }
-  return sizes;
+  return read;
 }

@@ -19,3 +19,11 @@ std::vector<QueuePageSize> LabelPageSizes(const std::string& ppd);
 
 // The PPD's character set, for comparing names with translation strings.
 std::string PpdLanguageEncoding(const std::string& ppd);
+
+// Both of the above from one reading of the PPD, for the runs that need both: a queue's PPD
+// holds a page size a format, and reading it is most of what a run over a thousand costs.
+struct PpdPageSizes {
+  std::string encoding;
+  std::vector<QueuePageSize> sizes;
+};
+PpdPageSizes ReadPpdPageSizes(const std::string& ppd);
