@@ -6,6 +6,7 @@
 #include "adm_options.h"
 #include "apply_plan.h"
 #include "change_set.h"
+#include "driver_lines.h"
 #include "driver_paths.h"
 #include "format_file.h"
 #include "format_files.h"
@@ -90,7 +91,7 @@ bool BuildChanges(const ModelInventory& inventory, const ApplyPlan& plan, QueueP
     // New entries come right after the section line, as the label tool puts them, in the
     // order the file declares them.
     changes.files[Index(DriverFile::kFunc)].rules.push_back(
-        InsertAfterLinesWith("[CustomTape]", entries));
+        InsertAfterLinesWith(kCustomTapeSection, entries));
   }
   for (DriverFile file : kDriverFiles) {
     if (!appended[Index(file)].empty())

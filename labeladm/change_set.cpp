@@ -7,6 +7,7 @@
 #include <set>
 #include <unistd.h>
 
+#include "driver_lines.h"
 #include "driver_paths.h"
 #include "file_io.h"
 #include "line_file.h"
@@ -106,7 +107,13 @@ void AddRemoval(const ModelInventory& inventory, const std::string& funcId,
       }
       const std::vector<std::string>& lines = inventory.files[Index(file)].lines;
       for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (LineContains(lines[i], rule.needle) && others.count(i) == 0)
+        if (!LineContains(lines[i], rule.needle) || others.count(i) != 0)
+          continue;
+        // An entry run onto the section line takes the entry out and leaves the section: the
+        // entries that stay, and those the run adds after it, need it.
+        if (lines[i].find(kCustomTapeSection) != std::string::npos)
+          change.lines[i] = std::string(kCustomTapeSection) + "\n";
+        else
           change.lines[i] = std::nullopt;
       }
     }

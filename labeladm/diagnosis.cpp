@@ -1,6 +1,7 @@
 #include "diagnosis.h"
 
 #include "diagnosis_walk.h"
+#include "driver_lines.h"
 
 DiagnosisWalk::DiagnosisWalk(const ModelInventory& inventory, QueuePpd* queue, Diagnosis& out)
     : inv_(inventory), queue_(queue), out_(out) {
@@ -14,7 +15,7 @@ DiagnosisWalk::DiagnosisWalk(const ModelInventory& inventory, QueuePpd* queue, D
     funcNames_.insert(format.name);
   }
   for (const std::string& line : inv_.files[Index(DriverFile::kFunc)].lines) {
-    if (line.find("[CustomTape]") != std::string::npos)
+    if (line.find(kCustomTapeSection) != std::string::npos)
       ++customSections_;
   }
 }

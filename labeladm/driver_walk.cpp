@@ -162,7 +162,7 @@ void DiagnosisWalk::Orphans() {
         LabelRequest request;
         request.labelName = name;
         Change(DriverFile::kFunc)
-            .rules.push_back(InsertAfterLinesWith("[CustomTape]", LabelEntryLine(id, request)));
+            .rules.push_back(InsertAfterLinesWith(kCustomTapeSection, LabelEntryLine(id, request)));
         Fix("restored the label entry of " + Quoted(name) + " (" + id + ")");
         Keep(id, name);
         PutPageSizeBack(id, name, Tagged(DriverFile::kImagingArea, area.front()),

@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <unordered_map>
 
+#include "driver_lines.h"
 #include "driver_paths.h"
 #include "file_io.h"
 #include "line_parse.h"
@@ -183,7 +184,7 @@ void ParseModelInventory(const std::string& modelDir, const ModelFiles& files,
   }
 
   for (const std::string& line : inventory.files[Index(DriverFile::kFunc)].lines) {
-    if (line.find("[CustomTape]") != std::string::npos)
+    if (line.find(kCustomTapeSection) != std::string::npos)
       inventory.hasCustomSection = true;
   }
   std::unordered_map<std::string, std::size_t> byId;

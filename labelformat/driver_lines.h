@@ -14,6 +14,9 @@
 
 #include "label_request.h"
 
+// The function-definition file's section line that the label entries follow.
+inline constexpr const char* kCustomTapeSection = "[CustomTape]";
+
 // The printable width and length in dots that the paper information line carries: the whole
 // millimetres of width and length less the margins.
 struct PrintableDots {

@@ -32,7 +32,7 @@ int AddLabel(LabelRequest request, LabelGeometry geometry, std::string* err,
   if (!RunCompanion(CompanionPath(request.modelDir), CompanionArgs(add), err))
     return -2;
   if (!rewrite_line_file(
-          funcPath, InsertAfterLinesWith("[CustomTape]", LabelEntryLine(id, request)), {}, err))
+          funcPath, InsertAfterLinesWith(kCustomTapeSection, LabelEntryLine(id, request)), {}, err))
     return -1;
   if (!rewrite_line_file(PaperInfoPath(request.modelDir), KeepEveryLine(),
                          PaperInfoLine(id, request, geometry), err))
