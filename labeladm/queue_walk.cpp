@@ -2,6 +2,8 @@
 // back the page size its lines give, and the page sizes of no format that stays go.
 #include <algorithm>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "diagnosis_walk.h"
 #include "page_size_match.h"
@@ -81,17 +83,31 @@ void DiagnosisWalk::Queue() {
     if (removed.status == EditStatus::kChanged)
       ppd = removed.ppd;
   }
-  for (const PageSizeAdd& add : pageAdds_) {
-    EditResult old = RemoveLabelPageSizesById(ppd, {add.size.id});
-    EditResult added =
-        AddLabelPageSize(old.status == EditStatus::kChanged ? old.ppd : ppd, add.size);
-    if (added.status != EditStatus::kChanged) {
-      // The PPD refuses it: no fix, and the page size stays as it was.
-      out_.fixes[add.fix].clear();
-      NotRestorable(add.problem, add.size.id, add.size.name, added.error);
-      continue;
+  // What the PPD refuses is tried again after the others, as long as some go in: a page size
+  // put back may take out the broken entry that stood in another's way.
+  std::vector<std::pair<const PageSizeAdd*, std::string>> pending;
+  for (const PageSizeAdd& add : pageAdds_)
+    pending.emplace_back(&add, "");
+  for (bool progress = true; progress && !pending.empty();) {
+    progress = false;
+    std::vector<std::pair<const PageSizeAdd*, std::string>> refused;
+    for (const auto& [add, reason] : pending) {
+      EditResult old = RemoveLabelPageSizesById(ppd, {add->size.id});
+      EditResult added =
+          AddLabelPageSize(old.status == EditStatus::kChanged ? old.ppd : ppd, add->size);
+      if (added.status != EditStatus::kChanged) {
+        refused.emplace_back(add, added.error);
+        continue;
+      }
+      ppd = added.ppd;
+      progress = true;
     }
-    ppd = added.ppd;
+    pending.swap(refused);
+  }
+  for (const auto& [add, reason] : pending) {
+    // The PPD refuses it: no fix, and the page size stays as it was.
+    out_.fixes[add->fix].clear();
+    NotRestorable(add->problem, add->size.id, add->size.name, reason);
   }
   out_.fixes.erase(std::remove(out_.fixes.begin(), out_.fixes.end(), std::string()),
                    out_.fixes.end());
