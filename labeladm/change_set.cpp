@@ -10,6 +10,7 @@
 #include "driver_lines.h"
 #include "driver_paths.h"
 #include "file_io.h"
+#include "label_id.h"
 #include "line_file.h"
 
 namespace {
@@ -86,9 +87,6 @@ bool LockAndReadModel(const std::string& modelDir, ModelLock& lock, ModelInvento
 
 void AddRemoval(const ModelInventory& inventory, const std::string& funcId,
                 const std::string& paperId, ChangeSet& changes, const std::string& selection) {
-  std::set<std::string> formatIds;
-  for (const LabelFormat& format : inventory.formats)
-    formatIds.insert(format.id);
   for (auto& [path, rule] : RemovalRewrites(inventory.modelDir, funcId, paperId, selection)) {
     for (DriverFile file : kDriverFiles) {
       if (inventory.files[Index(file)].path != path)
@@ -99,10 +97,11 @@ void AddRemoval(const ModelInventory& inventory, const std::string& funcId,
         continue;
       }
       // The label tool drops every line that holds the identifier anywhere; a line that begins
-      // with another format's identifier is that format's, whatever was run onto its end.
+      // with another identifier is that one's, whatever was run onto its end, and goes only
+      // with it (a format repair puts back may own it).
       std::set<std::size_t> others;
       for (const TaggedLine& tagged : inventory.tagged[Index(file)]) {
-        if (tagged.id != rule.needle && formatIds.count(tagged.id) != 0)
+        if (tagged.id != rule.needle && IsLabelId(tagged.id))
           others.insert(tagged.line);
       }
       const std::vector<std::string>& lines = inventory.files[Index(file)].lines;

@@ -43,7 +43,7 @@ bool LockAndReadModel(const std::string& modelDir, ModelLock& lock, ModelInvento
                       std::string& error);
 
 // Adds the label tool's removal of a format (removal_rewrites.h, `selection` as there) to the
-// changes of the driver files, but for the lines that begin with another format's identifier.
+// changes of the driver files, but for the lines that begin with another identifier.
 void AddRemoval(const ModelInventory& inventory, const std::string& funcId,
                 const std::string& paperId, ChangeSet& changes,
                 const std::string& selection = kMediaSizeResetLine);
