@@ -85,6 +85,13 @@ bool LockAndReadModel(const std::string& modelDir, ModelLock& lock, ModelInvento
   return ReadModelInventory(modelDir, inventory, error);
 }
 
+void DropLine(const DriverText& text, std::size_t index, FileChange& change) {
+  if (text.lines[index].find(kCustomTapeSection) != std::string::npos)
+    change.lines[index] = std::string(kCustomTapeSection) + "\n";
+  else
+    change.lines[index] = std::nullopt;
+}
+
 void AddRemoval(const ModelInventory& inventory, const std::string& funcId,
                 const std::string& paperId, ChangeSet& changes, const std::string& selection) {
   for (auto& [path, rule] : RemovalRewrites(inventory.modelDir, funcId, paperId, selection)) {
@@ -106,14 +113,8 @@ void AddRemoval(const ModelInventory& inventory, const std::string& funcId,
       }
       const std::vector<std::string>& lines = inventory.files[Index(file)].lines;
       for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (!LineContains(lines[i], rule.needle) || others.count(i) != 0)
-          continue;
-        // An entry run onto the section line takes the entry out and leaves the section: the
-        // entries that stay, and those the run adds after it, need it.
-        if (lines[i].find(kCustomTapeSection) != std::string::npos)
-          change.lines[i] = std::string(kCustomTapeSection) + "\n";
-        else
-          change.lines[i] = std::nullopt;
+        if (LineContains(lines[i], rule.needle) && others.count(i) == 0)
+          DropLine(inventory.files[Index(file)], i, change);
       }
     }
   }

@@ -42,6 +42,11 @@ struct ChangeSet {
 bool LockAndReadModel(const std::string& modelDir, ModelLock& lock, ModelInventory& inventory,
                       std::string& error);
 
+// Drops line `index` of a driver file from `change`; a line that holds the "[CustomTape]" section
+// keeps the section, whatever was run onto it: the entries that stay, and those a run adds after
+// it, need it.
+void DropLine(const DriverText& text, std::size_t index, FileChange& change);
+
 // Adds the label tool's removal of a format (removal_rewrites.h, `selection` as there) to the
 // changes of the driver files, but for the lines that begin with another identifier.
 void AddRemoval(const ModelInventory& inventory, const std::string& funcId,

@@ -14,7 +14,7 @@ void DiagnosisWalk::Fix(const std::string& text) {
 }
 
 void DiagnosisWalk::DropLine(DriverFile file, std::size_t index) {
-  Change(file).lines[index] = std::nullopt;
+  ::DropLine(inv_.files[Index(file)], index, Change(file));
 }
 
 void DiagnosisWalk::AppendLine(DriverFile file, const std::string& line) {

@@ -307,27 +307,31 @@ TEST_F(LabelAdm, ALineRunOntoAnotherFormatsLineStaysThatFormats) {
 }
 
 TEST_F(LabelAdm, AnEntryRunOntoTheSectionLineGoesAndTheSectionStays) {
-  // An entry of no format run onto "[CustomTape]", and Shelf's entry gone: repair takes out the
-  // one and puts back the other, both on the section line, which must stay for either.
-  ModelTree tree(base_);
-  const std::string func = tree.Inf("vnlm7100dfunc");
-  std::vector<std::string> lines = Lines(func);
-  lines[LineWith(func, "[CustomTape]") - 1] = "[CustomTape]\x1AVnL03380191A0F0/Bin\n";
-  lines.erase(lines.begin() + static_cast<long>(LineWith(func, shelf_)) - 1);
-  PutLines(func, lines);
+  // An entry of no format, or a malformed one, run onto "[CustomTape]", and Shelf's entry gone:
+  // repair takes out the one and puts back the other, both on the section line, which must stay
+  // for either.
+  for (const char* runOn : {"VnL03380191A0F0/Bin", "VnLnan80191A0F0/Bin"}) {
+    SCOPED_TRACE(runOn);
+    ModelTree tree(base_);
+    const std::string func = tree.Inf("vnlm7100dfunc");
+    std::vector<std::string> lines = Lines(func);
+    lines[LineWith(func, "[CustomTape]") - 1] = std::string("[CustomTape]\x1A") + runOn + "\n";
+    lines.erase(lines.begin() + static_cast<long>(LineWith(func, shelf_)) - 1);
+    PutLines(func, lines);
 
-  RunResult repair = Adm(tree, {"repair"});
-  ASSERT_EQ(repair.status, 0) << repair.err;
-  EXPECT_NE(repair.out.find("restored the label entry of \"Shelf\""), std::string::npos)
-      << repair.out;
-  EXPECT_EQ(ReadFile(func).find("VnL03380191A0F0"), std::string::npos) << ReadFile(func);
-  EXPECT_EQ(FormatNames(tree), (std::vector<std::string>{"Shelf", "Tape 58"}));
-  EXPECT_EQ(Adm(tree, {"check"}).status, 0);
-  EXPECT_EQ(Adm(tree, {"repair"}).out, "model lm7100d: nothing to repair\n");
-  ASSERT_EQ(
-      RunTool(tree, {Tool::kPaperTool, {"-P", "lp", "-n", "After", "-w", "40", "-h", "30"}}).status,
-      0);
-  EXPECT_EQ(Adm(tree, {"check"}).status, 0);
+    RunResult repair = Adm(tree, {"repair"});
+    ASSERT_EQ(repair.status, 0) << repair.err;
+    EXPECT_NE(repair.out.find("restored the label entry of \"Shelf\""), std::string::npos)
+        << repair.out;
+    EXPECT_EQ(ReadFile(func).find(runOn), std::string::npos) << ReadFile(func);
+    EXPECT_EQ(FormatNames(tree), (std::vector<std::string>{"Shelf", "Tape 58"}));
+    EXPECT_EQ(Adm(tree, {"check"}).status, 0);
+    EXPECT_EQ(Adm(tree, {"repair"}).out, "model lm7100d: nothing to repair\n");
+    ASSERT_EQ(RunTool(tree, {Tool::kPaperTool, {"-P", "lp", "-n", "After", "-w", "40", "-h", "30"}})
+                  .status,
+              0);
+    EXPECT_EQ(Adm(tree, {"check"}).status, 0);
+  }
 }
 
 TEST_F(LabelAdm, RemoveIsTheLabelToolsRemovalWithItsMediaFile) {
