@@ -179,7 +179,7 @@ int RunApply(const AdmContext& context, const ApplyOptions& options) {
       AdmError("no free identifier for \"" + change.name + "\"");
       return kAdmFound;
     }
-    if (adds && !inventory.hasCustomSection) {
+    if (adds && inventory.customSections == 0) {
       AdmError(inventory.files[Index(DriverFile::kFunc)].path +
                ": no [CustomTape] section, so no label format can be added");
       return kAdmFound;

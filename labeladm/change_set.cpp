@@ -86,7 +86,7 @@ bool LockAndReadModel(const std::string& modelDir, ModelLock& lock, ModelInvento
 }
 
 void DropLine(const DriverText& text, std::size_t index, FileChange& change) {
-  if (text.lines[index].find(kCustomTapeSection) != std::string::npos)
+  if (LineContains(text.lines[index], kCustomTapeSection))
     change.lines[index] = std::string(kCustomTapeSection) + "\n";
   else
     change.lines[index] = std::nullopt;

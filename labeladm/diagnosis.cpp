@@ -1,7 +1,6 @@
 #include "diagnosis.h"
 
 #include "diagnosis_walk.h"
-#include "driver_lines.h"
 
 DiagnosisWalk::DiagnosisWalk(const ModelInventory& inventory, QueuePpd* queue, Diagnosis& out)
     : inv_(inventory), queue_(queue), out_(out) {
@@ -13,10 +12,6 @@ DiagnosisWalk::DiagnosisWalk(const ModelInventory& inventory, QueuePpd* queue, D
   for (const LabelFormat& format : inv_.formats) {
     funcIds_.insert(format.id);
     funcNames_.insert(format.name);
-  }
-  for (const std::string& line : inv_.files[Index(DriverFile::kFunc)].lines) {
-    if (line.find(kCustomTapeSection) != std::string::npos)
-      ++customSections_;
   }
 }
 

@@ -77,7 +77,6 @@ class DiagnosisWalk {
   Diagnosis& out_;
   std::vector<QueuePageSize> pageSizes_;
   std::string encoding_;
-  int customSections_ = 0;
   std::set<std::string> funcIds_, funcNames_;
   std::set<std::string> keptIds_, keptNames_, removedIds_;
   std::vector<PageSizeAdd> pageAdds_;

@@ -148,7 +148,7 @@ void DiagnosisWalk::Orphans() {
     const auto& info = own[Index(DriverFile::kPaperInfo)];
     const auto& area = own[Index(DriverFile::kImagingArea)];
     const auto& dimension = own[Index(DriverFile::kPaperDimension)];
-    if (info.size() == 1 && area.size() == 1 && dimension.size() == 1 && customSections_ == 1) {
+    if (info.size() == 1 && area.size() == 1 && dimension.size() == 1 && inv_.customSections == 1) {
       const TaggedLine& infoLine = Tagged(DriverFile::kPaperInfo, info.front());
       const std::string& name = infoLine.name;
       const MediaFile& media = MediaFileOf(inv_, name);

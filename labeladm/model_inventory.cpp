@@ -11,6 +11,7 @@
 #include "driver_lines.h"
 #include "driver_paths.h"
 #include "file_io.h"
+#include "line_file.h"
 #include "line_parse.h"
 #include "media_record.h"
 #include "param_catalog.h"
@@ -184,8 +185,8 @@ void ParseModelInventory(const std::string& modelDir, const ModelFiles& files,
   }
 
   for (const std::string& line : inventory.files[Index(DriverFile::kFunc)].lines) {
-    if (line.find(kCustomTapeSection) != std::string::npos)
-      inventory.hasCustomSection = true;
+    if (LineContains(line, kCustomTapeSection))
+      ++inventory.customSections;
   }
   std::unordered_map<std::string, std::size_t> byId;
   const std::vector<TaggedLine>& entries = inventory.tagged[Index(DriverFile::kFunc)];

@@ -57,7 +57,9 @@ struct ModelInventory {
   std::vector<std::string> mediaFileNames;      // "<name>.bin" in customtape, sorted
   std::map<std::string, MediaFile> mediaFiles;  // by label format name, every one listed
   std::vector<std::string> tempFiles;           // full paths of the ".$$$" files left behind
-  bool hasCustomSection = false;                // the function-definition file has "[CustomTape]"
+  // Lines of the function-definition file that hold "[CustomTape]" before any NUL byte: where
+  // the label tool adds a label entry.
+  int customSections = 0;
 };
 
 std::string DriverFileLabel(DriverFile file);  // "function-definition file", ...

@@ -64,9 +64,21 @@ TEST(ModelInventory, FormatsAndTheirLines) {
   // An entry on a comment line counts, as the settings tool reads it.
   EXPECT_EQ(inv.formats[1].name, "Other");
   EXPECT_EQ(inv.formats[1].media.state, MediaFileState::kMissing);
-  EXPECT_TRUE(inv.hasCustomSection);
+  EXPECT_EQ(inv.customSections, 1);
   EXPECT_EQ(inv.mediaFileNames, (std::vector<std::string>{"Gone.bin", "Shelf labels.bin"}));
   EXPECT_EQ(inv.tempFiles, std::vector<std::string>{tree.path() + "/lm7100d/inf/ImagingArea.$$$"});
+}
+
+TEST(ModelInventory, ASectionIsWhereTheLabelToolFindsIt) {
+  // The label tool reads a line up to its first NUL byte, and adds entries only after what it
+  // finds there.
+  Tree tree;
+  tree.Put("vnlm7100dfunc", std::string("JQ\0[CustomTape]\n[CustomTape]\0JQ\n", 32));
+  tree.Defaults();
+  ModelInventory inv;
+  std::string error;
+  ASSERT_TRUE(ReadModelInventory("lm7100d", inv, error)) << error;
+  EXPECT_EQ(inv.customSections, 1);
 }
 
 TEST(ModelInventory, MalformedLinesAreNeverTakenForFormats) {
