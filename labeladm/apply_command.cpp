@@ -38,11 +38,6 @@ void TakeOut(const ModelInventory& inventory, const ApplyChange& change, ChangeS
     AddRemoval(inventory, id, id, changes, selection);
 }
 
-// A line appended to a file whose last line has no line end would continue that line.
-std::string AfterLastLine(const DriverText& text) {
-  return !text.lines.empty() && text.lines.back().back() != '\n' ? "\n" : "";
-}
-
 // The driver file, media command file and PPD changes of the plan. False with `error` when the
 // PPD refuses one of them.
 bool BuildChanges(const ModelInventory& inventory, const ApplyPlan& plan, QueuePpd* queue,
@@ -90,8 +85,8 @@ bool BuildChanges(const ModelInventory& inventory, const ApplyPlan& plan, QueueP
   if (!entries.empty()) {
     // New entries come right after the section line, as the label tool puts them, in the
     // order the file declares them.
-    changes.files[Index(DriverFile::kFunc)].rules.push_back(
-        InsertAfterLinesWith(kCustomTapeSection, entries));
+    InsertAfterSection(inventory.files[Index(DriverFile::kFunc)], entries,
+                       changes.files[Index(DriverFile::kFunc)]);
   }
   for (DriverFile file : kDriverFiles) {
     if (!appended[Index(file)].empty())

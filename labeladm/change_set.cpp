@@ -92,6 +92,22 @@ void DropLine(const DriverText& text, std::size_t index, FileChange& change) {
     change.lines[index] = std::nullopt;
 }
 
+void InsertAfterSection(const DriverText& func, std::string entries, FileChange& change) {
+  if (!func.lines.empty()) {
+    const std::size_t last = func.lines.size() - 1;
+    const auto edit = change.lines.find(last);
+    const std::optional<std::string> line = edit != change.lines.end() ? edit->second
+                                                                       : func.lines[last];
+    if (line && LineContains(*line, kCustomTapeSection) && line->back() != '\n')
+      change.lines[last] = *line + "\n";
+  }
+  change.rules.push_back(InsertAfterLinesWith(std::string(kCustomTapeSection), std::move(entries)));
+}
+
+std::string AfterLastLine(const DriverText& text) {
+  return !text.lines.empty() && text.lines.back().back() != '\n' ? "\n" : "";
+}
+
 void AddRemoval(const ModelInventory& inventory, const std::string& funcId,
                 const std::string& paperId, ChangeSet& changes, const std::string& selection) {
   for (auto& [path, rule] : RemovalRewrites(inventory.modelDir, funcId, paperId, selection)) {

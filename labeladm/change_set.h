@@ -47,6 +47,15 @@ bool LockAndReadModel(const std::string& modelDir, ModelLock& lock, ModelInvento
 // it, need it.
 void DropLine(const DriverText& text, std::size_t index, FileChange& change);
 
+// Puts `entries` right after every line that holds the "[CustomTape]" section, as the label tool
+// does; a section line that ends the file without a line end gets one first, so that the
+// entries begin lines of their own.
+void InsertAfterSection(const DriverText& func, std::string entries, FileChange& change);
+
+// What a line appended to a driver file needs first: a line end when the file's last line has
+// none, which the appended line would otherwise continue.
+std::string AfterLastLine(const DriverText& text);
+
 // Adds the label tool's removal of a format (removal_rewrites.h, `selection` as there) to the
 // changes of the driver files, but for the lines that begin with another identifier.
 void AddRemoval(const ModelInventory& inventory, const std::string& funcId,

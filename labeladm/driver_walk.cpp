@@ -161,8 +161,8 @@ void DiagnosisWalk::Orphans() {
                    DriverFileLabel(DriverFile::kPaperInfo) + ") has no label entry");
         LabelRequest request;
         request.labelName = name;
-        Change(DriverFile::kFunc)
-            .rules.push_back(InsertAfterLinesWith(kCustomTapeSection, LabelEntryLine(id, request)));
+        InsertAfterSection(inv_.files[Index(DriverFile::kFunc)], LabelEntryLine(id, request),
+                           Change(DriverFile::kFunc));
         Fix("restored the label entry of " + Quoted(name) + " (" + id + ")");
         Keep(id, name);
         PutPageSizeBack(id, name, Tagged(DriverFile::kImagingArea, area.front()),

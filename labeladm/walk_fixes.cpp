@@ -18,11 +18,9 @@ void DiagnosisWalk::DropLine(DriverFile file, std::size_t index) {
 }
 
 void DiagnosisWalk::AppendLine(DriverFile file, const std::string& line) {
-  const DriverText& text = inv_.files[Index(file)];
   std::string& appended = Change(file).appended;
-  // A last line without a newline keeps its own line.
-  if (appended.empty() && !text.lines.empty() && text.lines.back().back() != '\n')
-    appended += '\n';
+  if (appended.empty())
+    appended = AfterLastLine(inv_.files[Index(file)]);
   appended += line;
 }
 

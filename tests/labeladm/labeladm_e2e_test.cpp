@@ -3,6 +3,7 @@
 // finds nothing, and a second repair changes no file.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -332,6 +333,43 @@ TEST_F(LabelAdm, AnEntryRunOntoTheSectionLineGoesAndTheSectionStays) {
               0);
     EXPECT_EQ(Adm(tree, {"check"}).status, 0);
   }
+}
+
+TEST_F(LabelAdm, EntriesAfterASectionLineWithoutALineEndBeginLinesOfTheirOwn) {
+  // A function-definition file that ends with "[CustomTape]" and no line end: the entries that
+  // repair puts back, or apply adds, would otherwise continue the section line, where no reader
+  // finds them.
+  const std::string section = "[CustomTape]";
+  ModelTree cut(base_);
+  ModelTree bare;
+  ASSERT_EQ(RunTool(bare, {Tool::kPaperTool, {"-P", "lp", "-d", "Bin"}}).status, 0);
+  for (const ModelTree* tree : {&cut, &bare}) {
+    const std::string func = tree->Inf("vnlm7100dfunc");
+    const std::string text = ReadFile(func);
+    WriteFile(func, text.substr(0, text.find(section) + section.size()));
+  }
+
+  RunResult repair = Adm(cut, {"repair"});
+  ASSERT_EQ(repair.status, 0) << repair.err;
+  std::vector<std::string> lines = Lines(cut.Inf("vnlm7100dfunc"));
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[lines.size() - 3], section + "\n");
+  std::vector<std::string> names = FormatNames(cut);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"Shelf", "Tape 58"}));
+  EXPECT_EQ(Adm(cut, {"check"}).status, 0);
+  EXPECT_EQ(Adm(cut, {"repair"}).out, "model lm7100d: nothing to repair\n");
+
+  const std::string formats = bare.root() + "/formats.json";
+  WriteFile(formats, R"([{"name": "After", "width": 40, "length": 30}])");
+  RunResult apply = Adm(bare, {"apply", formats});
+  ASSERT_EQ(apply.status, 0) << apply.out << apply.err;
+  lines = Lines(bare.Inf("vnlm7100dfunc"));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], section + "\n");
+  EXPECT_TRUE(EndsWith(lines.back(), "/After\n")) << lines.back();
+  EXPECT_EQ(FormatNames(bare), std::vector<std::string>{"After"});
+  EXPECT_EQ(Adm(bare, {"check"}).status, 0);
 }
 
 TEST_F(LabelAdm, RemoveIsTheLabelToolsRemovalWithItsMediaFile) {
