@@ -134,6 +134,13 @@ void AddRemoval(const ModelInventory& inventory, const std::string& funcId,
       }
     }
   }
+  // The settings tool reads a selection with its blanks taken out, so a line that the label
+  // tool's rule misses for a blank inside the identifier still selects the format.
+  const DriverText& settings = inventory.files[Index(DriverFile::kSettings)];
+  for (const auto& [index, value] : inventory.mediaSizeLines) {
+    if (value == paperId && !LineContains(settings.lines[index], paperId))
+      changes.files[Index(DriverFile::kSettings)].lines[index] = selection;
+  }
 }
 
 std::string ChangedContent(const DriverText& text, const FileChange& change) {

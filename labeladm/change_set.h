@@ -57,7 +57,8 @@ void InsertAfterSection(const DriverText& func, std::string entries, FileChange&
 std::string AfterLastLine(const DriverText& text);
 
 // Adds the label tool's removal of a format (removal_rewrites.h, `selection` as there) to the
-// changes of the driver files, but for the lines that begin with another identifier.
+// changes of the driver files, but for the lines that begin with another identifier; a
+// selection of it with blanks inside the identifier goes to `selection` too.
 void AddRemoval(const ModelInventory& inventory, const std::string& funcId,
                 const std::string& paperId, ChangeSet& changes,
                 const std::string& selection = kMediaSizeResetLine);

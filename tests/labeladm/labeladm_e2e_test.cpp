@@ -390,6 +390,33 @@ TEST_F(LabelAdm, RemoveIsTheLabelToolsRemovalWithItsMediaFile) {
   EXPECT_EQ(tree.Snapshot(), removed.Snapshot());
 }
 
+TEST_F(LabelAdm, ASelectionWithABlankInTheIdentifierGoesWithItsFormat) {
+  // The settings tool takes the blanks out of "MediaSize= VnL... " and selects Shelf by it; the
+  // label tool's rule looks for the identifier as written and would leave it naming nothing.
+  const std::vector<std::pair<const char*, std::vector<std::string>>> removals = {
+      {"remove", {"remove", "Shelf"}}, {"repair of a format cut short", {"repair"}}};
+  for (const auto& [how, args] : removals) {
+    SCOPED_TRACE(how);
+    ModelTree tree(base_);
+    const std::string rc = tree.Inf("vnlm7100drc");
+    std::vector<std::string> lines = Lines(rc);
+    lines[LineWith(rc, shelf_) - 1] = "MediaSize = " + shelf_.substr(0, 6) + " " +
+                                      shelf_.substr(6) + "\n";
+    PutLines(rc, lines);
+    if (args.front() == "repair")
+      EraseLine(tree.Inf("ImagingArea"), LineWith(tree.Inf("ImagingArea"), shelf_));
+    const nlohmann::json list = nlohmann::json::parse(Adm(tree, {"list", "--json"}).out);
+    ASSERT_TRUE(list["formats"][0]["selected"].get<bool>()) << list.dump(2);
+
+    RunResult r = Adm(tree, args);
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(Lines(rc)[LineWith(rc, "MediaSize") - 1], "MediaSize=90X1\n");
+    EXPECT_EQ(FormatNames(tree), std::vector<std::string>{"Tape 58"});
+    EXPECT_EQ(Adm(tree, {"check"}).status, 0);
+    EXPECT_EQ(Adm(tree, {"repair"}).out, "model lm7100d: nothing to repair\n");
+  }
+}
+
 TEST_F(LabelAdm, ListShowsEveryFormatInFileOrder) {
   RunResult r = Adm(base_, {"list"});
   ASSERT_EQ(r.status, 0) << r.err;
