@@ -337,8 +337,9 @@ TEST_F(LabelAdm, AnEntryRunOntoTheSectionLineGoesAndTheSectionStays) {
 
 TEST_F(LabelAdm, EntriesAfterASectionLineWithoutALineEndBeginLinesOfTheirOwn) {
   // A function-definition file that ends with "[CustomTape]" and no line end: the entries that
-  // repair puts back, or apply adds, would otherwise continue the section line, where no reader
-  // finds them.
+  // repair puts back, or apply adds, would otherwise continue the section line, where readers
+  // take only the first identifier before any NUL byte, so whatever else that line holds hides
+  // them.
   const std::string section = "[CustomTape]";
   ModelTree cut(base_);
   ModelTree bare;
