@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include "ppd_text.h"
@@ -71,6 +72,8 @@ std::string PageSizeMismatch(const QueuePageSize& present, const LabelPageSize& 
                              const std::string& nameBytes) {
   if (present.name != nameBytes)
     return "its translation string \"" + present.name + "\" is not the name";
+  if (present.pageSizeEntries > 1)
+    return "it has " + std::to_string(present.pageSizeEntries) + " *PageSize entries";
   const std::array<std::string, 4> entries =
       LabelPageSizeEntries(expected, EncodeTranslation(nameBytes));
   for (std::size_t k = 0; k < entries.size(); ++k) {

@@ -73,4 +73,23 @@ TEST(PageSizeMismatch, NamesWhatDiffers) {
             "its *PageRegion entry is not written as the companion program writes it");
 }
 
+TEST(PageSizeMismatch, OneKeywordHasOnePageSize) {
+  // A second *PageSize of the keyword, named after another format, is what the companion's edits
+  // take for that format's page size, and take out with it.
+  std::string ppd = "*PPD-Adobe: \"4.3\"\n*LanguageEncoding: ISOLatin1\n";
+  for (const std::string& entry : LabelPageSizeEntries(Shelf(), "Shelf labels"))
+    ppd += entry + "\n";
+  PpdPageSizes read = ReadPpdPageSizes(ppd);
+  ASSERT_EQ(read.sizes.size(), 1u);
+  EXPECT_EQ(PageSizeMismatch(read.sizes[0], Shelf(), "Shelf labels"), "");
+
+  ppd +=
+      "*PageSize VnL0C3E06455097/Receipt: \"<</PageSize[175.75 283.46]/ImagingBBox "
+      "null>>setpagedevice\"\n";
+  read = ReadPpdPageSizes(ppd);
+  ASSERT_EQ(read.sizes.size(), 1u);
+  EXPECT_EQ(read.sizes[0].name, "Shelf labels");
+  EXPECT_EQ(PageSizeMismatch(read.sizes[0], Shelf(), "Shelf labels"), "it has 2 *PageSize entries");
+}
+
 }  // namespace

@@ -46,6 +46,8 @@ PpdPageSizes ReadPpdPageSizes(const std::string& ppd) {
     auto found = byId.find(entry.option);
     if (found == byId.end())
       continue;
+    if (entry.keyword == "*PageSize")
+      ++sizes[found->second].pageSizeEntries;
     for (std::size_t k = 0; k < kSizeKeywords.size(); ++k) {
       std::string& slot = sizes[found->second].entries[k];
       if (entry.keyword == kSizeKeywords[k] && slot.empty())

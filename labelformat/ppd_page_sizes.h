@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@ struct QueuePageSize {
   std::string id;
   std::string name;
   std::array<std::string, 4> entries;
+  // *PageSize entries with its keyword: the companion program writes one; the translation of
+  // any other names a format too, which the companion's edits then take this page size for.
+  std::size_t pageSizeEntries = 0;
 };
 
 std::vector<QueuePageSize> LabelPageSizes(const std::string& ppd);
