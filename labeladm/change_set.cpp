@@ -101,7 +101,7 @@ void InsertAfterSection(const DriverText& func, std::string entries, FileChange&
     if (line && LineContains(*line, kCustomTapeSection) && line->back() != '\n')
       change.lines[last] = *line + "\n";
   }
-  change.rules.push_back(InsertAfterLinesWith(std::string(kCustomTapeSection), std::move(entries)));
+  change.rules.push_back(InsertAfterLinesWith(kCustomTapeSection, std::move(entries)));
 }
 
 std::string AfterLastLine(const DriverText& text) {

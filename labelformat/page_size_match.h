@@ -1,12 +1,12 @@
 // Whether a page size on the queue is the one a label format gives. It must have the four
-// entries the companion program writes, and one *PageSize entry only (keyword the identifier,
-// translation the name in the PPD's character set, text and layout as AddLabelPageSize writes
-// them), and each number in them must lie within the tables' rounding of the format's own: the
-// driver lines give a margin only to the nearest hundredth of a millimetre (recovered_geometry.h),
-// so a page size written from them and one written from the margins the label tool was given may
-// differ by 0.01 mm a value, plus the rounding of each to two decimals of a point. `check`,
-// `repair` and `apply` all accept a page size by this one rule, so that what one of them puts back
-// the others leave alone.
+// entries the companion program writes (keyword the identifier, translation the name in the
+// PPD's character set, text and layout as AddLabelPageSize writes them) and no second *PageSize
+// entry of its keyword, and each number in them must lie within the tables' rounding of the
+// format's own: the driver lines give a margin only to the nearest hundredth of a millimetre
+// (recovered_geometry.h), so a page size written from them and one written from the margins the
+// label tool was given may differ by 0.01 mm a value, plus the rounding of each to two decimals
+// of a point. `check`, `repair` and `apply` all accept a page size by this one rule, so that what
+// one of them puts back the others leave alone.
 #pragma once
 
 #include <string>
