@@ -280,8 +280,7 @@ TEST(RemoveLabelPageSize, ADefaultWithNoChoiceLeftGoes) {
                           "/Shelf labels: \"x\"\n*PageSize " + kOtherId + ": \"y\"\n*PageSize \"\n";
   EditResult byName = RemoveLabelPageSize(ppd, "Shelf labels");
   ASSERT_EQ(byName.status, EditStatus::kChanged) << byName.error;
-  EXPECT_NE(byName.ppd.find(std::string("*DefaultPageSize: ") + kOtherId + "\n"),
-            std::string::npos)
+  EXPECT_NE(byName.ppd.find(std::string("*DefaultPageSize: ") + kOtherId + "\n"), std::string::npos)
       << byName.ppd;
   EditResult thenById = RemoveLabelPageSizesById(byName.ppd, {kOtherId});
   EditResult both = RemoveLabelPageSizesById(ppd, {kId, kOtherId});
