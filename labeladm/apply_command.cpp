@@ -81,7 +81,7 @@ bool BuildChanges(const ModelInventory& inventory, const ApplyPlan& plan, QueueP
     queue->text = std::move(edited.ppd);
   }
   for (const std::string& file : plan.strayMediaFiles)
-    changes.removals.push_back(InfDirPath(inventory.modelDir) + "/customtape/" + file);
+    changes.removals.push_back(CustomTapeDirPath(inventory.modelDir) + "/" + file);
   if (!entries.empty()) {
     // New entries come right after the section line, as the label tool puts them, in the
     // order the file declares them.

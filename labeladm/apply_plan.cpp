@@ -74,14 +74,14 @@ ApplyPlan PlanApply(const ModelInventory& inventory, const std::vector<DeclaredF
       ids.push_back(id);
   };
   for (const LabelFormat& format : inventory.formats)
-    note(format.name, format.id);
+    note(std::string(format.name), std::string(format.id));
   for (const TaggedLine& line : inventory.tagged[Index(DriverFile::kPaperInfo)]) {
-    if (line.problem.empty())
-      note(line.name, line.id);
+    if (line.fault == LineFault::kNone)
+      note(std::string(line.name), std::string(line.id));
   }
   for (const std::vector<TaggedLine>& lines : inventory.tagged) {
     for (const TaggedLine& line : lines)
-      used.insert(line.id);
+      used.emplace(line.id);
   }
   QueueIndex queueIndex;
   if (queue != nullptr) {
@@ -130,10 +130,10 @@ ApplyPlan PlanApply(const ModelInventory& inventory, const std::vector<DeclaredF
     // carries (a removal cut short), in file order.
     std::vector<std::string> names;
     for (const LabelFormat& format : inventory.formats)
-      names.push_back(format.name);
+      names.emplace_back(format.name);
     for (const TaggedLine& line : inventory.tagged[Index(DriverFile::kPaperInfo)]) {
-      if (line.problem.empty())
-        names.push_back(line.name);
+      if (line.fault == LineFault::kNone)
+        names.emplace_back(line.name);
     }
     std::set<std::string> pruned;
     for (const std::string& name : names) {
@@ -147,10 +147,9 @@ ApplyPlan PlanApply(const ModelInventory& inventory, const std::vector<DeclaredF
     }
     // Media command files that belong to no declared format: those of pruned formats go with
     // them, and ones a removal left behind go as well.
-    for (const std::string& file : inventory.mediaFileNames) {
-      std::string name = file.substr(0, file.size() - 4);
-      if (!declaredNames.count(name) && !pruned.count(name))
-        plan.strayMediaFiles.push_back(file);
+    for (const MediaCommandFile& file : inventory.mediaFiles) {
+      if (file.regular && !declaredNames.count(file.name) && !pruned.count(file.name))
+        plan.strayMediaFiles.push_back(file.name + kMediaCommandFileSuffix);
     }
   }
   return plan;

@@ -1,12 +1,13 @@
 #include "change_set.h"
 
 #include <cerrno>
-#include <cstring>
 #include <deque>
 #include <fcntl.h>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "diagnostics.h"
 #include "driver_lines.h"
 #include "driver_paths.h"
 #include "file_io.h"
@@ -15,19 +16,14 @@
 
 namespace {
 
-bool Fail(std::string& error, const std::string& path, int code) {
-  error = path + ": " + std::strerror(code);
-  return false;
-}
-
 bool ReplaceFile(const std::string& path, const std::string& content, std::string& error) {
   FileReplacer out;
   if (!out.Open(path))
-    return Fail(error, path + std::string(kTempSuffix), errno);
+    return FileError(path + std::string(kTempSuffix), &error);
   if (!out.Write(content))
-    return Fail(error, out.tempPath(), errno);
+    return FileError(out.tempPath(), &error);
   if (!out.Commit())
-    return Fail(error, path, errno);
+    return FileError(path, &error);
   return true;
 }
 
@@ -49,29 +45,29 @@ bool WriteMediaFiles(const std::string& modelDir,
                      std::string& error) {
   if (writes.empty())
     return true;
-  const std::string customtape = DirectoryOf(MediaCommandFilePath(modelDir, writes.front().first));
-  UniqueFd dir(open(customtape.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const std::string customtape = CustomTapeDirPath(modelDir);
+  UniqueFd dir(open(customtape.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (!dir.valid())
-    return Fail(error, customtape, errno);
+    return FileError(customtape, &error);
   // FileReplacer cannot move, and a deque never moves what it holds.
   std::deque<FileReplacer> files;
   for (const auto& [name, bytes] : writes) {
     FileReplacer& out = files.emplace_back(ReplacedMode::kAsCreated);
     if (!out.Open(MediaCommandFilePath(modelDir, name)))
-      return Fail(error, out.path() + std::string(kTempSuffix), errno);
+      return FileError(out.path() + std::string(kTempSuffix), &error);
     if (!out.Write(bytes))
-      return Fail(error, out.tempPath(), errno);
+      return FileError(out.tempPath(), &error);
     if (!out.CloseUnsynced())
-      return Fail(error, out.path(), errno);
+      return FileError(out.path(), &error);
   }
   if (syncfs(dir.get()) != 0)
-    return Fail(error, customtape, errno);
+    return FileError(customtape, &error);
   for (FileReplacer& out : files) {
     if (!out.Install())
-      return Fail(error, out.path(), errno);
+      return FileError(out.path(), &error);
   }
   if (fsync(dir.get()) != 0 || !dir.Close())
-    return Fail(error, customtape, errno);
+    return FileError(customtape, &error);
   return true;
 }
 
@@ -81,8 +77,8 @@ bool LockAndReadModel(const std::string& modelDir, ModelLock& lock, ModelInvento
                       std::string& error) {
   const std::string inf = InfDirPath(modelDir);
   if (!lock.Acquire(inf))
-    return Fail(error, inf, errno);
-  return ReadModelInventory(modelDir, inventory, error);
+    return FileError(inf, &error);
+  return ReadModelInventory(modelDir, inventory, &error);
 }
 
 void DropLine(const DriverText& text, std::size_t index, FileChange& change) {
@@ -96,8 +92,8 @@ void InsertAfterSection(const DriverText& func, std::string entries, FileChange&
   if (!func.lines.empty()) {
     const std::size_t last = func.lines.size() - 1;
     const auto edit = change.lines.find(last);
-    const std::optional<std::string> line = edit != change.lines.end() ? edit->second
-                                                                       : func.lines[last];
+    const std::optional<std::string> line =
+        edit != change.lines.end() ? edit->second : std::string(func.lines[last]);
     if (line && LineContains(*line, kCustomTapeSection) && line->back() != '\n')
       change.lines[last] = *line + "\n";
   }
@@ -127,7 +123,7 @@ void AddRemoval(const ModelInventory& inventory, const std::string& funcId,
         if (tagged.id != rule.needle && IsLabelId(tagged.id))
           others.insert(tagged.line);
       }
-      const std::vector<std::string>& lines = inventory.files[Index(file)].lines;
+      const std::vector<std::string_view>& lines = inventory.files[Index(file)].lines;
       for (std::size_t i = 0; i < lines.size(); ++i) {
         if (LineContains(lines[i], rule.needle) && others.count(i) == 0)
           DropLine(inventory.files[Index(file)], i, change);
@@ -178,10 +174,7 @@ std::vector<DriverFile> ChangedFiles(const ModelInventory& inventory, const Chan
     if (change.empty())
       continue;
     const DriverText& text = inventory.files[Index(file)];
-    std::string original;
-    for (const std::string& line : text.lines)
-      original += line;
-    if (ChangedContent(text, change) != original)
+    if (ChangedContent(text, change) != text.bytes)
       changed.push_back(file);
   }
   return changed;
@@ -202,8 +195,12 @@ bool ApplyChangeSet(const ModelInventory& inventory, const ChangeSet& changes, Q
       return false;
   }
   for (const std::string& path : changes.removals) {
+    // A directory where a file of the model should be is reported, never removed.
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+      continue;
     if (unlink(path.c_str()) != 0 && errno != ENOENT)
-      return Fail(error, path, errno);
+      return FileError(path, &error);
   }
   return true;
 }

@@ -10,8 +10,8 @@ DiagnosisWalk::DiagnosisWalk(const ModelInventory& inventory, QueuePpd* queue, D
     encoding_ = std::move(read.encoding);
   }
   for (const LabelFormat& format : inv_.formats) {
-    funcIds_.insert(format.id);
-    funcNames_.insert(format.name);
+    funcIds_.Insert(format.id);
+    funcNames_.Insert(format.name);
   }
 }
 

@@ -4,17 +4,17 @@
 #pragma once
 
 #include <cstddef>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "diagnosis.h"
 #include "label_page_size.h"
+#include "name_set.h"
 #include "ppd_page_sizes.h"
 #include "readd_command.h"
 
-inline std::string Quoted(const std::string& name) {
-  return "\"" + name + "\"";
+inline std::string Quoted(std::string_view name) {
+  return "\"" + std::string(name) + "\"";
 }
 
 // What a fix line adds when the restored value is the nearest rather than the exact one.
@@ -41,7 +41,8 @@ class DiagnosisWalk {
   const TaggedLine& Tagged(DriverFile file, std::size_t t) const {
     return inv_.tagged[Index(file)][t];
   }
-  const TaggedLine* FirstTagged(const std::vector<std::size_t>& lines, DriverFile file) const {
+  template <typename Indexes>
+  const TaggedLine* FirstTagged(const Indexes& lines, DriverFile file) const {
     return lines.empty() ? nullptr : &Tagged(file, lines.front());
   }
 
@@ -61,23 +62,23 @@ class DiagnosisWalk {
   void Queue();
 
   // What the walk records and changes (walk_fixes.cpp).
-  void Report(ProblemKind kind, const std::string& place, std::size_t line, const std::string& id,
-              const std::string& name, const std::string& message);
+  void Report(ProblemKind kind, const std::string& place, std::size_t line, std::string_view id,
+              std::string_view name, const std::string& message);
   void Fix(const std::string& text);
   void DropLine(DriverFile file, std::size_t index);
   void AppendLine(DriverFile file, const std::string& line);
-  void RemoveEverywhere(const std::string& id);
+  void RemoveEverywhere(std::string_view id);
   void RemoveIncomplete(const std::string& what, const std::string& id, const std::string& name,
                         const RemainingLines& remaining);
   std::string Renamed(const TaggedLine& line, const std::string& name) const;
-  void Keep(const std::string& id, const std::string& name);
+  void Keep(std::string_view id, std::string_view name);
 
   const ModelInventory& inv_;
   QueuePpd* queue_;
   Diagnosis& out_;
   std::vector<QueuePageSize> pageSizes_;
   std::string encoding_;
-  std::set<std::string> funcIds_, funcNames_;
-  std::set<std::string> keptIds_, keptNames_, removedIds_;
+  NameSet funcIds_, funcNames_;
+  NameSet keptIds_, keptNames_, removedIds_;
   std::vector<PageSizeAdd> pageAdds_;
 };

@@ -3,7 +3,6 @@
 // media command files of no format.
 #include <map>
 #include <optional>
-#include <set>
 
 #include "diagnosis_walk.h"
 #include "driver_lines.h"
@@ -14,10 +13,10 @@
 void DiagnosisWalk::MalformedLines() {
   for (DriverFile file : kDriverFiles) {
     for (const TaggedLine& tagged : inv_.tagged[Index(file)]) {
-      if (tagged.problem.empty())
+      if (tagged.fault == LineFault::kNone)
         continue;
       Report(ProblemKind::kMalformedLine, PathOf(file), tagged.line + 1, tagged.id, "",
-             "malformed line: " + tagged.problem);
+             "malformed line: " + LineProblem(tagged));
       DropLine(file, tagged.line);
       Fix("removed malformed line " + std::to_string(tagged.line + 1) + " of " + PathOf(file));
     }
@@ -25,12 +24,12 @@ void DiagnosisWalk::MalformedLines() {
 }
 
 void DiagnosisWalk::Formats() {
-  std::set<std::string> seenIds;
-  std::set<std::string> seenNames;
+  NameSet seenIds;
+  NameSet seenNames;
   const std::string& funcPath = PathOf(DriverFile::kFunc);
   for (const LabelFormat& f : inv_.formats) {
     const std::string line = std::to_string(f.funcLine + 1);
-    if (!seenIds.insert(f.id).second) {
+    if (!seenIds.Insert(f.id)) {
       Report(ProblemKind::kDuplicateId, funcPath, f.funcLine + 1, f.id, f.name,
              "label entry " + Quoted(f.name) + " repeats the identifier " + f.id +
                  " of an earlier entry");
@@ -39,7 +38,7 @@ void DiagnosisWalk::Formats() {
           " of " + funcPath);
       continue;
     }
-    if (!seenNames.insert(f.name).second) {
+    if (!seenNames.Insert(f.name)) {
       Report(
           ProblemKind::kDuplicateName, funcPath, f.funcLine + 1, f.id, f.name,
           "label entry " + f.id + " repeats the name " + Quoted(f.name) + " of an earlier entry");
@@ -127,13 +126,13 @@ void DiagnosisWalk::Formats() {
 
 void DiagnosisWalk::Orphans() {
   // Identifiers that no label entry has, with their lines, in file order.
-  std::vector<std::string> order;
-  std::map<std::string, std::array<std::vector<std::size_t>, kDriverFileCount>> lines;
+  std::vector<std::string_view> order;
+  std::map<std::string_view, std::array<std::vector<std::size_t>, kDriverFileCount>> lines;
   for (DriverFile file :
        {DriverFile::kPaperInfo, DriverFile::kImagingArea, DriverFile::kPaperDimension}) {
     const auto& tagged = inv_.tagged[Index(file)];
     for (std::size_t t = 0; t < tagged.size(); ++t) {
-      if (!tagged[t].problem.empty() || funcIds_.count(tagged[t].id))
+      if (tagged[t].fault != LineFault::kNone || funcIds_.Contains(tagged[t].id))
         continue;
       auto& found = lines[tagged[t].id];
       if (found[Index(DriverFile::kPaperInfo)].empty() &&
@@ -143,16 +142,17 @@ void DiagnosisWalk::Orphans() {
       found[Index(file)].push_back(t);
     }
   }
-  for (const std::string& id : order) {
-    const auto& own = lines[id];
+  for (std::string_view idView : order) {
+    const std::string id(idView);
+    const auto& own = lines[idView];
     const auto& info = own[Index(DriverFile::kPaperInfo)];
     const auto& area = own[Index(DriverFile::kImagingArea)];
     const auto& dimension = own[Index(DriverFile::kPaperDimension)];
     if (info.size() == 1 && area.size() == 1 && dimension.size() == 1 && inv_.customSections == 1) {
       const TaggedLine& infoLine = Tagged(DriverFile::kPaperInfo, info.front());
-      const std::string& name = infoLine.name;
+      const std::string name(infoLine.name);
       const MediaFile& media = MediaFileOf(inv_, name);
-      if (!funcNames_.count(name) && !keptNames_.count(name) &&
+      if (!funcNames_.Contains(name) && !keptNames_.Contains(name) &&
           media.state == MediaFileState::kGood &&
           MediaFileFitsDimension(Tagged(DriverFile::kPaperDimension, dimension.front()), media)) {
         Report(ProblemKind::kMissingLine, PathOf(DriverFile::kFunc), 0, id, name,
@@ -164,7 +164,7 @@ void DiagnosisWalk::Orphans() {
         InsertAfterSection(inv_.files[Index(DriverFile::kFunc)], LabelEntryLine(id, request),
                            Change(DriverFile::kFunc));
         Fix("restored the label entry of " + Quoted(name) + " (" + id + ")");
-        Keep(id, name);
+        Keep(idView, infoLine.name);
         PutPageSizeBack(id, name, Tagged(DriverFile::kImagingArea, area.front()),
                         Tagged(DriverFile::kPaperDimension, dimension.front()), media);
         continue;
@@ -177,11 +177,12 @@ void DiagnosisWalk::Orphans() {
                "identifier " + id + " has no label entry");
       }
     }
-    RemoveEverywhere(id);
+    RemoveEverywhere(idView);
     std::string fix = "removed the lines of identifier " + id + ", which has no label entry";
     // A paper information line names the format they were, when no other has that name.
     if (const TaggedLine* named = FirstTagged(info, DriverFile::kPaperInfo);
-        named != nullptr && !funcNames_.count(named->name) && !keptNames_.count(named->name)) {
+        named != nullptr && !funcNames_.Contains(named->name) &&
+        !keptNames_.Contains(named->name)) {
       const TaggedLine* areaLine = FirstTagged(area, DriverFile::kImagingArea);
       const TaggedLine* dimensionLine = FirstTagged(dimension, DriverFile::kPaperDimension);
       const MediaFile& media = MediaFileOf(inv_, named->name);
@@ -189,7 +190,8 @@ void DiagnosisWalk::Orphans() {
           media.state == MediaFileState::kGood &&
           (dimensionLine == nullptr || MediaFileFitsDimension(*dimensionLine, media));
       fix += "; add " + Quoted(named->name) + " again with\n  " +
-             ReaddCommand(inv_.modelDir, queue_ != nullptr ? queue_->queue : "", id, named->name,
+             ReaddCommand(inv_.modelDir, queue_ != nullptr ? queue_->queue : "", id,
+                          std::string(named->name),
                           {areaLine, dimensionLine, mediaFits ? &media : nullptr});
     }
     Fix(fix);
@@ -199,7 +201,7 @@ void DiagnosisWalk::Orphans() {
 void DiagnosisWalk::Selections() {
   const std::string& path = PathOf(DriverFile::kSettings);
   for (const auto& [index, value] : inv_.mediaSizeLines) {
-    if (IsStandardMediaSize(value) || keptIds_.count(value) || removedIds_.count(value))
+    if (IsStandardMediaSize(value) || keptIds_.Contains(value) || removedIds_.Contains(value))
       continue;
     Report(ProblemKind::kDanglingSelection, path, index + 1, value, "",
            "MediaSize=" + value + " names no label format and no standard size");
@@ -219,12 +221,17 @@ void DiagnosisWalk::TemporaryFiles() {
 }
 
 void DiagnosisWalk::MediaFiles() {
-  for (const std::string& file : inv_.mediaFileNames) {
-    const std::string name = file.substr(0, file.size() - 4);
-    if (keptNames_.count(name))
-      continue;
+  for (const MediaCommandFile& file : inv_.mediaFiles) {
+    const std::string& name = file.name;
     const std::string path = MediaCommandFilePath(inv_.modelDir, name);
-    if (!funcNames_.count(name))
+    if (!file.regular) {
+      Report(ProblemKind::kBadMediaFile, path, 0, "", name,
+             "not a regular file, which no run reads or removes");
+      continue;
+    }
+    if (keptNames_.Contains(name))
+      continue;
+    if (!funcNames_.Contains(name))
       Report(ProblemKind::kOrphanMediaFile, path, 0, "", name,
              "media command file of no label format");
     out_.changes.removals.push_back(path);

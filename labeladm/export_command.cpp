@@ -65,7 +65,7 @@ bool WriteOutput(const std::string& output, const std::string& text, std::string
 int RunExport(const AdmContext& context, const std::string& output) {
   ModelInventory inventory;
   std::string error;
-  if (!ReadModelInventory(context.modelDir, inventory, error)) {
+  if (!ReadModelInventory(context.modelDir, inventory, &error)) {
     AdmError(error);
     return kAdmUnreadable;
   }

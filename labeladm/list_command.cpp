@@ -23,7 +23,7 @@ struct Row {
 
 const TaggedLine* FirstLine(const ModelInventory& inventory, const LabelFormat& format,
                             DriverFile file) {
-  const std::vector<std::size_t>& lines = format.lines[Index(file)];
+  const TaggedIndexes& lines = format.lines[Index(file)];
   return lines.empty() ? nullptr : &inventory.tagged[Index(file)][lines.front()];
 }
 
@@ -40,7 +40,7 @@ std::optional<std::string> MediaType(const LabelFormat& format) {
 int RunList(const AdmContext& context, bool json) {
   ModelInventory inventory;
   std::string error;
-  if (!ReadModelInventory(context.modelDir, inventory, error)) {
+  if (!ReadModelInventory(context.modelDir, inventory, &error)) {
     AdmError(error);
     return kAdmUnreadable;
   }
@@ -83,24 +83,30 @@ int RunList(const AdmContext& context, bool json) {
             complete ? "yes" : "no",
             format.selected ? "yes" : "-",
             ""};
-    if (dimension != nullptr && dimension->numbers.size() >= 2) {
-      double width = MmOfPoints(dimension->numbers[0]);
-      double length = MmOfPoints(dimension->numbers[1]);
+    const std::vector<double> dimensionNumbers = dimension != nullptr ? TableNumbers(*dimension)
+                                                                      : std::vector<double>();
+    const std::vector<double> infoNumbers = info != nullptr ? TableNumbers(*info)
+                                                            : std::vector<double>();
+    const std::vector<double> areaNumbers = area != nullptr ? TableNumbers(*area)
+                                                            : std::vector<double>();
+    if (dimensionNumbers.size() >= 2) {
+      double width = MmOfPoints(dimensionNumbers[0]);
+      double length = MmOfPoints(dimensionNumbers[1]);
       item["width_mm"] = std::stod(MillimetreText(width));
       item["length_mm"] = std::stod(MillimetreText(length));
       row.size = MillimetreText(width) + "x" + MillimetreText(length);
     }
-    if (info != nullptr && info->numbers.size() >= 2) {
-      item["dots"] = {static_cast<long>(info->numbers[0]), static_cast<long>(info->numbers[1])};
-      row.dots = std::to_string(static_cast<long>(info->numbers[0])) + "x" +
-                 std::to_string(static_cast<long>(info->numbers[1]));
+    if (infoNumbers.size() >= 2) {
+      item["dots"] = {static_cast<long>(infoNumbers[0]), static_cast<long>(infoNumbers[1])};
+      row.dots = std::to_string(static_cast<long>(infoNumbers[0])) + "x" +
+                 std::to_string(static_cast<long>(infoNumbers[1]));
     }
-    if (area != nullptr && area->numbers.size() >= 4) {
-      item["imageable_area_pt"] = area->numbers;
+    if (areaNumbers.size() >= 4) {
+      item["imageable_area_pt"] = areaNumbers;
       row.area.clear();
       for (std::size_t k = 0; k < 4; ++k) {
         char text[64];
-        snprintf(text, sizeof text, "%s%.2f", k == 0 ? "" : ",", area->numbers[k]);
+        snprintf(text, sizeof text, "%s%.2f", k == 0 ? "" : ",", areaNumbers[k]);
         row.area += text;
       }
     }

@@ -48,7 +48,7 @@ TEST(ModelInventory, FormatsAndTheirLines) {
 
   ModelInventory inv;
   std::string error;
-  ASSERT_TRUE(ReadModelInventory("lm7100d", inv, error)) << error;
+  ASSERT_TRUE(ReadModelInventory("lm7100d", inv, &error)) << error;
   ASSERT_EQ(inv.formats.size(), 2u);
   const LabelFormat& shelf = inv.formats[0];
   EXPECT_EQ(shelf.id, "VnL0C3E06455097");
@@ -60,12 +60,16 @@ TEST(ModelInventory, FormatsAndTheirLines) {
   EXPECT_EQ(shelf.lines[Index(DriverFile::kPaperDimension)].size(), 2u);
   const TaggedLine& info = inv.tagged[Index(DriverFile::kPaperInfo)][0];
   EXPECT_EQ(info.line, 1u);
-  EXPECT_EQ(info.numbers, (std::vector<double>{471, 775}));
+  EXPECT_EQ(TableNumbers(info), (std::vector<double>{471, 775}));
   // An entry on a comment line counts, as the settings tool reads it.
   EXPECT_EQ(inv.formats[1].name, "Other");
   EXPECT_EQ(inv.formats[1].media.state, MediaFileState::kMissing);
   EXPECT_EQ(inv.customSections, 1);
-  EXPECT_EQ(inv.mediaFileNames, (std::vector<std::string>{"Gone.bin", "Shelf labels.bin"}));
+  ASSERT_EQ(inv.mediaFiles.size(), 2u);
+  EXPECT_EQ(inv.mediaFiles[0].name, "Gone");
+  EXPECT_EQ(inv.mediaFiles[0].file.state, MediaFileState::kBad);
+  EXPECT_EQ(inv.mediaFiles[1].name, "Shelf labels");
+  EXPECT_EQ(&shelf.media, &inv.mediaFiles[1].file);
   EXPECT_EQ(inv.tempFiles, std::vector<std::string>{tree.path() + "/lm7100d/inf/ImagingArea.$$$"});
 }
 
@@ -77,7 +81,7 @@ TEST(ModelInventory, ASectionIsWhereTheLabelToolFindsIt) {
   tree.Defaults();
   ModelInventory inv;
   std::string error;
-  ASSERT_TRUE(ReadModelInventory("lm7100d", inv, error)) << error;
+  ASSERT_TRUE(ReadModelInventory("lm7100d", inv, &error)) << error;
   EXPECT_EQ(inv.customSections, 1);
 }
 
@@ -94,14 +98,14 @@ TEST(ModelInventory, MalformedLinesAreNeverTakenForFormats) {
   tree.Defaults();
   ModelInventory inv;
   std::string error;
-  ASSERT_TRUE(ReadModelInventory("lm7100d", inv, error)) << error;
+  ASSERT_TRUE(ReadModelInventory("lm7100d", inv, &error)) << error;
   EXPECT_TRUE(inv.formats.empty());
   ASSERT_EQ(inv.tagged[Index(DriverFile::kFunc)].size(), 5u);
   for (const TaggedLine& t : inv.tagged[Index(DriverFile::kFunc)])
-    EXPECT_FALSE(t.problem.empty()) << t.line;
-  EXPECT_TRUE(inv.tagged[Index(DriverFile::kPaperInfo)][0].problem.empty());
-  EXPECT_FALSE(inv.tagged[Index(DriverFile::kPaperInfo)][1].problem.empty());
-  EXPECT_FALSE(inv.tagged[Index(DriverFile::kImagingArea)][0].problem.empty());
+    EXPECT_NE(t.fault, LineFault::kNone) << t.line;
+  EXPECT_TRUE(inv.tagged[Index(DriverFile::kPaperInfo)][0].fault == LineFault::kNone);
+  EXPECT_FALSE(inv.tagged[Index(DriverFile::kPaperInfo)][1].fault == LineFault::kNone);
+  EXPECT_FALSE(inv.tagged[Index(DriverFile::kImagingArea)][0].fault == LineFault::kNone);
 }
 
 TEST(ModelInventory, UnreadableFileIsNamed) {
@@ -109,7 +113,7 @@ TEST(ModelInventory, UnreadableFileIsNamed) {
   tree.Put("vnlm7100dfunc", "");
   ModelInventory inv;
   std::string error;
-  EXPECT_FALSE(ReadModelInventory("lm7100d", inv, error));
+  EXPECT_FALSE(ReadModelInventory("lm7100d", inv, &error));
   EXPECT_NE(error.find("vnlm7100drc"), std::string::npos) << error;
 }
 

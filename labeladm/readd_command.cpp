@@ -45,12 +45,12 @@ std::string ShellWord(const std::string& word) {
 std::string ReaddCommand(const std::string& modelDir, const std::string& queue,
                          const std::string& id, const std::string& name,
                          const RemainingLines& remaining) {
-  const TaggedLine* area =
-      remaining.area != nullptr && remaining.area->numbers.size() == 4 ? remaining.area : nullptr;
-  const TaggedLine* dimension = remaining.dimension != nullptr &&
-                                        remaining.dimension->numbers.size() == 2
-                                    ? remaining.dimension
-                                    : nullptr;
+  const std::vector<double> areaNumbers = remaining.area != nullptr ? TableNumbers(*remaining.area)
+                                                                    : std::vector<double>();
+  const std::vector<double> dimensionNumbers =
+      remaining.dimension != nullptr ? TableNumbers(*remaining.dimension) : std::vector<double>();
+  const TaggedLine* area = areaNumbers.size() == 4 ? remaining.area : nullptr;
+  const TaggedLine* dimension = dimensionNumbers.size() == 2 ? remaining.dimension : nullptr;
   std::optional<MediaFields> media;
   MediaRecord record;
   if (remaining.media != nullptr && remaining.media->state == MediaFileState::kGood &&
@@ -74,8 +74,8 @@ std::string ReaddCommand(const std::string& modelDir, const std::string& queue,
   double length = 0;
   if (dimension != nullptr) {
     // What the label tool was given, to the hundredth; the record's tenths are counted from it.
-    width = Hundredths(MmOfPoints(dimension->numbers[0]));
-    length = Hundredths(MmOfPoints(dimension->numbers[1]));
+    width = Hundredths(MmOfPoints(dimensionNumbers[0]));
+    length = Hundredths(MmOfPoints(dimensionNumbers[1]));
   } else {
     width = media ? media->widthMm : HexField(id, 5, 2);
     length = media ? media->lengthMm : HexField(id, 7, 3);
@@ -94,16 +94,16 @@ std::string ReaddCommand(const std::string& modelDir, const std::string& queue,
   if (!margins && media) {
     margins =
         MarginsOfRecord(*media, width, length,
-                        area ? std::optional<double>(MmOfPoints(area->numbers[0])) : std::nullopt);
+                        area ? std::optional<double>(MmOfPoints(areaNumbers[0])) : std::nullopt);
     if (area != nullptr) {
-      margins->top = MmOfPoints(area->numbers[1]);
+      margins->top = MmOfPoints(areaNumbers[1]);
       notes.push_back("right and bottom margins to the dot");
     } else {
       notes.push_back("margins to the dot");
     }
   }
   if (!margins && area != nullptr) {
-    margins = RecordMargins{MmOfPoints(area->numbers[0]), MmOfPoints(area->numbers[1]), 0, 0};
+    margins = RecordMargins{MmOfPoints(areaNumbers[0]), MmOfPoints(areaNumbers[1]), 0, 0};
     unknown.push_back("right and bottom margins");
   }
   if (margins) {

@@ -205,8 +205,8 @@ std::optional<RecoveredFormat> RecoverFormat(const ModelInventory& inventory,
   }
 
   // Four numbers and two, which ReadTableGeometry found there.
-  const std::vector<double>& a = area.numbers;
-  const std::vector<double>& d = dimension.numbers;
+  const std::vector<double> a = TableNumbers(area);
+  const std::vector<double> d = TableNumbers(dimension);
   namespace o = media_offset;
   std::vector<Step> steps = {
       {&LabelGeometry::width,
@@ -242,7 +242,7 @@ std::optional<RecoveredFormat> RecoverFormat(const ModelInventory& inventory,
   };
   auto text = [&](DriverFile file) {
     const TaggedLine* line = OnlyTaggedLine(inventory, format, file);
-    return inventory.files[Index(file)].lines[line->line];
+    return std::string(inventory.files[Index(file)].lines[line->line]);
   };
   FormatFiles actual{format.media.bytes, text(DriverFile::kFunc), text(DriverFile::kPaperInfo),
                      text(DriverFile::kImagingArea), text(DriverFile::kPaperDimension)};

@@ -18,7 +18,7 @@ bool ReadAll(const AdmContext& context, ModelLock* lock, ModelInventory& invento
              QueuePpd& queue) {
   std::string error;
   bool read = lock != nullptr ? LockAndReadModel(context.modelDir, *lock, inventory, error)
-                              : ReadModelInventory(context.modelDir, inventory, error);
+                              : ReadModelInventory(context.modelDir, inventory, &error);
   if (read && !context.queue.empty())
     read = FetchQueue(context.queue, queue, error);
   if (!read)
@@ -120,7 +120,7 @@ int RunRemove(const AdmContext& context, const std::string& name, bool local) {
   if (std::optional<std::size_t> at = FindFormatByName(inventory, name))
     funcId = inventory.formats[*at].id;
   for (const TaggedLine& line : inventory.tagged[Index(DriverFile::kPaperInfo)]) {
-    if (line.problem.empty() && line.name == name) {
+    if (line.fault == LineFault::kNone && line.name == name) {
       paperId = line.id;
       break;
     }

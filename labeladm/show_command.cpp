@@ -65,7 +65,7 @@ std::string Words(const LabelFormat& format, const RecoveredFormat& recovered) {
 int RunShow(const AdmContext& context, const std::string& name, bool svg) {
   ModelInventory inventory;
   std::string error;
-  if (!ReadModelInventory(context.modelDir, inventory, error)) {
+  if (!ReadModelInventory(context.modelDir, inventory, &error)) {
     AdmError(error);
     return kAdmUnreadable;
   }

@@ -4,9 +4,8 @@
 #include "label_id.h"
 
 void DiagnosisWalk::Report(ProblemKind kind, const std::string& place, std::size_t line,
-                           const std::string& id, const std::string& name,
-                           const std::string& message) {
-  out_.problems.push_back({kind, place, line, id, name, message});
+                           std::string_view id, std::string_view name, const std::string& message) {
+  out_.problems.push_back({kind, place, line, std::string(id), std::string(name), message});
 }
 
 void DiagnosisWalk::Fix(const std::string& text) {
@@ -25,10 +24,11 @@ void DiagnosisWalk::AppendLine(DriverFile file, const std::string& line) {
 }
 
 // The label tool's removal of the identifier from every driver file.
-void DiagnosisWalk::RemoveEverywhere(const std::string& id) {
-  if (!removedIds_.insert(id).second)
+void DiagnosisWalk::RemoveEverywhere(std::string_view id) {
+  if (!removedIds_.Insert(id))
     return;
-  AddRemoval(inv_, id, id, out_.changes);
+  const std::string removed(id);
+  AddRemoval(inv_, removed, removed, out_.changes);
 }
 
 // The removal of a format that too little is left of, with the command that adds it again.
@@ -42,12 +42,12 @@ void DiagnosisWalk::RemoveIncomplete(const std::string& what, const std::string&
 // The paper information line with the label entry's name in place of the one it has (both
 // fit the identifier's name-length field, so they are of one length).
 std::string DiagnosisWalk::Renamed(const TaggedLine& line, const std::string& name) const {
-  std::string text = inv_.files[Index(DriverFile::kPaperInfo)].lines[line.line];
+  std::string text(inv_.files[Index(DriverFile::kPaperInfo)].lines[line.line]);
   const std::size_t at = text.find(kLabelIdPrefix) + kLabelNameOffset;
   return text.replace(at, line.name.size(), name);
 }
 
-void DiagnosisWalk::Keep(const std::string& id, const std::string& name) {
-  keptIds_.insert(id);
-  keptNames_.insert(name);
+void DiagnosisWalk::Keep(std::string_view id, std::string_view name) {
+  keptIds_.Insert(id);
+  keptNames_.Insert(name);
 }
