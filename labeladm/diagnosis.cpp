@@ -64,6 +64,11 @@ const char* ProblemKindName(ProblemKind kind) {
 Diagnosis Diagnose(const ModelInventory& inventory, QueuePpd* queue) {
   Diagnosis diagnosis;
   DiagnosisWalk(inventory, queue, diagnosis).Run();
+  for (const UnreadLine& unread : inventory.unreadLines) {
+    diagnosis.warnings.push_back(
+        inventory.files[Index(unread.file)].path + ":" + std::to_string(unread.line + 1) +
+        ": a line that no reader of the " + DriverFileLabel(unread.file) + " understands");
+  }
   return diagnosis;
 }
 

@@ -64,6 +64,9 @@ struct Diagnosis {
   // Page sizes that cannot be put back (a name the PPD's character set cannot hold, a PPD that
   // refuses the entries), one message each; their formats stay in the driver files.
   std::vector<std::string> notRestored;
+  // Lines of the size tables and the paper information file that no reader takes for anything
+  // ("<path>:<line>: ..."): worth a look, but nothing that repair changes.
+  std::vector<std::string> warnings;
 };
 
 // `queue` null leaves the CUPS side out; otherwise its text receives the PPD's fixes.

@@ -32,9 +32,6 @@ std::string_view TextOf(std::string_view line) {
 
 bool ReadText(const std::string& path, std::string& text, std::string* err) {
   UniqueFd in = OpenForReading(path);
-  struct stat st;
-  if (in.valid() && fstat(in.get(), &st) == 0 && S_ISREG(st.st_mode))
-    text.reserve(static_cast<std::size_t>(st.st_size));
   if (!in.valid() || !ReadAll(in.get(), &text))
     return FileError(path, err);
   return true;
@@ -116,7 +113,7 @@ bool OpenCustomTape(const std::string& path, UniqueFd& dir, std::string* err) {
   dir = UniqueFd(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (dir.valid() || errno == ENOENT)
     return true;
-  if (errno == ELOOP) {
+  if (errno == ELOOP || errno == ENOTDIR) {
     struct stat st;
     if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
       if (err != nullptr)
@@ -152,6 +149,10 @@ bool IsStandardTableLine(std::string_view text) {
 
 void ReadLines(DriverFile file, ModelInventory& inventory) {
   DriverText& text = inventory.files[Index(file)];
+  // Room for every line at once: grown step by step, a vector holds its old and new storage
+  // together at each step.
+  text.lines.reserve(
+      static_cast<std::size_t>(std::count(text.bytes.begin(), text.bytes.end(), '\n') + 1));
   LineReader reader(text.bytes);
   std::string_view line;
   while (reader.Next(&line) > 0)
@@ -159,6 +160,7 @@ void ReadLines(DriverFile file, ModelInventory& inventory) {
   if (file == DriverFile::kSettings)
     return;
   std::vector<TaggedLine>& tagged = inventory.tagged[Index(file)];
+  tagged.reserve(text.lines.size());
   for (std::size_t i = 0; i < text.lines.size(); ++i) {
     const std::string_view lineText = TextOf(text.lines[i]);
     if (std::optional<TaggedLine> found = ParseDriverLine(FormOf(file), i, lineText))
@@ -260,6 +262,7 @@ bool ReadModelInventory(const std::string& modelDir, ModelInventory& inventory, 
       return FileError(customtape, err);
     if (!ListDirectory(std::move(listed), customtape, names, err))
       return false;
+    files.customtape.reserve(names.size());
     for (std::string& name : names) {
       ModelFiles::Entry& entry = files.customtape.emplace_back();
       entry.name = std::move(name);
@@ -292,12 +295,14 @@ void ParseModelInventory(const std::string& modelDir, ModelFiles files, ModelInv
   std::sort(files.customtape.begin(), files.customtape.end(),
             [](const auto& a, const auto& b) { return a.name < b.name; });
   const std::string_view suffix = kMediaCommandFileSuffix;
+  inventory.mediaFiles.reserve(files.customtape.size());
   for (ModelFiles::Entry& entry : files.customtape) {
     if (EndsWith(entry.name, kTempSuffix)) {
       inventory.tempFiles.push_back(customtape + "/" + entry.name);
     } else if (EndsWith(entry.name, suffix)) {
       MediaCommandFile& media = inventory.mediaFiles.emplace_back();
-      media.name = entry.name.substr(0, entry.name.size() - suffix.size());
+      media.name = std::move(entry.name);
+      media.name.resize(media.name.size() - suffix.size());
       media.regular = entry.regular;
       if (!entry.regular)
         media.file.state = MediaFileState::kBad;
@@ -305,6 +310,7 @@ void ParseModelInventory(const std::string& modelDir, ModelFiles files, ModelInv
         media.file = MediaFileOfBytes(std::move(*entry.bytes));
     }
   }
+  files.customtape = {};  // what is left of the entries goes before the formats are made
   // By the names without ".bin", which sort otherwise than the file names ("A b" before "A").
   std::sort(inventory.mediaFiles.begin(), inventory.mediaFiles.end(),
             [](const MediaCommandFile& a, const MediaCommandFile& b) { return a.name < b.name; });
@@ -326,6 +332,8 @@ void ParseModelInventory(const std::string& modelDir, ModelFiles files, ModelInv
   // files' lines.
   const std::vector<TaggedLine>& entries = inventory.tagged[Index(DriverFile::kFunc)];
   std::vector<std::pair<std::string_view, std::uint32_t>> byId;
+  inventory.formats.reserve(entries.size());
+  byId.reserve(entries.size());
   for (const TaggedLine& entry : entries) {
     if (entry.fault != LineFault::kNone)
       continue;

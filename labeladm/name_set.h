@@ -1,6 +1,6 @@
-// A set of identifiers or names as a sorted vector of views: the diagnosis walk keeps one entry
-// per label format in several of them, and a tree node per string cost many times the strings.
-// The strings viewed must outlive the set (the inventory's, or the walk's own).
+// A set of identifiers or names as sorted vectors of views: the diagnosis walk keeps one entry per
+// label format in several of them, where a tree node per string cost many times the strings. The
+// strings viewed must outlive the set (the inventory's).
 #pragma once
 
 #include <algorithm>
@@ -14,25 +14,25 @@ class NameSet {
   bool Insert(std::string_view name) {
     if (Contains(name))
       return false;
-    items_.push_back(name);
-    // A short unsorted tail keeps insertion cheap; merged in, it keeps lookups logarithmic.
-    if (items_.size() - sorted_ > kTail) {
-      std::sort(items_.begin() + static_cast<std::ptrdiff_t>(sorted_), items_.end());
-      std::inplace_merge(items_.begin(), items_.begin() + static_cast<std::ptrdiff_t>(sorted_),
-                         items_.end());
-      sorted_ = items_.size();
+    // A short sorted tail keeps an insertion cheap; merged in once it grows past about the
+    // square root of the whole, so that inserting n names costs about n times that root.
+    recent_.insert(std::lower_bound(recent_.begin(), recent_.end(), name), name);
+    if (recent_.size() * recent_.size() > kTail * kTail + settled_.size()) {
+      const std::size_t middle = settled_.size();
+      settled_.insert(settled_.end(), recent_.begin(), recent_.end());
+      std::inplace_merge(settled_.begin(), settled_.begin() + static_cast<std::ptrdiff_t>(middle),
+                         settled_.end());
+      recent_.clear();
     }
     return true;
   }
 
   bool Contains(std::string_view name) const {
-    const auto head = items_.begin() + static_cast<std::ptrdiff_t>(sorted_);
-    return std::binary_search(items_.begin(), head, name) ||
-           std::find(head, items_.end(), name) != items_.end();
+    return std::binary_search(settled_.begin(), settled_.end(), name) ||
+           std::binary_search(recent_.begin(), recent_.end(), name);
   }
 
  private:
   static constexpr std::size_t kTail = 32;
-  std::vector<std::string_view> items_;
-  std::size_t sorted_ = 0;  // items_[0, sorted_) are sorted
+  std::vector<std::string_view> settled_, recent_;
 };

@@ -34,6 +34,8 @@ int RunCheck(const AdmContext& context, bool json) {
   if (!ReadAll(context, nullptr, inventory, queue))
     return kAdmUnreadable;
   Diagnosis diagnosis = Diagnose(inventory, context.queue.empty() ? nullptr : &queue);
+  for (const std::string& warning : diagnosis.warnings)
+    AdmError("warning: " + warning);
   const std::size_t count = diagnosis.problems.size();
   if (json) {
     nlohmann::json problems = nlohmann::json::array();

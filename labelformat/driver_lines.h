@@ -48,14 +48,14 @@ struct LabelEntryView {
 std::optional<LabelEntryView> FindLabelEntry(std::string_view line);
 
 // The strict reading: the form of the line a file holds.
-enum class LineForm {
+enum class LineForm : std::uint8_t {
   kLabelEntry,  // function-definition file
   kPaperInfo,   // paper information file
   kTable,       // imaging-area and paper-dimension tables
 };
 
 // Why a line that carries an identifier does not have the form of its file.
-enum class LineFault {
+enum class LineFault : std::uint8_t {
   kNone,
   kNoIdentifier,  // "VnL" not followed by twelve hexadecimal digits
   kNoSeparator,   // no '/' (or for a table ':') right after the identifier
