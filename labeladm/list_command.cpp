@@ -1,11 +1,11 @@
-#include "list_command.h"
-
+// `vnlabeladm list`: every label format of the model in file order, as a table for people or
+// as JSON for programs.
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
 
-#include "adm_options.h"
+#include "adm_run.h"
 #include "format_completeness.h"
 #include "format_file.h"
 #include "label_units.h"
@@ -37,22 +37,13 @@ std::optional<std::string> MediaType(const LabelFormat& format) {
 
 }  // namespace
 
-int RunList(const AdmContext& context, bool json) {
-  ModelInventory inventory;
-  std::string error;
-  if (!ReadModelInventory(context.modelDir, inventory, error)) {
-    AdmError(error);
-    return kAdmUnreadable;
-  }
+int RunList(AdmRun& run) {
+  const AdmContext& context = run.context;
+  const ModelInventory& inventory = run.inventory;
+  const bool json = run.Flag("--json");
   std::vector<QueuePageSize> pageSizes;
-  if (!context.queue.empty()) {
-    QueuePpd ppd;
-    if (!FetchQueue(context.queue, ppd, error)) {
-      AdmError(error);
-      return kAdmUnreadable;
-    }
-    pageSizes = LabelPageSizes(ppd.text);
-  }
+  if (run.Queue() != nullptr)
+    pageSizes = LabelPageSizes(run.queue.text);
   auto onQueue = [&](const std::string& id) {
     for (const QueuePageSize& size : pageSizes) {
       if (size.id == id)

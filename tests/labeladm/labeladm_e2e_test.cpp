@@ -1,7 +1,10 @@
 // vnlabeladm on model trees that the label tool made consistent and the test then broke in one
 // way each: check names the fault with its place and exits 1, repair fixes it, check then
 // finds nothing, and a second repair changes no file.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -474,6 +477,47 @@ TEST_F(LabelAdm, OnlyQueueRunsLoadTheCupsModule) {
                            "/modules/vnlabeladm-cups.so"),
             std::string::npos)
       << queue.err;
+}
+
+// What each command prepares: the runs that only read finish while another run holds the model's
+// lock, and a queue is reached only by the commands that work on it, --local keeping remove
+// away from it (here a queue run fails, with no CUPS module beside the program).
+TEST_F(LabelAdm, EachCommandPreparesWhatItsRowNeeds) {
+  ModelTree tree(base_);
+  const std::string dir = tree.root() + "/bin";
+  fs::create_directories(dir);
+  const std::string program = dir + "/vnlabeladm";
+  fs::copy_file(BinDir() + "/vnlabeladm", program);
+  const int inf = open(fs::path(tree.Inf("PaperDimension")).parent_path().c_str(),
+                       O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(inf, 0);
+  ASSERT_EQ(flock(inf, LOCK_EX), 0);
+  const struct {
+    std::vector<std::string> args;
+    int withQueue;  // the exit status when --queue names a queue
+  } cases[] = {
+      {{"list"}, 3},          {{"check"}, 3},  {{"repair", "--dry-run"}, 3},
+      {{"show", "Shelf"}, 0}, {{"export"}, 0},
+  };
+  for (const auto& c : cases) {
+    RunResult alone = ::Run(program,
+                            [&] {
+                              std::vector<std::string> argv = {"vnlabeladm_lm7100d"};
+                              argv.insert(argv.end(), c.args.begin(), c.args.end());
+                              return argv;
+                            }(),
+                            {tree.Env()});
+    EXPECT_EQ(alone.status, 0) << c.args[0] << ": " << alone.err;
+    std::vector<std::string> argv = {"vnlabeladm_lm7100d", "--queue", "lp"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(::Run(program, argv, {tree.Env()}).status, c.withQueue) << c.args[0];
+  }
+  close(inf);
+  RunResult local = ::Run(
+      program, {"vnlabeladm_lm7100d", "--queue", "lp", "remove", "Shelf", "--local"}, {tree.Env()});
+  EXPECT_EQ(local.status, 0) << local.err;
+  const std::vector<std::string> names = FormatNames(tree);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Shelf"), 0);
 }
 
 }  // namespace
