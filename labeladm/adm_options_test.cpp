@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
 namespace {
@@ -125,35 +123,24 @@ TEST(AdmCommandLine, AModelThatIsNoneOfTheCommandsNamesTheLabelModels) {
   }
 }
 
-// --help, under the name the tool was run as, gives every row of the table on a line of its own,
-// and the completion offers the same synopses.
-TEST(AdmCommandLine, UsageAndCompletionComeFromTheTable) {
+// --help, under the name the tool was run as, gives every row of the table on a line of its own
+// (the build takes the completion's synopses from it).
+TEST(AdmCommandLine, UsageComesFromTheTable) {
   std::istringstream usage(AdmUsage("vnlabeladm_lm7100d"));
   std::string line;
   std::getline(usage, line);
   EXPECT_EQ(line, "Usage: vnlabeladm_lm7100d [--model M] [--root DIR] [--queue Q] COMMAND");
   std::getline(usage, line);
-  std::vector<std::string> synopses;
   for (const AdmCommand& entry : AdmCommands()) {
     ASSERT_TRUE(std::getline(usage, line));
     const std::string synopsis = AdmSynopsis(entry);
-    synopses.push_back(synopsis);
     EXPECT_EQ(line.rfind("  " + synopsis + "  ", 0), 0u) << line;
     EXPECT_EQ(line.substr(line.size() - strlen(entry.summary)), entry.summary);
   }
   EXPECT_FALSE(std::getline(usage, line)) << line;
-
-  std::ifstream file(COMPLETION_FILE);
-  const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  const std::string head = "_sorvane_vnlabeladm_synopses='";
-  const std::size_t start = text.find(head);
-  ASSERT_NE(start, std::string::npos);
-  std::istringstream completion(
-      text.substr(start + head.size(), text.find('\'', start + head.size()) - start - head.size()));
-  std::vector<std::string> offered;
-  while (std::getline(completion, line))
-    offered.push_back(line);
-  EXPECT_EQ(offered, synopses);
+  // The completion reads the operand and an option's value from these words.
+  EXPECT_EQ(AdmSynopsis(*FindAdmCommand("remove")), "remove NAME [--local]");
+  EXPECT_EQ(AdmSynopsis(*FindAdmCommand("export")), "export [--output FILE]");
 }
 
 }  // namespace

@@ -460,6 +460,26 @@ TEST_F(LabelAdm, UnreadableFilesAndBadCommandLines) {
   EXPECT_EQ(Adm(tree, {"frobnicate"}).status, 2);
 }
 
+// --help speaks under the name the tool was run as; a model none of the commands works on is one
+// line, without the usage.
+TEST_F(LabelAdm, HelpAndModelMessages) {
+  const std::string program = BinDir() + "/vnlabeladm";
+  RunResult help = ::Run(program, {"/usr/sbin/vnlabeladm_lm7100d", "--help"}, {base_.Env()});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(
+      help.out.rfind("Usage: vnlabeladm_lm7100d [--model M] [--root DIR] [--queue Q] COMMAND\n"
+                     "Commands:\n  list [--json]  ",
+                     0),
+      0u)
+      << help.out;
+  RunResult model = ::Run(program, {"vnlabeladm_lm5010", "list"}, {base_.Env()});
+  EXPECT_EQ(model.status, 2);
+  EXPECT_EQ(model.err,
+            "vnlabeladm: \"lm5010\" is no label printer model; the label models are lm7100d, "
+            "lm7120dn, lm7300d, lm7320dn and lm7350dnwb\n");
+  EXPECT_EQ(model.out, "");
+}
+
 // Only a run that names a queue loads the CUPS module: the program without its module beside it
 // still lists, checks and repairs the driver files, and a queue run says what it misses.
 TEST_F(LabelAdm, OnlyQueueRunsLoadTheCupsModule) {
