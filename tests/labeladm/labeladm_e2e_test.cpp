@@ -11,11 +11,13 @@
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "model_tree.h"
+#include "utf8_text.h"
 
 namespace fs = std::filesystem;
 
@@ -446,6 +448,30 @@ TEST_F(LabelAdm, ListShowsEveryFormatInFileOrder) {
   EXPECT_TRUE(shelf["complete"].get<bool>());
   EXPECT_TRUE(shelf["selected"].get<bool>());
   EXPECT_FALSE(json["formats"][1]["selected"].get<bool>());
+}
+
+// The table's columns line up where a terminal shows them: a name of more bytes than columns
+// (an accented letter, CJK characters two columns wide) pads to the same column as the others.
+TEST_F(LabelAdm, ListAlignsColumnsByWhatATerminalShows) {
+  ModelTree tree(base_);
+  for (const char* name :
+       {"\xC3\x89tiquette", "\xE6\xA3\x9A\xE3\x83\xA9\xE3\x83\x99\xE3\x83\xAB"}) {
+    RunResult r =
+        RunTool(tree, {Tool::kPaperTool, {"-P", "lp", "-n", name, "-w", "50", "-h", "30"}});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+  }
+  RunResult r = Adm(tree, {"list"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream out(r.out);
+  std::set<std::size_t> idColumns;
+  std::size_t rows = 0;
+  for (std::string line; std::getline(out, line); ++rows) {
+    const std::size_t at = line.find(rows == 0 ? " ID " : " VnL");
+    ASSERT_NE(at, std::string::npos) << line;
+    idColumns.insert(DisplayWidth(line.substr(0, at)));
+  }
+  EXPECT_EQ(rows, 5u) << r.out;
+  EXPECT_EQ(idColumns.size(), 1u) << r.out;
 }
 
 TEST_F(LabelAdm, UnreadableFilesAndBadCommandLines) {
