@@ -62,3 +62,12 @@ inline int LabelIdNameLength(std::string_view text) {
   int length = ParseHex(text.substr(3, 2));
   return length >= 0 && static_cast<std::size_t>(length) <= kMaxLabelNameBytes ? length : -1;
 }
+
+// The whole millimetres an identifier records of its format's width (low 8 bits) and length
+// (low 12 bits); -1 when the digits there are not hexadecimal or the text is too short.
+inline int LabelIdWidthMm(std::string_view id) {
+  return id.size() >= 7 ? ParseHex(id.substr(5, 2)) : -1;
+}
+inline int LabelIdLengthMm(std::string_view id) {
+  return id.size() >= 10 ? ParseHex(id.substr(7, 3)) : -1;
+}
