@@ -7,6 +7,7 @@
 #include "diagnosis_walk.h"
 #include "driver_lines.h"
 #include "driver_paths.h"
+#include "format_completeness.h"
 #include "recovered_geometry.h"
 #include "removal_rewrites.h"
 
@@ -100,7 +101,7 @@ void DiagnosisWalk::Formats() {
     // The tables and the media command file give back the paper information line: a missing
     // one from their numbers, a wrong name from the label entry they agree with.
     const bool sized = area != nullptr && dimension != nullptr && mediaGood;
-    bool complete = sized && !info.empty() && wrongName == nullptr;
+    bool complete = CompleteInDriverFiles(inv_, f);
     if (sized && info.empty()) {
       if (std::optional<RecoveredLine> restored =
               RecoverPaperInfoLine(f.id, f.name, *area, *dimension, f.media)) {

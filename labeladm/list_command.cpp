@@ -33,9 +33,8 @@ struct Listed {
 // The numbers of the format's first line in `file`; none when it has none there.
 std::vector<double> NumbersOf(const ModelInventory& inventory, const LabelFormat& format,
                               DriverFile file) {
-  const TaggedIndexes& lines = format.lines[Index(file)];
-  return lines.empty() ? std::vector<double>()
-                       : TableNumbers(inventory.tagged[Index(file)][lines.front()]);
+  const TaggedLine* line = FirstTaggedLine(inventory, format, file);
+  return line != nullptr ? TableNumbers(*line) : std::vector<double>();
 }
 
 std::optional<std::string> MediaType(const LabelFormat& format) {

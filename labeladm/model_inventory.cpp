@@ -361,6 +361,12 @@ const MediaFile& MediaFileOf(const ModelInventory& inventory, std::string_view n
   return found != files.end() && found->name == name ? found->file : kNoMediaFile;
 }
 
+const TaggedLine* FirstTaggedLine(const ModelInventory& inventory, const LabelFormat& format,
+                                  DriverFile file) {
+  const TaggedIndexes& lines = format.lines[Index(file)];
+  return lines.empty() ? nullptr : &inventory.tagged[Index(file)][lines.front()];
+}
+
 const TaggedLine* OnlyTaggedLine(const ModelInventory& inventory, const LabelFormat& format,
                                  DriverFile file) {
   const TaggedIndexes& lines = format.lines[Index(file)];

@@ -128,6 +128,10 @@ void ParseModelInventory(const std::string& modelDir, ModelFiles files, ModelInv
 // The media command file of a name, as the inventory read it; kMissing when there is none.
 const MediaFile& MediaFileOf(const ModelInventory& inventory, std::string_view name);
 
+// The format's first line in `file`, the one the driver reads; null when it has none there.
+const TaggedLine* FirstTaggedLine(const ModelInventory& inventory, const LabelFormat& format,
+                                  DriverFile file);
+
 // The format's only line in `file`; null when it has none there or more than one.
 const TaggedLine* OnlyTaggedLine(const ModelInventory& inventory, const LabelFormat& format,
                                  DriverFile file);

@@ -168,8 +168,8 @@ std::optional<RecoveredFormat> RecoverFormat(const ModelInventory& inventory,
     return std::nullopt;
   }
   const MediaFields fields = DecodeMediaRecord(record);
-  const TaggedLine& area = *OnlyTaggedLine(inventory, format, DriverFile::kImagingArea);
-  const TaggedLine& dimension = *OnlyTaggedLine(inventory, format, DriverFile::kPaperDimension);
+  const TaggedLine& area = *FirstTaggedLine(inventory, format, DriverFile::kImagingArea);
+  const TaggedLine& dimension = *FirstTaggedLine(inventory, format, DriverFile::kPaperDimension);
   const std::optional<TableGeometry> nearest =
       ReadTableGeometry(format.id, area, dimension, format.media);
   if (!nearest) {
@@ -241,7 +241,7 @@ std::optional<RecoveredFormat> RecoverFormat(const ModelInventory& inventory,
         {Place::kInfo, 1}}},
   };
   auto text = [&](DriverFile file) {
-    const TaggedLine* line = OnlyTaggedLine(inventory, format, file);
+    const TaggedLine* line = FirstTaggedLine(inventory, format, file);
     return std::string(inventory.files[Index(file)].lines[line->line]);
   };
   FormatFiles actual{format.media.bytes, text(DriverFile::kFunc), text(DriverFile::kPaperInfo),
