@@ -1,6 +1,37 @@
 #include "diagnosis.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "diagnosis_walk.h"
+
+namespace {
+
+// Which formats repeat the `key` of an earlier one, leaving out those `skipped`; and every
+// key, once, in order.
+std::pair<std::vector<bool>, std::vector<std::string_view>> Repeats(
+    const std::vector<LabelFormat>& formats, std::string LabelFormat::*key,
+    const std::vector<bool>& skipped) {
+  std::vector<std::pair<std::string_view, std::size_t>> keys;
+  keys.reserve(formats.size());
+  for (std::size_t i = 0; i < formats.size(); ++i) {
+    if (!skipped[i])
+      keys.emplace_back(formats[i].*key, i);
+  }
+  std::sort(keys.begin(), keys.end());
+  std::vector<bool> repeats(formats.size(), false);
+  std::vector<std::string_view> unique;
+  unique.reserve(keys.size());
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    if (k > 0 && keys[k].first == keys[k - 1].first)
+      repeats[keys[k].second] = true;
+    else
+      unique.push_back(keys[k].first);
+  }
+  return {std::move(repeats), std::move(unique)};
+}
+
+}  // namespace
 
 DiagnosisWalk::DiagnosisWalk(const ModelInventory& inventory, QueuePpd* queue, Diagnosis& out)
     : inv_(inventory), queue_(queue), out_(out) {
@@ -9,10 +40,20 @@ DiagnosisWalk::DiagnosisWalk(const ModelInventory& inventory, QueuePpd* queue, D
     pageSizes_ = std::move(read.sizes);
     encoding_ = std::move(read.encoding);
   }
-  for (const LabelFormat& format : inv_.formats) {
-    funcIds_.Insert(format.id);
-    funcNames_.Insert(format.name);
-  }
+  auto [repeatsId, ids] =
+      Repeats(inv_.formats, &LabelFormat::id, std::vector<bool>(inv_.formats.size(), false));
+  // A later entry's name counts only when its identifier is its own, as the walk drops the
+  // entries that repeat one.
+  std::vector<bool> repeatsName = Repeats(inv_.formats, &LabelFormat::name, repeatsId).first;
+  repeatsId_ = std::move(repeatsId);
+  repeatsName_ = std::move(repeatsName);
+  funcIds_ = NameSet(std::move(ids));
+  // Every name of a label entry, those of entries that repeat an identifier included.
+  std::vector<std::string_view> allNames;
+  allNames.reserve(inv_.formats.size());
+  for (const LabelFormat& format : inv_.formats)
+    allNames.push_back(format.name);
+  funcNames_ = NameSet(std::move(allNames));
 }
 
 void DiagnosisWalk::Run() {

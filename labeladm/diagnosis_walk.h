@@ -79,6 +79,9 @@ class DiagnosisWalk {
   std::vector<QueuePageSize> pageSizes_;
   std::string encoding_;
   NameSet funcIds_, funcNames_;
+  // By format: a later label entry with the identifier of an earlier one, or of the others one
+  // with the name of an earlier one.
+  std::vector<bool> repeatsId_, repeatsName_;
   NameSet keptIds_, keptNames_, removedIds_;
   std::vector<PageSizeAdd> pageAdds_;
 };

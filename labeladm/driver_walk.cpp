@@ -25,12 +25,11 @@ void DiagnosisWalk::MalformedLines() {
 }
 
 void DiagnosisWalk::Formats() {
-  NameSet seenIds;
-  NameSet seenNames;
   const std::string& funcPath = PathOf(DriverFile::kFunc);
   for (const LabelFormat& f : inv_.formats) {
     const std::string line = std::to_string(f.funcLine + 1);
-    if (!seenIds.Insert(f.id)) {
+    const std::size_t at = static_cast<std::size_t>(&f - inv_.formats.data());
+    if (repeatsId_[at]) {
       Report(ProblemKind::kDuplicateId, funcPath, f.funcLine + 1, f.id, f.name,
              "label entry " + Quoted(f.name) + " repeats the identifier " + f.id +
                  " of an earlier entry");
@@ -39,7 +38,7 @@ void DiagnosisWalk::Formats() {
           " of " + funcPath);
       continue;
     }
-    if (!seenNames.Insert(f.name)) {
+    if (repeatsName_[at]) {
       Report(
           ProblemKind::kDuplicateName, funcPath, f.funcLine + 1, f.id, f.name,
           "label entry " + f.id + " repeats the name " + Quoted(f.name) + " of an earlier entry");

@@ -37,7 +37,8 @@ bool ReadText(const std::string& path, std::string& text, std::string* err) {
   return true;
 }
 
-// Reads up to `limit` bytes of the file open at `fd`.
+// Reads up to `limit` bytes of the file open at `fd`: as many as its size says, so that a file
+// of the right size takes one read and no second one to find its end.
 bool ReadUpTo(int fd, std::size_t limit, std::string& bytes) {
   char buffer[kMediaCommandFileSize + 1];
   std::size_t got = 0;
@@ -78,7 +79,8 @@ bool ReadMediaEntry(int dir, const std::string& dirPath, ModelFiles::Entry& entr
     return true;
   }
   std::string bytes;
-  if (!ReadUpTo(in.get(), kMediaCommandFileSize + 1, bytes))
+  const std::size_t size = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
+  if (!ReadUpTo(in.get(), std::min(size, kMediaCommandFileSize + 1), bytes))
     return FileError(dirPath + "/" + entry.name, err);
   entry.bytes = std::move(bytes);
   return true;

@@ -10,12 +10,15 @@
 
 class NameSet {
  public:
-  // False when it was there already.
-  bool Insert(std::string_view name) {
-    if (Contains(name))
-      return false;
-    // A short sorted tail keeps an insertion cheap; merged in once it grows past about the
-    // square root of the whole, so that inserting n names costs about n times that root.
+  NameSet() = default;
+  // All at once: sorted once.
+  explicit NameSet(std::vector<std::string_view> names) : settled_(std::move(names)) {
+    std::sort(settled_.begin(), settled_.end());
+  }
+
+  void Add(std::string_view name) {
+    // A short sorted tail keeps an addition cheap; merged in once it grows past about the square
+    // root of the whole, so that adding n names costs about n times that root.
     recent_.insert(std::lower_bound(recent_.begin(), recent_.end(), name), name);
     if (recent_.size() * recent_.size() > kTail * kTail + settled_.size()) {
       const std::size_t middle = settled_.size();
@@ -24,6 +27,13 @@ class NameSet {
                          settled_.end());
       recent_.clear();
     }
+  }
+
+  // False when it was there already.
+  bool Insert(std::string_view name) {
+    if (Contains(name))
+      return false;
+    Add(name);
     return true;
   }
 

@@ -48,6 +48,6 @@ std::string DiagnosisWalk::Renamed(const TaggedLine& line, const std::string& na
 }
 
 void DiagnosisWalk::Keep(std::string_view id, std::string_view name) {
-  keptIds_.Insert(id);
-  keptNames_.Insert(name);
+  keptIds_.Add(id);
+  keptNames_.Add(name);
 }
