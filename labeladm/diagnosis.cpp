@@ -7,28 +7,27 @@
 
 namespace {
 
-// Which formats repeat the `key` of an earlier one, leaving out those `skipped`; and every
-// key, once, in order.
-std::pair<std::vector<bool>, std::vector<std::string_view>> Repeats(
-    const std::vector<LabelFormat>& formats, std::string LabelFormat::*key,
-    const std::vector<bool>& skipped) {
-  std::vector<std::pair<std::string_view, std::size_t>> keys;
+// Formats by `key`, then by position, leaving out those `skipped`.
+std::vector<FormatKey> SortedBy(const std::vector<LabelFormat>& formats,
+                                std::string LabelFormat::*key, const std::vector<bool>& skipped) {
+  std::vector<FormatKey> keys;
   keys.reserve(formats.size());
   for (std::size_t i = 0; i < formats.size(); ++i) {
     if (!skipped[i])
       keys.emplace_back(formats[i].*key, i);
   }
   std::sort(keys.begin(), keys.end());
-  std::vector<bool> repeats(formats.size(), false);
-  std::vector<std::string_view> unique;
-  unique.reserve(keys.size());
-  for (std::size_t k = 0; k < keys.size(); ++k) {
-    if (k > 0 && keys[k].first == keys[k - 1].first)
-      repeats[keys[k].second] = true;
-    else
-      unique.push_back(keys[k].first);
+  return keys;
+}
+
+// Which formats of `sorted` have the key of an earlier one.
+std::vector<bool> Repeats(const std::vector<FormatKey>& sorted, std::size_t count) {
+  std::vector<bool> repeats(count, false);
+  for (std::size_t k = 1; k < sorted.size(); ++k) {
+    if (sorted[k].first == sorted[k - 1].first)
+      repeats[sorted[k].second] = true;
   }
-  return {std::move(repeats), std::move(unique)};
+  return repeats;
 }
 
 }  // namespace
@@ -40,20 +39,20 @@ DiagnosisWalk::DiagnosisWalk(const ModelInventory& inventory, QueuePpd* queue, D
     pageSizes_ = std::move(read.sizes);
     encoding_ = std::move(read.encoding);
   }
-  auto [repeatsId, ids] =
-      Repeats(inv_.formats, &LabelFormat::id, std::vector<bool>(inv_.formats.size(), false));
+  const std::size_t count = inv_.formats.size();
+  byId_ = SortedBy(inv_.formats, &LabelFormat::id, std::vector<bool>(count, false));
+  repeatsId_ = Repeats(byId_, count);
   // A later entry's name counts only when its identifier is its own, as the walk drops the
   // entries that repeat one.
-  std::vector<bool> repeatsName = Repeats(inv_.formats, &LabelFormat::name, repeatsId).first;
-  repeatsId_ = std::move(repeatsId);
-  repeatsName_ = std::move(repeatsName);
-  funcIds_ = NameSet(std::move(ids));
+  byName_ = SortedBy(inv_.formats, &LabelFormat::name, repeatsId_);
+  repeatsName_ = Repeats(byName_, count);
+  kept_.assign(count, false);
   // Every name of a label entry, those of entries that repeat an identifier included.
-  std::vector<std::string_view> allNames;
-  allNames.reserve(inv_.formats.size());
+  std::vector<std::string_view> names;
+  names.reserve(count);
   for (const LabelFormat& format : inv_.formats)
-    allNames.push_back(format.name);
-  funcNames_ = NameSet(std::move(allNames));
+    names.push_back(format.name);
+  funcNames_ = NameSet(std::move(names));
 }
 
 void DiagnosisWalk::Run() {

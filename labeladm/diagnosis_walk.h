@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "diagnosis.h"
@@ -21,6 +23,9 @@ inline std::string Quoted(std::string_view name) {
 inline std::string NearestNote(bool exact) {
   return exact ? "" : " (nearest)";
 }
+
+// An identifier or name of a label entry, and the entry's position.
+using FormatKey = std::pair<std::string_view, std::size_t>;
 
 // A page size that goes back on the queue, with its fix line and its problem.
 struct PageSizeAdd {
@@ -71,17 +76,26 @@ class DiagnosisWalk {
   void RemoveIncomplete(const std::string& what, const std::string& id, const std::string& name,
                         const RemainingLines& remaining);
   std::string Renamed(const TaggedLine& line, const std::string& name) const;
+  void KeepFormat(std::size_t at);
   void Keep(std::string_view id, std::string_view name);
+  bool HasFormatId(std::string_view id) const;
+  bool KeptId(std::string_view id) const;
+  bool KeptName(std::string_view name) const;
 
   const ModelInventory& inv_;
   QueuePpd* queue_;
   Diagnosis& out_;
   std::vector<QueuePageSize> pageSizes_;
   std::string encoding_;
-  NameSet funcIds_, funcNames_;
+  // The label entries by identifier, and those that do not repeat an identifier by name; each
+  // key's first is its earliest entry.
+  std::vector<FormatKey> byId_, byName_;
+  NameSet funcNames_;
   // By format: a later label entry with the identifier of an earlier one, or of the others one
-  // with the name of an earlier one.
-  std::vector<bool> repeatsId_, repeatsName_;
+  // with the name of an earlier one; and the formats the walk keeps.
+  std::vector<bool> repeatsId_, repeatsName_, kept_;
+  // Formats kept that have no label entry yet (restored from their other lines), and
+  // identifiers removed.
   NameSet keptIds_, keptNames_, removedIds_;
   std::vector<PageSizeAdd> pageAdds_;
 };

@@ -70,16 +70,18 @@ void DiagnosisWalk::Formats() {
                what + " has no line in the " + DriverFileLabel(file));
       }
     }
-    const std::string mediaPath = MediaCommandFilePath(inv_.modelDir, f.name);
+    // A complete format's media command file is of its size: no need to measure it again.
+    bool complete = CompleteInDriverFiles(inv_, f);
+    auto mediaPath = [&] { return MediaCommandFilePath(inv_.modelDir, f.name); };
     bool mediaGood = false;
     if (f.media.state == MediaFileState::kMissing) {
-      Report(ProblemKind::kMissingMediaFile, mediaPath, 0, f.id, f.name,
+      Report(ProblemKind::kMissingMediaFile, mediaPath(), 0, f.id, f.name,
              what + " has no media command file");
     } else if (f.media.state == MediaFileState::kBad) {
-      Report(ProblemKind::kBadMediaFile, mediaPath, 0, f.id, f.name,
+      Report(ProblemKind::kBadMediaFile, mediaPath(), 0, f.id, f.name,
              "not a media command file (132 bytes beginning with the command header)");
-    } else if (dimension != nullptr && !MediaFileFitsDimension(*dimension, f.media)) {
-      Report(ProblemKind::kBadMediaFile, mediaPath, 0, f.id, f.name,
+    } else if (!complete && dimension != nullptr && !MediaFileFitsDimension(*dimension, f.media)) {
+      Report(ProblemKind::kBadMediaFile, mediaPath(), 0, f.id, f.name,
              "the media command file is not of the size in the paper-dimension line of " + f.id);
     } else {
       mediaGood = true;
@@ -100,7 +102,6 @@ void DiagnosisWalk::Formats() {
     // The tables and the media command file give back the paper information line: a missing
     // one from their numbers, a wrong name from the label entry they agree with.
     const bool sized = area != nullptr && dimension != nullptr && mediaGood;
-    bool complete = CompleteInDriverFiles(inv_, f);
     if (sized && info.empty()) {
       if (std::optional<RecoveredLine> restored =
               RecoverPaperInfoLine(f.id, f.name, *area, *dimension, f.media)) {
@@ -116,7 +117,7 @@ void DiagnosisWalk::Formats() {
       complete = true;
     }
     if (complete) {
-      Keep(f.id, f.name);
+      KeepFormat(at);
       PutPageSizeBack(f.id, f.name, *area, *dimension, f.media);
       continue;
     }
@@ -132,7 +133,7 @@ void DiagnosisWalk::Orphans() {
        {DriverFile::kPaperInfo, DriverFile::kImagingArea, DriverFile::kPaperDimension}) {
     const auto& tagged = inv_.tagged[Index(file)];
     for (std::size_t t = 0; t < tagged.size(); ++t) {
-      if (tagged[t].fault != LineFault::kNone || funcIds_.Contains(tagged[t].id))
+      if (tagged[t].fault != LineFault::kNone || HasFormatId(tagged[t].id))
         continue;
       auto& found = lines[tagged[t].id];
       if (found[Index(DriverFile::kPaperInfo)].empty() &&
@@ -152,8 +153,7 @@ void DiagnosisWalk::Orphans() {
       const TaggedLine& infoLine = Tagged(DriverFile::kPaperInfo, info.front());
       const std::string name(infoLine.name);
       const MediaFile& media = MediaFileOf(inv_, name);
-      if (!funcNames_.Contains(name) && !keptNames_.Contains(name) &&
-          media.state == MediaFileState::kGood &&
+      if (!funcNames_.Contains(name) && !KeptName(name) && media.state == MediaFileState::kGood &&
           MediaFileFitsDimension(Tagged(DriverFile::kPaperDimension, dimension.front()), media)) {
         Report(ProblemKind::kMissingLine, PathOf(DriverFile::kFunc), 0, id, name,
                "label format " + Quoted(name) + " (" + id + ", line " +
@@ -181,8 +181,7 @@ void DiagnosisWalk::Orphans() {
     std::string fix = "removed the lines of identifier " + id + ", which has no label entry";
     // A paper information line names the format they were, when no other has that name.
     if (const TaggedLine* named = FirstTagged(info, DriverFile::kPaperInfo);
-        named != nullptr && !funcNames_.Contains(named->name) &&
-        !keptNames_.Contains(named->name)) {
+        named != nullptr && !funcNames_.Contains(named->name) && !KeptName(named->name)) {
       const TaggedLine* areaLine = FirstTagged(area, DriverFile::kImagingArea);
       const TaggedLine* dimensionLine = FirstTagged(dimension, DriverFile::kPaperDimension);
       const MediaFile& media = MediaFileOf(inv_, named->name);
@@ -201,7 +200,7 @@ void DiagnosisWalk::Orphans() {
 void DiagnosisWalk::Selections() {
   const std::string& path = PathOf(DriverFile::kSettings);
   for (const auto& [index, value] : inv_.mediaSizeLines) {
-    if (IsStandardMediaSize(value) || keptIds_.Contains(value) || removedIds_.Contains(value))
+    if (IsStandardMediaSize(value) || KeptId(value) || removedIds_.Contains(value))
       continue;
     Report(ProblemKind::kDanglingSelection, path, index + 1, value, "",
            "MediaSize=" + value + " names no label format and no standard size");
@@ -223,14 +222,14 @@ void DiagnosisWalk::TemporaryFiles() {
 void DiagnosisWalk::MediaFiles() {
   for (const MediaCommandFile& file : inv_.mediaFiles) {
     const std::string& name = file.name;
+    if (file.regular && KeptName(name))
+      continue;
     const std::string path = MediaCommandFilePath(inv_.modelDir, name);
     if (!file.regular) {
       Report(ProblemKind::kBadMediaFile, path, 0, "", name,
              "not a regular file, which no run reads or removes");
       continue;
     }
-    if (keptNames_.Contains(name))
-      continue;
     if (!funcNames_.Contains(name))
       Report(ProblemKind::kOrphanMediaFile, path, 0, "", name,
              "media command file of no label format");

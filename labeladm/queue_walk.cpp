@@ -69,9 +69,9 @@ void DiagnosisWalk::Queue() {
   const std::string place = "queue " + queue_->queue;
   std::vector<std::string> unknown;
   for (const QueuePageSize& size : pageSizes_) {
-    if (keptIds_.Contains(size.id))
+    if (KeptId(size.id))
       continue;
-    if (!funcIds_.Contains(size.id) && !removedIds_.Contains(size.id))
+    if (!HasFormatId(size.id) && !removedIds_.Contains(size.id))
       Report(ProblemKind::kQueueUnknown, place, 0, size.id, size.name,
              "page size " + size.id + " belongs to no label format");
     unknown.push_back(size.id);

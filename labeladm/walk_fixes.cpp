@@ -1,5 +1,7 @@
 // What the walk records: the problems it finds, one fix line per fix, and the changes of the
 // driver files those fixes make.
+#include <algorithm>
+
 #include "diagnosis_walk.h"
 #include "label_id.h"
 
@@ -47,7 +49,39 @@ std::string DiagnosisWalk::Renamed(const TaggedLine& line, const std::string& na
   return text.replace(at, line.name.size(), name);
 }
 
+void DiagnosisWalk::KeepFormat(std::size_t at) {
+  kept_[at] = true;
+}
+
 void DiagnosisWalk::Keep(std::string_view id, std::string_view name) {
   keptIds_.Add(id);
   keptNames_.Add(name);
+}
+
+namespace {
+
+// The earliest entry of the key, if any.
+const FormatKey* FirstOf(const std::vector<FormatKey>& sorted, std::string_view key) {
+  auto found =
+      std::lower_bound(sorted.begin(), sorted.end(), key,
+                       [](const FormatKey& entry, std::string_view k) { return entry.first < k; });
+  return found != sorted.end() && found->first == key ? &*found : nullptr;
+}
+
+}  // namespace
+
+bool DiagnosisWalk::HasFormatId(std::string_view id) const {
+  return FirstOf(byId_, id) != nullptr;
+}
+
+// A kept entry is the earliest of its identifier, and of its name among those that do not
+// repeat an identifier: every later one is dropped or removed.
+bool DiagnosisWalk::KeptId(std::string_view id) const {
+  const FormatKey* first = FirstOf(byId_, id);
+  return (first != nullptr && kept_[first->second]) || keptIds_.Contains(id);
+}
+
+bool DiagnosisWalk::KeptName(std::string_view name) const {
+  const FormatKey* first = FirstOf(byName_, name);
+  return (first != nullptr && kept_[first->second]) || keptNames_.Contains(name);
 }

@@ -144,8 +144,19 @@ std::string LineProblem(const TaggedLine& line) {
 
 std::vector<double> TableNumbers(const TaggedLine& line) {
   std::vector<double> numbers;
-  const std::string text(line.numberText);  // strtod reads up to a NUL byte
-  const char* at = text.c_str();
+  numbers.reserve(4);  // the most a table line has
+  // strtod reads up to a NUL byte: a copy ends there, on the stack when it is as short as a
+  // table line's numbers are.
+  char buffer[128];
+  std::string longer;
+  const char* at = buffer;
+  if (line.numberText.size() < sizeof buffer) {
+    line.numberText.copy(buffer, line.numberText.size());
+    buffer[line.numberText.size()] = '\0';
+  } else {
+    longer = line.numberText;
+    at = longer.c_str();
+  }
   for (;;) {
     char* end = nullptr;
     double value = std::strtod(at, &end);
