@@ -149,12 +149,19 @@ bool IsStandardTableLine(std::string_view text) {
          std::string_view("+-.0123456789").find(text[number]) != std::string_view::npos;
 }
 
+std::size_t LineCount(std::string_view bytes) {
+  std::size_t count = 1;
+  for (std::size_t at = bytes.find('\n'); at != std::string_view::npos;
+       at = bytes.find('\n', at + 1))
+    ++count;
+  return count;
+}
+
 void ReadLines(DriverFile file, ModelInventory& inventory) {
   DriverText& text = inventory.files[Index(file)];
   // Room for every line at once: grown step by step, a vector holds its old and new storage
   // together at each step.
-  text.lines.reserve(
-      static_cast<std::size_t>(std::count(text.bytes.begin(), text.bytes.end(), '\n') + 1));
+  text.lines.reserve(LineCount(text.bytes));
   LineReader reader(text.bytes);
   std::string_view line;
   while (reader.Next(&line) > 0)
