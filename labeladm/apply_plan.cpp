@@ -6,6 +6,7 @@
 #include <set>
 
 #include "format_completeness.h"
+#include "format_file.h"
 #include "format_files.h"
 #include "label_page_size.h"
 #include "page_size_match.h"
@@ -156,7 +157,7 @@ bool CheckNamesForQueue(const std::vector<DeclaredFormat>& declared, const std::
     const std::string& name = declared[i].request.labelName;
     std::string bytes, reason;
     if (!NameToPpdCharset(name, encoding, bytes, reason)) {
-      *err = "entry " + std::to_string(i) + " (\"" + name + "\"): " + reason;
+      *err = EntryPlace(i) + " (\"" + name + "\"): " + reason;
       return false;
     }
   }
