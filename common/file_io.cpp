@@ -241,10 +241,13 @@ bool FileReplacer::KeepModeAndOwners() {
   struct stat now;
   if (fstat(fd_.get(), &now) != 0)
     return false;
-  // A file that cannot keep its owner or group is not replaced: the rename would hand it to
-  // whoever ran the tool. The mode comes after, since a change of owner clears set-id bits.
+  // Only root gives a file away, so another user who may replace the file (one who may write its
+  // directory) becomes its owner; but its group, through which others such as the print filter
+  // may read it, is kept, or the file is not replaced. The mode comes after, since a change of
+  // owner clears set-id bits.
   if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
-      fchown(fd_.get(), old.st_uid, old.st_gid) != 0)
+      fchown(fd_.get(), old.st_uid, old.st_gid) != 0 &&
+      (errno != EPERM || fchown(fd_.get(), static_cast<uid_t>(-1), old.st_gid) != 0))
     return false;
   return fchmod(fd_.get(), old.st_mode & 07777) == 0;
 }

@@ -84,8 +84,9 @@ bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* e
 
 // Writes the new content of a file. Until Commit (or Install) succeeds the old file is
 // untouched; a replacer that goes away before then removes its temporary file. The new file
-// gets the mode, owner and group of the one it replaces; a file that was not there gets what a
-// plain create gives (0666 less the umask).
+// gets the mode, owner and group of the one it replaces (a user other than root, who cannot give
+// a file away, becomes its owner; a group that cannot be kept fails the replacement with EPERM);
+// a file that was not there gets what a plain create gives (0666 less the umask).
 class FileReplacer {
  public:
   FileReplacer() = default;

@@ -1,8 +1,10 @@
 #include "file_io.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -123,6 +125,40 @@ TEST_F(FileIoTest, ReplaceKeepsModeOwnerAndGroup) {
   ASSERT_EQ(0, stat(dir_.File("new").c_str(), &st));
   EXPECT_EQ(0600u, st.st_mode & 07777);
   umask(oldMask);
+}
+
+// A user other than root cannot give the new file away: the user becomes its owner, and the
+// group is kept, or the file is not replaced.
+TEST_F(FileIoTest, ReplaceByAnotherUserKeepsTheGroupOrNothing) {
+  if (geteuid() != 0)
+    GTEST_SKIP() << "needs root to act as another user";
+  constexpr uid_t kUser = 65534;
+  ASSERT_EQ(0, chown(dir_.path().c_str(), kUser, kUser));
+  const std::string shared = Write("shared", "old\n");  // root's, in the user's group
+  ASSERT_EQ(0, chown(shared.c_str(), 0, kUser));
+  ASSERT_EQ(0, chmod(shared.c_str(), 0664));
+  const std::string foreign = Write("foreign", "old\n");  // root's, in a group not the user's
+  ASSERT_EQ(0, chmod(foreign.c_str(), 0666));
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::string err;
+    bool ok = setgroups(0, nullptr) == 0 && setgid(kUser) == 0 && setuid(kUser) == 0 &&
+              ReplaceFile(shared, "new\n", &err) && !ReplaceFile(foreign, "new\n", &err) &&
+              err == foreign + ".$$$: Operation not permitted (the file is as it was)";
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(child, waitpid(child, &status, 0));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  struct stat st {};
+  ASSERT_EQ(0, stat(shared.c_str(), &st));
+  EXPECT_EQ("new\n", ReadFile(shared));
+  EXPECT_EQ(kUser, st.st_uid);
+  EXPECT_EQ(kUser, st.st_gid);
+  EXPECT_EQ(0664u, st.st_mode & 07777);
+  EXPECT_EQ("old\n", ReadFile(foreign));
+  EXPECT_FALSE(fs::exists(foreign + ".$$$"));
 }
 
 TEST_F(FileIoTest, ReplaceThatFailsSaysTheFileIsAsItWas) {
