@@ -16,17 +16,6 @@
 
 namespace {
 
-bool ReplaceFile(const std::string& path, const std::string& content, std::string& error) {
-  FileReplacer out;
-  if (!out.Open(path))
-    return FileError(path + std::string(kTempSuffix), &error);
-  if (!out.Write(content))
-    return FileError(out.tempPath(), &error);
-  if (!out.Commit())
-    return FileError(path, &error);
-  return true;
-}
-
 // Writes the media command files and makes them durable together, before the caller replaces
 // the first driver file that names one of them. All are written to their temporary files, one
 // syncfs makes them durable, they are renamed into place, and one sync of customtape/ makes the
@@ -52,7 +41,7 @@ bool WriteMediaFiles(const std::string& modelDir,
   // FileReplacer cannot move, and a deque never moves what it holds.
   std::deque<FileReplacer> files;
   for (const auto& [name, bytes] : writes) {
-    FileReplacer& out = files.emplace_back(ReplacedMode::kAsCreated);
+    FileReplacer& out = files.emplace_back();
     if (!out.Open(MediaCommandFilePath(modelDir, name)))
       return FileError(out.path() + std::string(kTempSuffix), &error);
     if (!out.Write(bytes))
@@ -191,16 +180,15 @@ bool ApplyChangeSet(const ModelInventory& inventory, const ChangeSet& changes, Q
     return false;
   for (DriverFile file : ChangedFiles(inventory, changes)) {
     const DriverText& text = inventory.files[Index(file)];
-    if (!ReplaceFile(text.path, ChangedContent(text, changes.files[Index(file)]), error))
+    if (!ReplaceFile(text.path, ChangedContent(text, changes.files[Index(file)]), &error))
       return false;
   }
+  // A directory where a file of the model should be is reported, never removed.
+  std::vector<std::string> removals;
   for (const std::string& path : changes.removals) {
-    // A directory where a file of the model should be is reported, never removed.
     struct stat st;
-    if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-      continue;
-    if (unlink(path.c_str()) != 0 && errno != ENOENT)
-      return FileError(path, &error);
+    if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+      removals.push_back(path);
   }
-  return true;
+  return RemoveFilesDurably(removals, &error);
 }
