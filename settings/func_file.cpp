@@ -74,11 +74,17 @@ bool LoadFuncFile(const char* pszPath, std::string* err) {
   if (!fd.valid())
     return false;
   VN_DEBUG("LoadFuncFile: file(%s)\n", pszPath);
-  // The tapes' names and identifiers are views into the file's bytes, which the list keeps.
-  std::string& content = g_tapelist.storage.emplace_back();
+  std::string content;
   if (!ReadAll(fd.get(), &content))
     return FileError(pszPath, err);
   fd.Reset();
+  LoadFuncText(std::move(content));
+  return true;
+}
+
+void LoadFuncText(std::string text) {
+  // The tapes' names and identifiers are views into the file's bytes, which the list keeps.
+  const std::string& content = g_tapelist.storage.emplace_back(std::move(text));
   // At most one tape a line.
   ReserveTapes(&g_tapelist,
                static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
@@ -127,5 +133,4 @@ bool LoadFuncFile(const char* pszPath, std::string* err) {
         break;
     }
   }
-  return true;
 }

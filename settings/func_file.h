@@ -15,3 +15,5 @@ void EntrySelectRange(int index, const char* pszValue);
 // Reads the file into g_rcInfo and g_tapelist. False when it cannot be opened or read, or its
 // path is too long, with "<path>: <reason>" in *err.
 bool LoadFuncFile(const char* pszPath, std::string* err);
+// Reads a function-definition file's text into g_rcInfo and g_tapelist, as LoadFuncFile.
+void LoadFuncText(std::string text);

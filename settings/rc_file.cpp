@@ -62,18 +62,20 @@ int LoadRcFile(const char* pszPath, RcInfo* pRcInfo, std::string* err) {
   UniqueFd fd = OpenDriverFile(pszPath, err);
   if (!fd.valid())
     return kErrOpenFile;
-  LineReader reader(fd.get());
+  std::string content;
+  // A read error is no end of file.
+  if (!ReadAll(fd.get(), &content)) {
+    FileError(pszPath, err);
+    return kErrOpenFile;
+  }
+  return LoadRcText(content, pRcInfo);
+}
+
+int LoadRcText(std::string_view content, RcInfo* pRcInfo) {
+  LineReader reader(content);
   std::string_view raw;
   bool haveHeader = false;
-  for (;;) {
-    long got = reader.Next(&raw);
-    if (got == 0)
-      return 0;
-    // A read error is no end of file.
-    if (got < 0) {
-      FileError(pszPath, err);
-      return kErrOpenFile;
-    }
+  while (reader.Next(&raw) > 0) {
     std::string line(LineText(raw));
     EraseSpace(line.data());
     if (line[0] == '\0' || line[0] == '#')
@@ -88,24 +90,41 @@ int LoadRcFile(const char* pszPath, RcInfo* pRcInfo, std::string* err) {
       return kErrRcHeader;
     TakeParameter(line.c_str(), pRcInfo);
   }
+  return 0;
 }
 
-bool PutParamRcForm(FileReplacer& file, int index, const char* selectedTapeId) {
+bool MediaSizeOfLine(std::string_view line, std::string* value) {
+  std::string text(LineText(line));
+  EraseSpace(text.data());
+  return ParamSearch(text.c_str(), value) == kRowMediaSize;
+}
+
+bool PutParamRcForm(std::string* out, int index, const char* selectedTapeId) {
   const ParamItem& row = g_rcInfo.pParams[index];
-  std::string line;
   if (RowInMask(index, NUMERIC_PARAM_MASK)) {
-    line = std::string(row.pszRcKey) + "=" + std::to_string(row.nValue) + "\n";
+    *out += std::string(row.pszRcKey) + "=" + std::to_string(row.nValue) + "\n";
   } else if (RowInMask(index, SELECT_PARAM_MASK)) {
     const char* text = SelectedText(index, selectedTapeId);
-    if (text == nullptr) {
-      errno = EINVAL;
+    if (text == nullptr)
       return false;
-    }
-    line = std::string(row.pszRcKey) + "=" + text + "\n";
-  } else {
-    return true;
+    *out += std::string(row.pszRcKey) + "=" + text + "\n";
   }
-  return file.Write(line);
+  return true;
+}
+
+bool RcFileText(std::string* text) {
+  std::string selectedTapeId;
+  bool tapeSelected = g_tapelist.nSelect >= 0 &&
+                      static_cast<std::size_t>(g_tapelist.nSelect) < g_tapelist.tapes.size();
+  if (tapeSelected)
+    selectedTapeId = g_tapelist.tapes[static_cast<std::size_t>(g_tapelist.nSelect)].id;
+  *text = std::string("[") + g_rcInfo.szModel + "]\n";
+  for (int k = 0; k < g_rcInfo.nParamCount && k < kParamCount; ++k) {
+    VnPrint(kModule, "PutParamRcForm");
+    if (!PutParamRcForm(text, k, tapeSelected ? selectedTapeId.c_str() : nullptr))
+      return false;
+  }
+  return true;
 }
 
 bool SaveRcFile(const char* pszPath, std::string* err) {
@@ -115,23 +134,17 @@ bool SaveRcFile(const char* pszPath, std::string* err) {
     errno = ENAMETOOLONG;
     return FileError(pszPath, err);
   }
-  std::string selectedTapeId;
-  bool tapeSelected = g_tapelist.nSelect >= 0 &&
-                      static_cast<std::size_t>(g_tapelist.nSelect) < g_tapelist.tapes.size();
-  if (tapeSelected)
-    selectedTapeId = g_tapelist.tapes[static_cast<std::size_t>(g_tapelist.nSelect)].id;
   FileReplacer file;
   if (!file.Open(pszPath))
     return FileError(std::string(pszPath) + std::string(kTempSuffix), err);
   VnPrint(kModule, "SaveRcFile");
-  std::string header = std::string("[") + g_rcInfo.szModel + "]\n";
-  if (!file.Write(header))
+  std::string text;
+  if (!RcFileText(&text)) {
+    errno = EINVAL;
     return FileError(file.tempPath(), err);
-  for (int k = 0; k < g_rcInfo.nParamCount && k < kParamCount; ++k) {
-    VnPrint(kModule, "PutParamRcForm");
-    if (!PutParamRcForm(file, k, tapeSelected ? selectedTapeId.c_str() : nullptr))
-      return FileError(file.tempPath(), err);
   }
+  if (!file.Write(text))
+    return FileError(file.tempPath(), err);
   std::string tempPath = file.tempPath();
   if (!file.Commit()) {
     int error = errno;
