@@ -15,5 +15,9 @@ enum class ModelSet {
 // invocation name contains; empty when it contains none.
 std::string FindModelDir(std::string_view invocationName, ModelSet set);
 
+// Whether the model whose directory name is `modelDir` is a label printer, which has custom label
+// formats.
+bool IsLabelModel(std::string_view modelDir);
+
 // "LM7100D" for a modelDir that holds "lm7100d"; empty when it holds no model directory name.
 std::string ModelDisplayName(std::string_view modelDir);

@@ -30,3 +30,14 @@ long NextCodePoint(std::string_view text, std::size_t& pos) {
   pos += more + 1;
   return cp;
 }
+
+std::size_t DisplayWidth(std::string_view text) {
+  std::size_t width = 0;
+  std::size_t pos = 0;
+  while (pos < text.size()) {
+    if (NextCodePoint(text, pos) < 0)
+      ++pos;
+    ++width;
+  }
+  return width;
+}

@@ -9,3 +9,7 @@
 // (pos unchanged) when the bytes there are no well-formed sequence: a stray continuation byte,
 // a sequence cut short, an overlong form, a surrogate or a value past U+10FFFF.
 long NextCodePoint(std::string_view text, std::size_t& pos);
+
+// The columns a terminal gives the text, for aligning a table: one a character, one for each
+// byte that is no well-formed sequence; combining and wide characters are not told apart.
+std::size_t DisplayWidth(std::string_view text);

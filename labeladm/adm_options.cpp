@@ -10,7 +10,7 @@ constexpr std::string_view kProgram = "vnlabeladm";
 
 // The label model whose directory name is exactly `text`, else empty.
 std::string LabelModel(std::string_view text) {
-  std::string model = FindModelDir(text, ModelSet::kLabels);
+  std::string model = FindModelDir(text, ModelSet::kSettings);
   return model == text ? model : std::string();
 }
 
@@ -55,6 +55,7 @@ const std::vector<AdmCommand>& AdmCommands() {
       {"apply", {"--prune", "--check", "--json"}, 1, "apply FILE [--prune] [--check] [--json]"},
       {"export", {}, 0, "export [--output FILE]", {"--output"}},
       {"show", {"--svg"}, 1, "show NAME [--svg]"},
+      {"settings", {"--json"}, 0, "settings [--json]"},
   };
   return commands;
 }

@@ -20,7 +20,7 @@ TEST(AdmCommandLine, ModelCommandAndOptions) {
       {"vnlabeladm_lm7100d", {"remove", "Shelf labels", "--local"}, "lm7100d", "remove"},
       {"vnlabeladm_lm7100d", {"remove", "--", "-odd"}, "lm7100d", "remove"},
       {"vnlabeladm", {"check"}, nullptr, nullptr},                       // no model
-      {"vnlabeladm_lm5010", {"check"}, nullptr, nullptr},                // no label model
+      {"vnlabeladm_lm5010", {"settings"}, "lm5010", "settings"},         // no label formats
       {"vnlabeladm", {"--model", "7100", "check"}, nullptr, nullptr},    // not a directory name
       {"vnlabeladm_lm7100d", {}, nullptr, nullptr},                      // no command
       {"vnlabeladm_lm7100d", {"fix"}, nullptr, nullptr},                 // unknown command

@@ -1,5 +1,7 @@
-// `vnlabeladm export [--output FILE]`: the model's label formats as the format file that `apply`
-// takes, in the order of the function-definition file, each with the values that give its files
+// `vnlabeladm export [--output FILE]`: the model's label formats and print settings as the
+// document that `apply` takes, {"formats": [...], "settings": {...}} (a model without label
+// formats has only "settings"): every key the settings tool sets, MediaSize by name, and the
+// formats in the order of the function-definition file, each with the values that give its files
 // back (recovered_format.h), so that `apply` of the file on the same model changes nothing. A
 // format that cannot be written so is left out and named on standard error: one not complete in
 // the driver files, a later entry of a name already given, one with sensor settings, a name

@@ -248,8 +248,7 @@ bool ParseFormatFile(std::string_view text, std::vector<DeclaredFormat>* formats
   return true;
 }
 
-bool ReadFormatFile(const std::string& path, std::vector<DeclaredFormat>* formats,
-                    std::string* err) {
+bool ReadDocumentText(const std::string& path, std::string* text, std::string* err) {
   UniqueFd owned;
   int fd = STDIN_FILENO;
   if (path != "-") {
@@ -260,23 +259,22 @@ bool ReadFormatFile(const std::string& path, std::vector<DeclaredFormat>* format
     }
     fd = owned.get();
   }
-  std::string text;
   char buffer[65536];
   for (;;) {
     ssize_t got = read(fd, buffer, sizeof buffer);
     if (got < 0 && errno == EINTR)
       continue;
     if (got < 0) {
-      *err = (path == "-" ? std::string("standard input") : path) + ": " + strerror(errno);
+      *err = DocumentName(path) + ": " + strerror(errno);
       return false;
     }
     if (got == 0)
       break;
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-  if (!ParseFormatFile(text, formats, err)) {
-    *err = (path == "-" ? std::string("standard input") : path) + ": " + *err;
-    return false;
+    text->append(buffer, static_cast<std::size_t>(got));
   }
   return true;
+}
+
+std::string DocumentName(const std::string& path) {
+  return path == "-" ? std::string("standard input") : path;
 }

@@ -19,10 +19,11 @@ inline constexpr std::array<const char*, 12> kFormatFileKeys = {
 // or the entry's index (from 0), its name when it has one, and what is wrong with it.
 bool ParseFormatFile(std::string_view text, std::vector<DeclaredFormat>* formats, std::string* err);
 
-// Reads the file at `path`, or standard input for "-", and parses it. False with the reason in
-// `err`, which names the file when it cannot be read.
-bool ReadFormatFile(const std::string& path, std::vector<DeclaredFormat>* formats,
-                    std::string* err);
+// Reads the bytes of the file at `path`, or of standard input for "-", into *text. False with
+// the reason, naming the file, in `err`.
+bool ReadDocumentText(const std::string& path, std::string* text, std::string* err);
+// "standard input" for "-", else the path: how a message names the document.
+std::string DocumentName(const std::string& path);
 
 // "continuous", "die-cut" or "marks" for media types 0, 1 and 2.
 const char* MediaTypeName(int32_t mediaType);

@@ -8,7 +8,9 @@
 #include "apply_command.h"
 #include "export_command.h"
 #include "list_command.h"
+#include "model_table.h"
 #include "repair_commands.h"
+#include "settings_command.h"
 #include "show_command.h"
 
 void AdmError(const std::string& message) {
@@ -33,6 +35,12 @@ int RunLabelAdm(const std::string& invocationName, const std::vector<std::string
     setenv("SORVANE_ROOT", line.root.c_str(), 1);
 
   AdmContext context{line.modelDir, line.queue};
+  if (line.command == "settings")
+    return RunSettings(context, HasFlag(line, "--json"));
+  if (!IsLabelModel(line.modelDir) && line.command != "apply" && line.command != "export") {
+    AdmError(NoLabelFormats(line.modelDir));
+    return kAdmUsage;
+  }
   if (line.command == "list")
     return RunList(context, HasFlag(line, "--json"));
   if (line.command == "check")

@@ -2,9 +2,13 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
+#include "diagnostics.h"
 #include "driver_paths.h"
+#include "file_io.h"
 #include "func_file.h"
+#include "line_parse.h"
 #include "param_catalog.h"
 #include "rc_file.h"
 #include "setting_rules.h"
@@ -54,16 +58,29 @@ bool LoadModelSettings(const std::string& modelDir, std::string funcText, std::s
   return true;
 }
 
+bool ReadModelTexts(const std::string& modelDir, std::string* funcText, std::string* rcText,
+                    std::string* err) {
+  for (auto [path, text] : {std::pair{FuncFilePath(modelDir), funcText},
+                            std::pair{SettingsFilePath(modelDir), rcText}}) {
+    UniqueFd fd = OpenDriverFile(path.c_str(), err);
+    if (!fd.valid())
+      return false;
+    if (!ReadAll(fd.get(), text))
+      return FileError(path, err);
+  }
+  return true;
+}
+
 bool ReadModelSettings(const std::string& modelDir, std::string* err) {
-  StartRun(modelDir);
-  if (!LoadFuncFile(FuncFilePath(modelDir).c_str(), err))
+  std::string funcText;
+  std::string rcText;
+  if (!ReadModelTexts(modelDir, &funcText, &rcText, err))
     return false;
-  std::string path = SettingsFilePath(modelDir);
-  int loaded = LoadRcFile(path.c_str(), &g_rcInfo, err);
-  AfterSettingsRead();
-  if (loaded == kErrRcHeader)
-    *err = path + ": " + kHeaderError;
-  return loaded == 0;
+  if (!LoadModelSettings(modelDir, std::move(funcText), rcText, err)) {
+    *err = SettingsFilePath(modelDir) + ": " + *err;
+    return false;
+  }
+  return true;
 }
 
 const std::vector<int>& SettableRows() {

@@ -30,6 +30,11 @@ std::string SettingText(const SettingValue& value);
 bool LoadModelSettings(const std::string& modelDir, std::string funcText, std::string_view rcText,
                        std::string* err);
 
+// The bytes of the model's function-definition and settings files. False with "<path>: <reason>"
+// in *err when one cannot be read.
+bool ReadModelTexts(const std::string& modelDir, std::string* funcText, std::string* rcText,
+                    std::string* err);
+
 // The same from the model's two files. False with "<path>: <reason>" in *err when one cannot be
 // read, or the reason when the settings file's header is wrong.
 bool ReadModelSettings(const std::string& modelDir, std::string* err);
