@@ -35,6 +35,15 @@ bool IsLabelModel(std::string_view modelDir) {
   return false;
 }
 
+std::vector<std::string> ModelDirs(ModelSet set) {
+  std::vector<std::string> dirs;
+  for (const Model& model : kModels) {
+    if (model.labels || set == ModelSet::kSettings)
+      dirs.push_back(model.dir);
+  }
+  return dirs;
+}
+
 std::string ModelDisplayName(std::string_view modelDir) {
   for (const Model& model : kModels) {
     if (modelDir.find(model.dir) != std::string_view::npos)

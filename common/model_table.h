@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The models a lookup is among.
 enum class ModelSet {
@@ -18,6 +19,9 @@ std::string FindModelDir(std::string_view invocationName, ModelSet set);
 // Whether the model whose directory name is `modelDir` is a label printer, which has custom label
 // formats.
 bool IsLabelModel(std::string_view modelDir);
+
+// The directory names of the models of `set`, in the table's order.
+std::vector<std::string> ModelDirs(ModelSet set);
 
 // "LM7100D" for a modelDir that holds "lm7100d"; empty when it holds no model directory name.
 std::string ModelDisplayName(std::string_view modelDir);

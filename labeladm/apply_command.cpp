@@ -1,18 +1,20 @@
-#include "apply_command.h"
-
+// `vnlabeladm apply FILE`: makes the model's label formats (and, with a queue, the queue's page
+// sizes) what the format file declares, in one locked run that replaces each driver file at most
+// once and sends the queue's PPD back at most once. Formats already in place are left alone; one
+// whose driver files are in place but whose page size is not only gets its page size back. The
+// exit status: 0 the model matches the file (or would, with --check), 1 a change failed, 2 a bad
+// file, 3 a driver file or the queue could not be read.
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "adm_options.h"
+#include "adm_run.h"
 #include "apply_plan.h"
 #include "change_set.h"
-#include "diagnostics.h"
 #include "driver_lines.h"
 #include "driver_paths.h"
 #include "format_file.h"
 #include "format_files.h"
 #include "label_page_size.h"
-#include "model_lock.h"
 #include "model_settings.h"
 #include "model_table.h"
 #include "rc_file.h"
@@ -20,6 +22,13 @@
 #include "site_document.h"
 
 namespace {
+
+struct ApplyOptions {
+  std::string file;  // "-" for standard input
+  bool prune = false;
+  bool check = false;  // work out and report the changes, make none
+  bool json = false;
+};
 
 const char* ActionWord(ApplyAction action) {
   switch (action) {
@@ -166,18 +175,11 @@ void Report(const ApplyPlan& plan, const SettingsPlan* settings, bool formats,
          settingsCount.c_str(), checked);
 }
 
-// A document for a model without label formats: its settings only, in one locked run, the
+// A document for a model without label formats: its settings only, under the run's lock, the
 // settings file written by the settings tool's own writer.
 int ApplySettingsOnly(const AdmContext& context, const SiteDocument& document,
                       const ApplyOptions& options) {
   std::string error;
-  ModelLock lock;
-  const std::string directory = InfDirPath(context.modelDir);
-  if (!lock.Acquire(directory)) {
-    FileError(directory, &error);
-    AdmError(error);
-    return kAdmUnreadable;
-  }
   std::string funcText;
   std::string rcText;
   if (!ReadModelTexts(context.modelDir, &funcText, &rcText, &error)) {
@@ -203,13 +205,12 @@ int ApplySettingsOnly(const AdmContext& context, const SiteDocument& document,
 
 }  // namespace
 
-int RunApply(const AdmContext& context, const ApplyOptions& options) {
-  SiteDocument document;
+int RunApply(AdmRun& run) {
+  const AdmContext& context = run.context;
+  const ApplyOptions options{run.Operand(0), run.Flag("--prune"), run.Flag("--check"),
+                             run.Flag("--json")};
+  const SiteDocument& document = run.document;
   std::string error;
-  if (!ReadSiteDocument(options.file, &document, &error)) {
-    AdmError(error);
-    return kAdmUsage;
-  }
   if (!IsLabelModel(context.modelDir)) {
     if (document.hasFormats) {
       AdmError(DocumentName(options.file) + ": " + NoLabelFormats(context.modelDir));
@@ -219,20 +220,10 @@ int RunApply(const AdmContext& context, const ApplyOptions& options) {
   }
   const std::vector<DeclaredFormat>& declared = document.formats;
   const bool hasSettings = !document.settings.empty();
-
-  ModelLock lock;
-  ModelInventory inventory;
-  if (!LockAndReadModel(context.modelDir, lock, inventory, error)) {
-    AdmError(error);
-    return kAdmUnreadable;
-  }
-  QueuePpd queue;
+  const ModelInventory& inventory = run.inventory;
+  QueuePpd& queue = run.queue;
   QueueView view;
   if (!context.queue.empty()) {
-    if (!FetchQueue(context.queue, queue, error)) {
-      AdmError(error);
-      return kAdmUnreadable;
-    }
     view = QueueView{context.queue, ReadPpdPageSizes(queue.text)};
     if (!CheckNamesForQueue(declared, view.ppd.encoding, &error)) {
       AdmError(options.file + ": " + error);

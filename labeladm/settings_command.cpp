@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "adm_options.h"
+#include "adm_run.h"
 #include "model_settings.h"
 #include "param_catalog.h"
 #include "setting_rules.h"
@@ -108,13 +108,13 @@ nlohmann::ordered_json SettingsObject() {
   return object;
 }
 
-int RunSettings(const AdmContext& context, bool json) {
+int RunSettings(AdmRun& run) {
   std::string error;
-  if (!ReadModelSettings(context.modelDir, &error)) {
+  if (!ReadModelSettings(run.context.modelDir, &error)) {
     AdmError(error);
     return kAdmUnreadable;
   }
-  if (json) {
+  if (run.Flag("--json")) {
     // Names are bytes as the files hold them; ones that are not UTF-8 are shown, not refused.
     printf("%s\n", SettingsObject()
                        .dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace)
