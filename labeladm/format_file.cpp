@@ -249,29 +249,12 @@ bool ParseFormatFile(std::string_view text, std::vector<DeclaredFormat>* formats
 }
 
 bool ReadDocumentText(const std::string& path, std::string* text, std::string* err) {
-  UniqueFd owned;
-  int fd = STDIN_FILENO;
-  if (path != "-") {
-    owned = OpenForReading(path);
-    if (!owned.valid()) {
-      *err = path + ": " + strerror(errno);
-      return false;
-    }
-    fd = owned.get();
-  }
-  char buffer[65536];
-  for (;;) {
-    ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got < 0) {
-      *err = DocumentName(path) + ": " + strerror(errno);
-      return false;
-    }
-    if (got == 0)
-      break;
-    text->append(buffer, static_cast<std::size_t>(got));
-  }
+  // A file is read only when it is a regular one; standard input is read as the stream it is,
+  // up to the same limit.
+  if (path != "-")
+    return ReadRegularFile(path, text, err);
+  if (!ReadAll(STDIN_FILENO, text))
+    return ReadError("standard input", err);
   return true;
 }
 

@@ -20,7 +20,8 @@ inline constexpr std::array<const char*, 12> kFormatFileKeys = {
 bool ParseFormatFile(std::string_view text, std::vector<DeclaredFormat>* formats, std::string* err);
 
 // Reads the bytes of the file at `path`, or of standard input for "-", into *text. False with
-// the reason, naming the file, in `err`.
+// the reason in `err`, which names the file (a file that is not a regular one, or that holds
+// more than kMaxReadSize bytes, included).
 bool ReadDocumentText(const std::string& path, std::string* text, std::string* err);
 // "standard input" for "-", else the path: how a message names the document.
 std::string DocumentName(const std::string& path);

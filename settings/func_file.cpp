@@ -70,14 +70,10 @@ void EntrySelectRange(int index, const char* pszValue) {
 }
 
 bool LoadFuncFile(const char* pszPath, std::string* err) {
-  UniqueFd fd = OpenDriverFile(pszPath, err);
-  if (!fd.valid())
+  std::string content;
+  if (!ReadDriverFile(pszPath, &content, err))
     return false;
   VN_DEBUG("LoadFuncFile: file(%s)\n", pszPath);
-  std::string content;
-  if (!ReadAll(fd.get(), &content))
-    return FileError(pszPath, err);
-  fd.Reset();
   LoadFuncText(std::move(content));
   return true;
 }

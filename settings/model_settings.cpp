@@ -4,9 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "diagnostics.h"
 #include "driver_paths.h"
-#include "file_io.h"
 #include "func_file.h"
 #include "line_parse.h"
 #include "param_catalog.h"
@@ -60,15 +58,8 @@ bool LoadModelSettings(const std::string& modelDir, std::string funcText, std::s
 
 bool ReadModelTexts(const std::string& modelDir, std::string* funcText, std::string* rcText,
                     std::string* err) {
-  for (auto [path, text] : {std::pair{FuncFilePath(modelDir), funcText},
-                            std::pair{SettingsFilePath(modelDir), rcText}}) {
-    UniqueFd fd = OpenDriverFile(path.c_str(), err);
-    if (!fd.valid())
-      return false;
-    if (!ReadAll(fd.get(), text))
-      return FileError(path, err);
-  }
-  return true;
+  return ReadDriverFile(FuncFilePath(modelDir).c_str(), funcText, err) &&
+         ReadDriverFile(SettingsFilePath(modelDir).c_str(), rcText, err);
 }
 
 bool ReadModelSettings(const std::string& modelDir, std::string* err) {

@@ -131,7 +131,7 @@ TEST_F(ModelSettingsTest, MediaSizeOfLineReadsTheLineAsTheSettingsReaderDoes) {
     const char* value;
   } cases[] = {
       {"MediaSize=58X1\n", true, "58X1"},
-      {" Media Size = VnL0506401A0001 \r\n", true, "VnL0506401A0001\r"},
+      {" Media Size = VnL0506401A0001 \r\n", true, "VnL0506401A0001"},
       {"MediaSize=a=b", true, "a=b"},
       {"#MediaSize=58X1\n", false, ""},
       {"mediasize=58X1\n", false, ""},

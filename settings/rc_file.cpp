@@ -59,15 +59,9 @@ const char* SelectedText(int index, const char* selectedTapeId) {
 }  // namespace
 
 int LoadRcFile(const char* pszPath, RcInfo* pRcInfo, std::string* err) {
-  UniqueFd fd = OpenDriverFile(pszPath, err);
-  if (!fd.valid())
-    return kErrOpenFile;
   std::string content;
-  // A read error is no end of file.
-  if (!ReadAll(fd.get(), &content)) {
-    FileError(pszPath, err);
+  if (!ReadDriverFile(pszPath, &content, err))
     return kErrOpenFile;
-  }
   return LoadRcText(content, pRcInfo);
 }
 
@@ -99,15 +93,17 @@ bool MediaSizeOfLine(std::string_view line, std::string* value) {
   return ParamSearch(text.c_str(), value) == kRowMediaSize;
 }
 
-bool PutParamRcForm(std::string* out, int index, const char* selectedTapeId) {
+bool PutParamRcForm(std::string& file, int index, const char* selectedTapeId) {
   const ParamItem& row = g_rcInfo.pParams[index];
   if (RowInMask(index, NUMERIC_PARAM_MASK)) {
-    *out += std::string(row.pszRcKey) + "=" + std::to_string(row.nValue) + "\n";
+    file += std::string(row.pszRcKey) + "=" + std::to_string(row.nValue) + "\n";
   } else if (RowInMask(index, SELECT_PARAM_MASK)) {
     const char* text = SelectedText(index, selectedTapeId);
-    if (text == nullptr)
+    if (text == nullptr) {
+      errno = EINVAL;
       return false;
-    *out += std::string(row.pszRcKey) + "=" + text + "\n";
+    }
+    file += std::string(row.pszRcKey) + "=" + text + "\n";
   }
   return true;
 }
@@ -121,7 +117,7 @@ bool RcFileText(std::string* text) {
   *text = std::string("[") + g_rcInfo.szModel + "]\n";
   for (int k = 0; k < g_rcInfo.nParamCount && k < kParamCount; ++k) {
     VnPrint(kModule, "PutParamRcForm");
-    if (!PutParamRcForm(text, k, tapeSelected ? selectedTapeId.c_str() : nullptr))
+    if (!PutParamRcForm(*text, k, tapeSelected ? selectedTapeId.c_str() : nullptr))
       return false;
   }
   return true;
@@ -134,24 +130,9 @@ bool SaveRcFile(const char* pszPath, std::string* err) {
     errno = ENAMETOOLONG;
     return FileError(pszPath, err);
   }
-  FileReplacer file;
-  if (!file.Open(pszPath))
-    return FileError(std::string(pszPath) + std::string(kTempSuffix), err);
   VnPrint(kModule, "SaveRcFile");
-  std::string text;
-  if (!RcFileText(&text)) {
-    errno = EINVAL;
-    return FileError(file.tempPath(), err);
-  }
-  if (!file.Write(text))
-    return FileError(file.tempPath(), err);
-  std::string tempPath = file.tempPath();
-  if (!file.Commit()) {
-    int error = errno;
-    // Once the rename went through only making it durable failed; the directory is what failed.
-    std::string failed = file.tempPath().empty() ? DirectoryOf(pszPath) : tempPath;
-    errno = error;
-    return FileError(failed, err);
-  }
-  return true;
+  std::string file;
+  if (!RcFileText(&file))
+    return FileError(pszPath, err);
+  return ReplaceFile(pszPath, file, err);
 }
