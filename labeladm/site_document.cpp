@@ -39,13 +39,23 @@ std::string SettableKeys() {
   return keys;
 }
 
+// A value as a message shows it: JSON text, control characters escaped, cut short past
+// kShownLength bytes.
+std::string Shown(const json& value) {
+  constexpr std::size_t kShownLength = 80;
+  std::string text = value.dump(-1, ' ', false, json::error_handler_t::replace);
+  if (text.size() > kShownLength)
+    text = text.substr(0, kShownLength) + "...";
+  return text;
+}
+
 bool ReadSetting(const std::string& key, const json& value, DeclaredSetting* setting,
                  std::string* err) {
   setting->key = key;
   setting->row = SettableRowByKey(key);
-  setting->given = value.dump(-1, ' ', false, json::error_handler_t::replace);
+  setting->given = Shown(value);
   if (setting->row < 0) {
-    *err = "settings: unknown key \"" + key + "\" (keys: " + SettableKeys() + ")";
+    *err = "settings: unknown key " + Shown(key) + " (keys: " + SettableKeys() + ")";
     return false;
   }
   if (value.is_number_integer()) {
@@ -107,12 +117,12 @@ bool ParseSiteDocument(std::string_view text, SiteDocument* document, std::strin
     return false;
   }
   if (!twice.empty()) {
-    *err = "\"" + twice + "\" is given twice";
+    *err = Shown(twice) + " is given twice";
     return false;
   }
   for (const auto& [key, value] : parsed.items()) {
     if (key != "formats" && key != "settings") {
-      *err = "unknown key \"" + key + "\" (keys: formats, settings)";
+      *err = "unknown key " + Shown(key) + " (keys: formats, settings)";
       return false;
     }
   }
