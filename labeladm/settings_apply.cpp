@@ -5,6 +5,7 @@
 
 #include "param_catalog.h"
 #include "rc_file.h"
+#include "setting_rules.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ nlohmann::ordered_json SettingChangesJson(const SettingsPlan& plan) {
 std::string SettingChangesText(const SettingsPlan& plan) {
   std::string text;
   for (const SettingChange& change : plan.changes)
-    text += change.key + ": " + SettingText(change.before) + " -> " + SettingText(change.after) +
-            "\n";
+    text += change.key + ": " + ShownValue(SettingText(change.before)) + " -> " +
+            ShownValue(SettingText(change.after)) + "\n";
   return text;
 }

@@ -17,21 +17,6 @@ struct Row {
   std::string key, option, value, allowed;
 };
 
-// A value as a terminal shows it safely: control bytes, which a format's name may hold, escaped.
-std::string Shown(std::string_view text) {
-  std::string shown;
-  for (unsigned char c : text) {
-    if (c < 0x20 || c == 0x7f) {
-      char escaped[5];
-      snprintf(escaped, sizeof escaped, "\\x%02x", c);
-      shown += escaped;
-    } else {
-      shown += static_cast<char>(c);
-    }
-  }
-  return shown;
-}
-
 // The values the model allows for a list row, the current one marked; a current value that the
 // model does not allow is still shown, marked, after them.
 std::string AllowedList(int index, const std::string& current) {
@@ -50,17 +35,17 @@ std::string AllowedList(int index, const std::string& current) {
   for (const std::string& value : values) {
     const bool isCurrent = !marked && value == current;
     marked = marked || isCurrent;
-    text += (text.empty() ? "" : " ") + std::string(isCurrent ? "*" : "") + Shown(value);
+    text += (text.empty() ? "" : " ") + std::string(isCurrent ? "*" : "") + ShownValue(value);
   }
   if (!marked)
-    text += (text.empty() ? "*" : " *") + Shown(current) + " (not allowed)";
+    text += (text.empty() ? "*" : " *") + ShownValue(current) + " (not allowed)";
   return text;
 }
 
 Row RowOf(int index) {
   const ParamItem& param = g_rcInfo.pParams[index];
   const SettingValue current = CurrentSetting(index);
-  Row row{param.pszRcKey, param.pszCommand, Shown(SettingText(current)), ""};
+  Row row{param.pszRcKey, param.pszCommand, ShownValue(SettingText(current)), ""};
   if (current.numeric) {
     row.allowed = AllowedValues(index);
     if (current.number < param.nMin || current.number > param.nMax)

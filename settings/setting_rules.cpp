@@ -1,5 +1,6 @@
 #include "setting_rules.h"
 
+#include <cstdio>
 #include <string>
 
 #include "diagnostics.h"
@@ -57,6 +58,20 @@ void ReselectCustomMedia() {
     media.nSelect = kMediaFallbackSelect;
 }
 
+std::string ShownValue(std::string_view value) {
+  std::string shown;
+  for (unsigned char c : value) {
+    if (c < 0x20 || c == 0x7f) {
+      char escaped[5];
+      snprintf(escaped, sizeof escaped, "\\x%02x", c);
+      shown += escaped;
+    } else {
+      shown += static_cast<char>(c);
+    }
+  }
+  return shown;
+}
+
 std::string AllowedValues(int index) {
   const ParamItem& row = g_rcInfo.pParams[index];
   if (RowInMask(index, NUMERIC_PARAM_MASK))
@@ -72,7 +87,7 @@ std::string AllowedValues(int index) {
   }
   if (index == kRowMediaSize) {
     for (const TapeEntry& tape : g_tapelist.tapes)
-      add(tape.name);
+      add(ShownValue(tape.name));
   }
   return values.empty() ? "none" : values;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Whether the settings tool sets row `index`: the numeric rows and the list rows it writes.
 bool IsSettableRow(int index);
@@ -24,6 +25,10 @@ int ErrorForSetResult(int result);
 // its identifier; when no tape has it the media size falls back to "58X1"
 // (kMediaFallbackSelect), which every model can print on.
 void ReselectCustomMedia();
+
+// A value as a message or a table shows it: a format's name may hold control bytes, which a
+// terminal would act on; each is shown as "\xNN".
+std::string ShownValue(std::string_view value);
 
 // What row `index` allows on the model, for a message: "1 ~ 999" for a numeric row, the enabled
 // command texts ("OFF, ON"), for MediaSize followed by the tapes' names; "none" when nothing is.

@@ -63,6 +63,17 @@ std::vector<Case> Cases() {
        [](const ModelTree&, const RunResult& r) {
          EXPECT_NE(std::string::npos, r.out.find(R"("MediaSize":"Es\u001b[2J")")) << r.out;
        }},
+      {"and in apply's report of the change",
+       AddEscapeFormat,
+       {"apply", "DOC"},
+       "{\"settings\": {\"MediaSize\": \"Es\\u001b[2J\"}}",
+       0,
+       "",
+       [](const ModelTree& t, const RunResult& r) {
+         EXPECT_EQ("MediaSize: 58X1 -> Es\\x1b[2J\n1 setting changed\n", r.out);
+         EXPECT_NE(std::string::npos,
+                   ReadFile(t.Inf("vnlm7100drc")).find(std::string("\nMediaSize=") + kEscapeId));
+       }},
       {"a key with control characters is named escaped",
        nullptr,
        {"apply", "DOC"},
