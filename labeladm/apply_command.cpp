@@ -276,6 +276,8 @@ int RunApply(AdmRun& run) {
     AdmError(error);
     return kAdmFound;
   }
-  Report(plan, hasSettings ? &settings : nullptr, document.hasFormats, options);
+  // A document without formats reports its settings, even when it declares none.
+  Report(plan, hasSettings || !document.hasFormats ? &settings : nullptr, document.hasFormats,
+         options);
   return kAdmOk;
 }

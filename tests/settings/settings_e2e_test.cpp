@@ -187,6 +187,7 @@ TEST(SettingsApply, CheckAndJsonReportOldAndNewAndASecondRunWritesNothing) {
   EXPECT_NE(std::string::npos, again.out.find(R"("changed":false,)")) << again.out;
   EXPECT_NE(std::string::npos, again.out.find(R"("settings":{})")) << again.out;
   EXPECT_EQ("0 settings changed\n", tree.Apply(document).out);
+  EXPECT_EQ("0 settings changed\n", tree.Apply("{}").out);
   EXPECT_TRUE(applied == tree.Snapshot()) << "an unchanged document rewrote a file";
 }
 
