@@ -20,19 +20,9 @@ struct Row {
 // The values the model allows for a list row, the current one marked; a current value that the
 // model does not allow is still shown, marked, after them.
 std::string AllowedList(int index, const std::string& current) {
-  const ParamItem& row = g_rcInfo.pParams[index];
-  std::vector<std::string> values;
-  for (int i = 0; i < row.nItemCount && i < kMaxItems; ++i) {
-    if (row.nEnable[i] == 1)
-      values.emplace_back(row.ppszCmdItem[i]);
-  }
-  if (index == kRowMediaSize) {
-    for (const TapeEntry& tape : g_tapelist.tapes)
-      values.emplace_back(tape.name);
-  }
   std::string text;
   bool marked = false;
-  for (const std::string& value : values) {
+  for (const std::string& value : AllowedTexts(index)) {
     const bool isCurrent = !marked && value == current;
     marked = marked || isCurrent;
     text += (text.empty() ? "" : " ") + std::string(isCurrent ? "*" : "") + ShownValue(value);

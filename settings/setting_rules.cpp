@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "diagnostics.h"
 #include "param_catalog.h"
@@ -72,23 +73,27 @@ std::string ShownValue(std::string_view value) {
   return shown;
 }
 
+std::vector<std::string> AllowedTexts(int index) {
+  const ParamItem& row = g_rcInfo.pParams[index];
+  std::vector<std::string> values;
+  for (int i = 0; i < row.nItemCount && i < kMaxItems; ++i) {
+    if (row.nEnable[i] == 1)
+      values.emplace_back(row.ppszCmdItem[i]);
+  }
+  if (index == kRowMediaSize) {
+    for (const TapeEntry& tape : g_tapelist.tapes)
+      values.emplace_back(tape.name);
+  }
+  return values;
+}
+
 std::string AllowedValues(int index) {
   const ParamItem& row = g_rcInfo.pParams[index];
   if (RowInMask(index, NUMERIC_PARAM_MASK))
     return std::to_string(row.nMin) + " ~ " + std::to_string(row.nMax);
   std::string values;
-  auto add = [&values](std::string_view value) {
-    values += values.empty() ? "" : ", ";
-    values += value;
-  };
-  for (int i = 0; i < row.nItemCount && i < kMaxItems; ++i) {
-    if (row.nEnable[i] == 1)
-      add(row.ppszCmdItem[i]);
-  }
-  if (index == kRowMediaSize) {
-    for (const TapeEntry& tape : g_tapelist.tapes)
-      add(ShownValue(tape.name));
-  }
+  for (const std::string& value : AllowedTexts(index))
+    values += (values.empty() ? "" : ", ") + ShownValue(value);
   return values.empty() ? "none" : values;
 }
 

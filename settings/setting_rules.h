@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Whether the settings tool sets row `index`: the numeric rows and the list rows it writes.
 bool IsSettableRow(int index);
@@ -29,6 +30,10 @@ void ReselectCustomMedia();
 // A value as a message or a table shows it: a format's name may hold control bytes, which a
 // terminal would act on; each is shown as "\xNN".
 std::string ShownValue(std::string_view value);
+
+// The values list row `index` allows on the model: the enabled command texts in catalogue order,
+// for MediaSize followed by the tapes' names, as they stand.
+std::vector<std::string> AllowedTexts(int index);
 
 // What row `index` allows on the model, for a message: "1 ~ 999" for a numeric row, the enabled
 // command texts ("OFF, ON"), for MediaSize followed by the tapes' names; "none" when nothing is.
