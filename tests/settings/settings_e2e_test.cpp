@@ -4,6 +4,7 @@
 // refused value leaves every file as it was; a document that changes nothing writes nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <string>
 #include <vector>
