@@ -11,30 +11,15 @@
 #include "file_io.h"
 #include "line_parse.h"
 #include "param_catalog.h"
+#include "rc_file.h"
 
 namespace {
 
 constexpr std::size_t kMediaCommandFileSize = kMediaCommandHeader.size() + kMediaRecordSize;
-constexpr std::string_view kMediaSizeKey = "MediaSize=";
 constexpr std::uint32_t kNoFormat = UINT32_MAX;
 
 bool EndsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
-// A line's text as every reader takes it: up to its line end (LF or CR LF) or a NUL byte.
-std::string_view TextOf(std::string_view line) {
-  line = LineText(line);
-  if (!line.empty() && line.back() == '\r')
-    line.remove_suffix(1);
-  return line;
-}
-
-bool ReadText(const std::string& path, std::string& text, std::string* err) {
-  UniqueFd in = OpenForReading(path);
-  if (!in.valid() || !ReadAll(in.get(), &text))
-    return FileError(path, err);
-  return true;
 }
 
 // Reads up to `limit` bytes of the file open at `fd`: as many as its size says, so that a file
@@ -171,7 +156,7 @@ void ReadLines(DriverFile file, ModelInventory& inventory) {
   std::vector<TaggedLine>& tagged = inventory.tagged[Index(file)];
   tagged.reserve(text.lines.size());
   for (std::size_t i = 0; i < text.lines.size(); ++i) {
-    const std::string_view lineText = TextOf(text.lines[i]);
+    const std::string_view lineText = LineText(text.lines[i]);
     if (std::optional<TaggedLine> found = ParseDriverLine(FormOf(file), i, lineText))
       tagged.push_back(*found);
     else if (file != DriverFile::kFunc && !IsStandardTableLine(lineText))
@@ -251,7 +236,7 @@ LineForm FormOf(DriverFile file) {
 bool ReadModelInventory(const std::string& modelDir, ModelInventory& inventory, std::string* err) {
   ModelFiles files;
   for (DriverFile file : kDriverFiles) {
-    if (!ReadText(DriverFilePath(modelDir, file), files.texts[Index(file)], err))
+    if (!ReadRegularFile(DriverFilePath(modelDir, file), &files.texts[Index(file)], err))
       return false;
   }
   const std::string inf = InfDirPath(modelDir);
@@ -326,13 +311,9 @@ void ParseModelInventory(const std::string& modelDir, ModelFiles files, ModelInv
 
   const DriverText& settings = inventory.files[Index(DriverFile::kSettings)];
   for (std::size_t i = 0; i < settings.lines.size(); ++i) {
-    std::string compact;
-    for (char c : TextOf(settings.lines[i])) {
-      if (c != ' ' && c != '\t')
-        compact += c;
-    }
-    if (compact.rfind(kMediaSizeKey, 0) == 0)
-      inventory.mediaSizeLines.emplace_back(i, compact.substr(kMediaSizeKey.size()));
+    std::string value;
+    if (MediaSizeOfLine(settings.lines[i], &value))
+      inventory.mediaSizeLines.emplace_back(i, std::move(value));
   }
   const std::string* selected =
       inventory.mediaSizeLines.empty() ? nullptr : &inventory.mediaSizeLines.back().second;
