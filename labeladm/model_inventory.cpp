@@ -134,6 +134,21 @@ bool IsStandardTableLine(std::string_view text) {
          std::string_view("+-.0123456789").find(text[number]) != std::string_view::npos;
 }
 
+// The form of the lines that name label formats in the file.
+LineForm FormOf(DriverFile file) {
+  switch (file) {
+    case DriverFile::kFunc:
+      return LineForm::kLabelEntry;
+    case DriverFile::kPaperInfo:
+      return LineForm::kPaperInfo;
+    case DriverFile::kSettings:
+    case DriverFile::kImagingArea:
+    case DriverFile::kPaperDimension:
+      break;
+  }
+  return LineForm::kTable;
+}
+
 std::size_t LineCount(std::string_view bytes) {
   std::size_t count = 1;
   for (std::size_t at = bytes.find('\n'); at != std::string_view::npos;
@@ -217,20 +232,6 @@ std::string DriverFileLabel(DriverFile file) {
       return "paper information file";
   }
   return {};
-}
-
-LineForm FormOf(DriverFile file) {
-  switch (file) {
-    case DriverFile::kFunc:
-      return LineForm::kLabelEntry;
-    case DriverFile::kPaperInfo:
-      return LineForm::kPaperInfo;
-    case DriverFile::kSettings:
-    case DriverFile::kImagingArea:
-    case DriverFile::kPaperDimension:
-      break;
-  }
-  return LineForm::kTable;
 }
 
 bool ReadModelInventory(const std::string& modelDir, ModelInventory& inventory, std::string* err) {
@@ -324,9 +325,15 @@ void ParseModelInventory(const std::string& modelDir, ModelFiles files, ModelInv
   std::vector<std::pair<std::string_view, std::uint32_t>> byId;
   inventory.formats.reserve(entries.size());
   byId.reserve(entries.size());
-  for (const TaggedLine& entry : entries) {
+  // A format's line in the function-definition file is its own entry, whatever others repeat
+  // its identifier.
+  std::vector<std::uint32_t>& own = inventory.formatLines[Index(DriverFile::kFunc)];
+  own.reserve(entries.size());
+  for (std::size_t t = 0; t < entries.size(); ++t) {
+    const TaggedLine& entry = entries[t];
     if (entry.fault != LineFault::kNone)
       continue;
+    own.push_back(static_cast<std::uint32_t>(t));
     byId.emplace_back(entry.id, static_cast<std::uint32_t>(inventory.formats.size()));
     inventory.formats.push_back(LabelFormat{std::string(entry.id),
                                             std::string(entry.name),
@@ -337,10 +344,12 @@ void ParseModelInventory(const std::string& modelDir, ModelFiles files, ModelInv
   }
   std::stable_sort(byId.begin(), byId.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (DriverFile file : kDriverFiles) {
-    if (file != DriverFile::kSettings)
-      LinkFormatLines(file, byId, inventory.formats, inventory);
-  }
+  for (std::size_t f = 0; f < own.size(); ++f)
+    inventory.formats[f].lines[Index(DriverFile::kFunc)] =
+        TaggedIndexes(own.data() + f, own.data() + f + 1);
+  for (DriverFile file :
+       {DriverFile::kImagingArea, DriverFile::kPaperDimension, DriverFile::kPaperInfo})
+    LinkFormatLines(file, byId, inventory.formats, inventory);
 }
 
 const MediaFile& MediaFileOf(const ModelInventory& inventory, std::string_view name) {

@@ -98,9 +98,6 @@ struct ModelInventory {
 
 std::string DriverFileLabel(DriverFile file);  // "function-definition file", ...
 
-// The form of the lines that name label formats in the file.
-LineForm FormOf(DriverFile file);
-
 // Reads the model's driver files into a new inventory. False with *err naming the file and the
 // reason when one cannot be read or customtape/ is a symbolic link; a missing customtape
 // directory holds no media command files, and an entry of it that is no regular file is never
