@@ -396,18 +396,30 @@ TEST_P(LeftOutSync, IsCaught) {
   ASSERT_EQ(broken.result.status, 0) << broken.result.err;
   ASSERT_EQ(broken.after, sound.after) << "the switch changes the run's result";
   ASSERT_LT(broken.trace.ops.size(), sound.trace.ops.size()) << "no sync was left out";
-  std::size_t failing = 0;
-  std::string shown;
-  for (const CrashState& state : broken.states) {
-    const std::string problems = ProblemsOf(state, before, {}, sound.after, true);
-    failing += !problems.empty();
-    if (shown.empty() && problems.find(leftOut.shows) != std::string::npos)
-      shown = state.how + "\n" + problems;
-  }
-  EXPECT_FALSE(shown.empty()) << leftOut.what << ": no state shows \"" << leftOut.shows << "\" ("
-                              << failing << " of " << broken.states.size() << " fail)";
-  std::cout << "[ figures  ] " << leftOut.what << ": " << failing << " of " << broken.states.size()
-            << " states fail, e.g. " << shown.substr(0, shown.find('\n')) << "\n";
+  // The states that show the fault, and the first of them; the sound build has none.
+  auto showing = [&](const TracedRun& run, std::string* first) {
+    std::size_t count = 0;
+    for (const CrashState& state : run.states) {
+      const std::string problems = ProblemsOf(state, before, {}, sound.after, true);
+      if (problems.find(leftOut.shows) == std::string::npos)
+        continue;
+      if (count++ == 0)
+        *first = state.how;
+    }
+    return count;
+  };
+  std::string first;
+  ASSERT_EQ(showing(sound, &first), 0u) << "the sound build shows it too: " << first;
+  const std::size_t caught = showing(broken, &first);
+  EXPECT_GT(caught, 0u) << leftOut.what << ": no state shows \"" << leftOut.shows << "\"";
+
+  std::ostringstream figures;
+  figures << leftOut.what << " left out of " << leftOut.writer << ": " << caught << " of "
+          << broken.states.size() << " states show it, e.g. " << first << "\n";
+  std::cout << "[ figures  ] " << figures.str();
+  fs::create_directories(ROBUST_FIGURES_DIR);
+  std::ofstream(std::string(ROBUST_FIGURES_DIR) + "/" + leftOut.what + "LeftOut.txt")
+      << figures.str();
 }
 
 const LeftOut kLeftOut[] = {
@@ -417,6 +429,11 @@ const LeftOut kLeftOut[] = {
     {"DirectoryFsync", "SaveSettings", "VNFAULT_SKIP_DIR_FSYNC=1", "reported done but not durable"},
     // The batch of new media command files is renamed without its bytes.
     {"Syncfs", "AdmApplyFormats", "VNFAULT_SKIP_SYNCFS=1", "which is short"},
+    // vnlabeladm's first driver file replaced without its bytes.
+    {"DriverFileFsync", "AdmApplyFormats", "VNFAULT_SKIP_FILE_FSYNC=1", "damaged lm7100d/inf/"},
+    // The exported file's rename is never made durable.
+    {"ExportDirectoryFsync", "AdmExport", "VNFAULT_SKIP_DIR_FSYNC=1",
+     "reported done but not durable"},
 };
 
 std::string LeftOutName(const testing::TestParamInfo<LeftOut>& info) {
