@@ -146,16 +146,6 @@ bool SanitizerSpoke(const RunResult& r) {
          r.err.find("runtime error:") != std::string::npos;
 }
 
-bool IsTemp(const std::string& path) {
-  return EndsWith(path, ".$$$");
-}
-
-TreeSnapshot WithoutTemps(TreeSnapshot files) {
-  for (auto it = files.begin(); it != files.end();)
-    it = IsTemp(it->first) ? files.erase(it) : std::next(it);
-  return files;
-}
-
 // A tree with the clock digits of every label identifier (its last five) masked.
 TreeSnapshot WithoutClockDigits(TreeSnapshot files) {
   static const std::regex kId("(VnL[0-9A-F]{7})[0-9A-F]{5}");
@@ -217,9 +207,9 @@ TracedRun TraceRun(const ModelTree& base, const Writer& writer,
   return run;
 }
 
-// What is wrong with a state without running anything on it.
+// What is wrong with a state of a run that exited 0, without running anything on it.
 std::string ProblemsOf(const CrashState& state, const TreeSnapshot& before,
-                       const TreeSnapshot& midway, const TreeSnapshot& clean, bool exitedOk) {
+                       const TreeSnapshot& midway, const TreeSnapshot& clean) {
   std::string problems = CheckBetween(before, midway, clean, state.files, true);
   // Every format a driver line names has its media command file whole, when the run or the
   // tree before it had one.
@@ -246,9 +236,9 @@ std::string ProblemsOf(const CrashState& state, const TreeSnapshot& before,
                     std::to_string(found->second.size()) + " bytes)\n";
     }
   }
-  if (state.atEnd && exitedOk && WithoutTemps(state.files) != WithoutTemps(clean))
-    problems += "  reported done but not durable:\n" +
-                DescribeDifference(WithoutTemps(clean), WithoutTemps(state.files));
+  // A temporary file that comes back after the end is the undoing of a removal it reported.
+  if (state.atEnd && state.files != clean)
+    problems += "  reported done but not durable:\n" + DescribeDifference(clean, state.files);
   return problems;
 }
 
@@ -302,7 +292,7 @@ TEST_P(CrashStates, EveryStateIsWholeAndARerunConverges) {
   auto checkStates = [&] {
     for (std::size_t i; (i = next++) < run.states.size();) {
       const CrashState& state = run.states[i];
-      std::string problems = ProblemsOf(state, before, midway, clean, true);
+      std::string problems = ProblemsOf(state, before, midway, clean);
       ModelTree tree(base);
       Materialize(tree, state.files);
       const std::string found = CheckOf(tree);
@@ -400,7 +390,7 @@ TEST_P(LeftOutSync, IsCaught) {
   auto showing = [&](const TracedRun& run, std::string* first) {
     std::size_t count = 0;
     for (const CrashState& state : run.states) {
-      const std::string problems = ProblemsOf(state, before, {}, sound.after, true);
+      const std::string problems = ProblemsOf(state, before, {}, sound.after);
       if (problems.find(leftOut.shows) == std::string::npos)
         continue;
       if (count++ == 0)
