@@ -6,7 +6,8 @@
 //  - once the run has exited 0, everything it reported done is durable: a cut after its end
 //    leaves what it left;
 //  - running the same command again on the state ends with the files of an undisturbed run,
-//    whatever `vnlabeladm check` found in it, and the model is then consistent.
+//    whatever `vnlabeladm check` found in it, and check then says of them what it says of that
+//    run's files.
 // A build that leaves out one file fsync, one directory fsync or the batched syncfs must fail
 // these checks; the last tests show that it does.
 #include <algorithm>

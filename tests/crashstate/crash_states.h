@@ -13,8 +13,7 @@
 // prefix (everything issued so far, what a kill leaves); the prefix without any set of the
 // operations that are not yet durable, the others kept (without each one alone where more
 // than twelve are open at once); and the prefix with one write that is not yet durable cut to
-// half its bytes. A state is the files' names and bytes; modes
-// are not part of it.
+// half its bytes. A state is the files' names and bytes; modes are not part of it.
 #pragma once
 
 #include <cstddef>

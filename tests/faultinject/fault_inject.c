@@ -15,10 +15,10 @@
 //   VNFAULT_TRACE_FILE=p    one line per operation, "<n> <call> <path or fd>", appended to p
 //   VNFAULT_CLOCK=S         gettimeofday starts at S seconds and advances 1 us per call, so
 //                           that label identifiers are the same in every run
-//   VNFAULT_SKIP_FILE_FSYNC=N  the Nth fsync or fdatasync of a regular file returns 0 without
-//                           being made, and so does the Nth one of a directory with
-//   VNFAULT_SKIP_DIR_FSYNC=N; with VNFAULT_SKIP_SYNCFS=1 every syncfs does: a build that
-//                           leaves out one of them, for the crash-state test to catch
+//   VNFAULT_SKIP_FILE_FSYNC=N  the Nth fsync or fdatasync of a regular file succeeds without
+//                           syncing anything, as in a build that leaves it out
+//   VNFAULT_SKIP_DIR_FSYNC=N   the same for the Nth one of a directory
+//   VNFAULT_SKIP_SYNCFS=1   the same for every syncfs
 //
 // The library takes itself out of LD_PRELOAD at start, so programs that the tool starts (the
 // companion) run unhindered.
