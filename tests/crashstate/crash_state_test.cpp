@@ -85,11 +85,13 @@ void EraseLinesWith(const std::string& path, const std::string& text) {
   WriteFile(path, kept);
 }
 
-// Work for a repair of every kind: an entry to restore, a media command file of no format to
-// remove and a stale temporary file.
+// Work for a repair of every kind: an entry to restore, a media command file cut short, one of
+// no format to remove and a stale temporary file.
 void BreakForRepair(const ModelTree& t) {
   EraseLinesWith(t.Inf("vnlm7100dfunc"), "/Tape 58");
-  WriteFile(t.Inf("customtape/Gone.bin"), ReadFile(t.Inf("customtape/Shelf.bin")));
+  const std::string media = ReadFile(t.Inf("customtape/Shelf.bin"));
+  WriteFile(t.Inf("customtape/Gone.bin"), media);
+  WriteFile(t.Inf("customtape/Shelf.bin"), media.substr(0, 60));
   WriteFile(t.Inf("PaperDimension.$$$"), "half");
 }
 
