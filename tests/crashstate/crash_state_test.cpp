@@ -365,7 +365,8 @@ const Writer& WriterNamed(const std::string& name) {
 struct LeftOut {
   const char* what;
   const char* writer;
-  const char* variable;  // the preload library's switch
+  const char* variable;  // the preload library's switch; "VNFAULT_SKIP_DIR_FSYNC=" alone is
+                         // the run's last directory fsync
   const char* shows;     // in the problems of some state
 };
 
@@ -384,7 +385,13 @@ TEST_P(LeftOutSync, IsCaught) {
     return;
   const TreeSnapshot before = base.Snapshot();
   const TracedRun sound = TraceRun(base, writer);
-  const TracedRun broken = TraceRun(base, writer, {leftOut.variable});
+  std::string variable = leftOut.variable;
+  if (EndsWith(variable, "=")) {
+    variable += std::to_string(
+        std::count_if(sound.trace.ops.begin(), sound.trace.ops.end(),
+                      [](const FsOp& op) { return op.kind == OpKind::kFsync && op.inode < 0; }));
+  }
+  const TracedRun broken = TraceRun(base, writer, {variable});
   ASSERT_FALSE(HasFailure());
   ASSERT_EQ(broken.result.status, 0) << broken.result.err;
   ASSERT_EQ(broken.after, sound.after) << "the switch changes the run's result";
@@ -424,6 +431,9 @@ const LeftOut kLeftOut[] = {
     {"Syncfs", "AdmApplyFormats", "VNFAULT_SKIP_SYNCFS=1", "which is short"},
     // vnlabeladm's first driver file replaced without its bytes.
     {"DriverFileFsync", "AdmApplyFormats", "VNFAULT_SKIP_FILE_FSYNC=1", "damaged lm7100d/inf/"},
+    // The removal of the format's media command file, vnlabeladm's last step.
+    {"RemovalDirectoryFsync", "AdmRemove",
+     "VNFAULT_SKIP_DIR_FSYNC=", "reported done but not durable"},
     // The exported file's rename is never made durable.
     {"ExportDirectoryFsync", "AdmExport", "VNFAULT_SKIP_DIR_FSYNC=1",
      "reported done but not durable"},
