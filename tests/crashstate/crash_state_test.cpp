@@ -55,6 +55,12 @@ const char* const kSecondFormats = R"([
   {"name": "Shelf", "width": 62, "length": 100, "gap": 3, "left": 1.5, "right": 1.5},
   {"name": "Receipt", "width": 58, "length": 14},
   {"name": "New", "width": 50, "length": 30, "type": "marks", "mark": 3, "mark_offset": 1}])";
+// The same formats with print settings, one of which selects a new format.
+const char* const kSite = R"({"formats": [
+  {"name": "Shelf", "width": 62, "length": 100, "gap": 3, "left": 1.5, "right": 1.5},
+  {"name": "Receipt", "width": 58, "length": 14},
+  {"name": "New", "width": 50, "length": 30, "type": "marks", "mark": 3, "mark_offset": 1}],
+  "settings": {"Copies": 3, "CutAtEnd": "ON", "MediaSize": "New"}})";
 
 struct Writer {
   const char* name;
@@ -117,11 +123,17 @@ const Writer kWriters[] = {
      {Tool::kLabelAdm, {"remove", "Shelf"}},
      std::nullopt,
      1},
-    // apply of a document with a settings object joins this table once apply takes one.
     {"AdmApplyFormats",
      {kRemoveBin, {Tool::kLabelAdm, {"apply", "{root}/first.json"}}},
      nullptr,
      {Tool::kLabelAdm, {"apply", "{root}/second.json", "--prune"}},
+     std::nullopt,
+     0,
+     true},
+    {"AdmApplySettings",
+     {kRemoveBin, {Tool::kLabelAdm, {"apply", "{root}/first.json"}}},
+     nullptr,
+     {Tool::kLabelAdm, {"apply", "{root}/site.json", "--prune"}},
      std::nullopt,
      0,
      true},
@@ -170,6 +182,7 @@ std::string CheckOf(const ModelTree& tree) {
 void SetUpTree(const ModelTree& base, const Writer& writer) {
   WriteFile(base.root() + "/first.json", kFirstFormats);
   WriteFile(base.root() + "/second.json", kSecondFormats);
+  WriteFile(base.root() + "/site.json", kSite);
   for (const ToolCall& step : writer.setup) {
     RunResult r = RunTool(base, InTree(step, base), InjectionEnv({}));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
