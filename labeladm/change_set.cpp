@@ -79,9 +79,8 @@ bool WriteMediaFiles(const std::string& modelDir,
 
 bool LockAndReadModel(const std::string& modelDir, ModelLock& lock, ModelInventory& inventory,
                       std::string& error) {
-  const std::string inf = InfDirPath(modelDir);
-  if (!lock.Acquire(inf))
-    return Fail(error, inf, errno);
+  if (!lock.Acquire(modelDir, kLabelAdmLock, &error))
+    return false;
   return ReadModelInventory(modelDir, inventory, error);
 }
 

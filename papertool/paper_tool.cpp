@@ -43,19 +43,13 @@ int ReportFailure(int result, const std::string& err, bool printErrno) {
   return kFailed;
 }
 
-// Serialises runs that change this model's driver files. Without the directory the run goes
-// on; the files inside it then fail with their own messages.
-void LockModel(ModelLock& lock, const std::string& modelDir) {
-  if (!lock.Acquire(InfDirPath(modelDir)))
-    VN_DEBUG("RunPaperTool: no lock on %s: %s\n", InfDirPath(modelDir).c_str(), strerror(errno));
-}
-
 int CarryOutAdd(const CommandLine& command) {
   ModelLock lock;
-  LockModel(lock, command.request.modelDir);
+  std::string err;
+  if (!lock.Acquire(command.request.modelDir, kPaperToolLock, &err))
+    return ReportFailure(-1, err, false);
   // The companion changes the queue before the driver files are rewritten: a driver file found
   // unreplaceable only then would leave the queue offering a size the driver does not know.
-  std::string err;
   for (const std::string& path : LineFilePaths(command.request.modelDir)) {
     if (!CheckReplaceable(path, &err))
       return ReportFailure(-1, err, false);
@@ -84,8 +78,9 @@ int CarryOutAdd(const CommandLine& command) {
 
 int CarryOutRemove(const CommandLine& command) {
   ModelLock lock;
-  LockModel(lock, command.request.modelDir);
   std::string err;
+  if (!lock.Acquire(command.request.modelDir, kPaperToolLock, &err))
+    return ReportFailure(-1, err, false);
   int removed = RemoveLabel(command.request, command.geometry, &err);
   return removed < 0 ? ReportFailure(removed, err, true) : 0;
 }
