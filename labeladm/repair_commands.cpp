@@ -49,12 +49,16 @@ int RunCheck(const AdmContext& context, bool json) {
                           {"consistent", count == 0},
                           {"formats", inventory.formats.size()},
                           {"problems", problems}};
-    if (!context.queue.empty())
+    if (!context.queue.empty()) {
       out["queue"] = context.queue;
+      out["warnings"] = diagnosis.warnings;
+    }
     printf("%s\n", out.dump(2).c_str());
   } else {
     for (const Problem& p : diagnosis.problems)
       printf("%s\n", DescribeProblem(p).c_str());
+    for (const std::string& warning : diagnosis.warnings)
+      printf("%s\n", warning.c_str());
     std::string scope = "model " + context.modelDir +
                         (context.queue.empty() ? "" : " and queue " + context.queue);
     if (count == 0)
