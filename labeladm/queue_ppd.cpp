@@ -43,3 +43,13 @@ bool SendQueueIfChanged(QueuePpd& ppd, bool& sent, std::string& error) {
   sent = true;
   return true;
 }
+
+bool RestoreQueue(QueuePpd& ppd, const std::string& original, std::string& error) {
+  std::string reason;
+  if (!SendQueuePpd(ppd.queue, original, &ppd.fetched, &reason)) {
+    error = OnServer(ppd.queue, reason);
+    return false;
+  }
+  ppd.fetched = ppd.text = original;
+  return true;
+}
