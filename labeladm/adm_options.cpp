@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "model_table.h"
+#include "printable_name.h"
+#include "queue_name.h"
 
 namespace {
 
@@ -131,7 +133,7 @@ bool ParseAdmCommandLine(const std::string& invocationName, const std::vector<st
   if (modelGiven) {
     line.modelDir = LabelModel(model);
     if (line.modelDir.empty()) {
-      error = "\"" + model + "\" is no label printer model";
+      error = "\"" + PrintableName(model) + "\" is no label printer model";
       return false;
     }
   } else {
@@ -141,13 +143,15 @@ bool ParseAdmCommandLine(const std::string& invocationName, const std::vector<st
       return false;
     }
   }
+  if (!line.queue.empty() && !CheckQueueName(line.queue, &error))
+    return false;
   if (line.command.empty()) {
     error = "no command given";
     return false;
   }
   const AdmCommand* entry = FindCommand(line.command);
   if (entry == nullptr) {
-    error = "unknown command \"" + line.command + "\"";
+    error = "unknown command \"" + PrintableName(line.command) + "\"";
     return false;
   }
   for (const std::string& flag : flags) {

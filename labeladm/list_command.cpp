@@ -12,6 +12,7 @@
 #include "media_record.h"
 #include "model_inventory.h"
 #include "ppd_page_sizes.h"
+#include "printable_name.h"
 #include "queue_ppd.h"
 #include "recovered_geometry.h"
 
@@ -74,7 +75,7 @@ int RunList(const AdmContext& context, bool json) {
                            {"line", format.funcLine + 1},
                            {"complete", complete},
                            {"selected", format.selected}};
-    Row row{format.name,
+    Row row{PrintableName(format.name),
             format.id,
             "-",
             "-",

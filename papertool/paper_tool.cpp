@@ -14,6 +14,7 @@
 #include "model_lock.h"
 #include "model_table.h"
 #include "options.h"
+#include "printable_name.h"
 #include "remove_label.h"
 #include "usage.h"
 
@@ -65,7 +66,8 @@ int CarryOutAdd(const CommandLine& command) {
   if (!WriteMediaCommandFile(request.modelDir, request.labelName, record)) {
     int error = errno;
     printf("  Error: cannot write %s: %s\n",
-           MediaCommandFilePath(request.modelDir, request.labelName).c_str(), strerror(error));
+           PrintableName(MediaCommandFilePath(request.modelDir, request.labelName)).c_str(),
+           strerror(error));
     return kFailed;
   }
 
@@ -96,7 +98,7 @@ int RunPaperTool(int argc, char** argv) {
   if (argumentCount % 2 == 0) {
     command.request.modelDir = FindModelDir(invocationName, ModelSet::kLabels);
     if (command.request.modelDir.empty()) {
-      printf("%s is invalid.\n\n", invocationName.c_str());
+      printf("%s is invalid.\n\n", PrintableName(invocationName).c_str());
       return 0;
     }
   }
