@@ -14,11 +14,11 @@ bool Hidden(long cp) {
 
 }  // namespace
 
-std::string PrintableName(std::string_view name) {
+std::string PrintableName(std::string_view name, std::size_t longest) {
   std::string shown;
   std::size_t characters = 0;
   for (std::size_t pos = 0; pos < name.size(); ++characters) {
-    if (characters == kPrintableNameLength) {
+    if (characters == longest) {
       shown += "...";
       break;
     }

@@ -14,7 +14,8 @@ int Fail(const std::string& queue, const std::string& reason) {
   std::string server, unused;
   CupsServerName(&server, &unused);
   std::fprintf(stderr, "%s: queue %s on server %s: %s\n", kCompanionName,
-               PrintableName(queue).c_str(), PrintableName(server).c_str(), reason.c_str());
+               PrintableName(queue).c_str(), PrintableName(server, kPrintablePathLength).c_str(),
+               reason.c_str());
   return kCompanionFailed;
 }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
+#include "cups_queue.h"
+
 namespace {
 
 TEST(CompanionMain, QueueNameCupsWouldRefuseGetsOneLine) {
@@ -25,6 +29,31 @@ TEST(CompanionMain, QueueNameCupsWouldRefuseGetsOneLine) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(kCompanionUsageError, CompanionMain({"-P", "two words", "-d"}));
   EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find("\nusage: "));
+}
+
+TEST(CupsTimeoutSeconds, AWholeNumberOfSecondsElseThirty) {
+  struct Case {
+    const char* value;  // nullptr: not set
+    int seconds;
+  } cases[] = {{nullptr, 30},
+               {"1", 1},
+               {"86400", 86400},
+               {"86401", 30},
+               {"0", 30},
+               {"-5", 30},
+               {"1.5", 30},
+               {"5s", 30},
+               {" 5", 30},
+               {"", 30},
+               {"99999999999999999999", 30}};
+  for (const Case& c : cases) {
+    if (c.value == nullptr)
+      unsetenv("SORVANE_CUPS_TIMEOUT");
+    else
+      setenv("SORVANE_CUPS_TIMEOUT", c.value, 1);
+    EXPECT_EQ(CupsTimeoutSeconds(), c.seconds) << (c.value ? c.value : "unset");
+  }
+  unsetenv("SORVANE_CUPS_TIMEOUT");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "format_file.h"
 #include "format_files.h"
 #include "label_page_size.h"
+#include "printable_name.h"
 
 namespace {
 
@@ -136,7 +137,7 @@ void Report(const ApplyPlan& plan, const ApplyOptions& options) {
   for (const ApplyChange& change : plan.changes)
     printf("%s %s\n", ActionWord(change.action), change.name.c_str());
   for (const std::string& file : plan.strayMediaFiles)
-    printf("removed media command file %s\n", file.c_str());
+    printf("removed media command file %s\n", PrintableName(file, kPrintablePathLength).c_str());
   std::string pageSizes;
   if (!restored.empty()) {
     pageSizes = ", " + std::to_string(restored.size()) + " page size" +

@@ -296,7 +296,7 @@ bool ReadFormatFile(const std::string& path, std::vector<DeclaredFormat>* format
   if (path != "-") {
     owned = OpenForReading(path);
     if (!owned.valid()) {
-      *err = PrintableName(path) + ": " + strerror(errno);
+      *err = PrintableName(path, kPrintablePathLength) + ": " + strerror(errno);
       return false;
     }
     fd = owned.get();
@@ -308,8 +308,9 @@ bool ReadFormatFile(const std::string& path, std::vector<DeclaredFormat>* format
     if (got < 0 && errno == EINTR)
       continue;
     if (got < 0) {
-      *err = (path == "-" ? std::string("standard input") : PrintableName(path)) + ": " +
-             strerror(errno);
+      *err = (path == "-" ? std::string("standard input")
+                          : PrintableName(path, kPrintablePathLength)) +
+             ": " + strerror(errno);
       return false;
     }
     if (got == 0)
@@ -317,7 +318,9 @@ bool ReadFormatFile(const std::string& path, std::vector<DeclaredFormat>* format
     text.append(buffer, static_cast<std::size_t>(got));
   }
   if (!ParseFormatFile(text, formats, err)) {
-    *err = (path == "-" ? std::string("standard input") : PrintableName(path)) + ": " + *err;
+    *err =
+        (path == "-" ? std::string("standard input") : PrintableName(path, kPrintablePathLength)) +
+        ": " + *err;
     return false;
   }
   return true;

@@ -11,7 +11,8 @@ std::string OnServer(const std::string& queue, const std::string& reason) {
   std::string server, unknown;
   if (!CupsServerName(&server, &unknown))
     return "queue " + PrintableName(queue) + ": " + unknown;
-  return "queue " + PrintableName(queue) + " on server " + PrintableName(server) + ": " + reason;
+  return "queue " + PrintableName(queue) + " on server " +
+         PrintableName(server, kPrintablePathLength) + ": " + reason;
 }
 
 }  // namespace

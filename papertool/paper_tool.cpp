@@ -66,7 +66,9 @@ int CarryOutAdd(const CommandLine& command) {
   if (!WriteMediaCommandFile(request.modelDir, request.labelName, record)) {
     int error = errno;
     printf("  Error: cannot write %s: %s\n",
-           PrintableName(MediaCommandFilePath(request.modelDir, request.labelName)).c_str(),
+           PrintableName(MediaCommandFilePath(request.modelDir, request.labelName),
+                         kPrintablePathLength)
+               .c_str(),
            strerror(error));
     return kFailed;
   }
@@ -98,7 +100,7 @@ int RunPaperTool(int argc, char** argv) {
   if (argumentCount % 2 == 0) {
     command.request.modelDir = FindModelDir(invocationName, ModelSet::kLabels);
     if (command.request.modelDir.empty()) {
-      printf("%s is invalid.\n\n", PrintableName(invocationName).c_str());
+      printf("%s is invalid.\n\n", PrintableName(invocationName, kPrintablePathLength).c_str());
       return 0;
     }
   }

@@ -7,6 +7,7 @@
 
 #include "diagnostics.h"
 #include "param_catalog.h"
+#include "printable_name.h"
 
 namespace {
 
@@ -40,11 +41,12 @@ int VnError(int code, const char* text) {
   const ErrorMessage& message = kErrorMessages[code];
   std::string line;
   if (message.withText != nullptr && (text != nullptr || message.withoutText == nullptr)) {
-    // The text goes in place of the message's one "%s", whatever characters it holds.
+    // The text (what the command line gave, or a path) goes in place of the message's one
+    // "%s", escaped whatever characters it holds.
     std::string_view format = message.withText;
     std::size_t mark = format.find("%s");
     line.append(format.substr(0, mark));
-    line.append(text != nullptr ? text : "");
+    line.append(PrintableName(text != nullptr ? text : "", kPrintablePathLength));
     line.append(format.substr(mark + 2));
   } else {
     line = message.withoutText;

@@ -129,6 +129,33 @@ TEST(HostileCups, NothingWaitsForEverAndNothingChanges) {
   }
 }
 
+// A name read from a driver file reaches the terminal escaped, in every tool that prints it.
+TEST(HostileCups, ANameThatWouldDriveTheTerminalIsShownEscaped) {
+  ModelTree tree;
+  const std::string func = tree.Inf("vnlm7100dfunc");
+  std::string text = ReadFile(func);
+  const std::string section = "[CustomTape]\n";
+  ASSERT_NE(text.find(section), std::string::npos);
+  text.insert(text.find(section) + section.size(), "VnL0A3201E00001/\x1b]0;owned\x07\n");
+  WriteFile(func, text);
+  const std::string shown = "\\x1B]0;owned\\x07";
+  struct Case {
+    const char* what;
+    ToolCall call;
+  } cases[] = {
+      {"list", {Tool::kLabelAdm, {"list"}}},
+      {"check", {Tool::kLabelAdm, {"check"}}},
+      {"repair --dry-run", {Tool::kLabelAdm, {"repair", "--dry-run"}}},
+      {"the settings tool's listing", {Tool::kPrintConf, {"-P", "lp"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunResult r = RunTool(tree, c.call);
+    EXPECT_EQ((r.out + r.err).find('\x1b'), std::string::npos);
+    EXPECT_NE((r.out + r.err).find(shown), std::string::npos) << r.out << r.err;
+  }
+}
+
 // A run that waits for the model's lock says so once, after a second, and goes on when the
 // lock is free; one that does not wait says nothing.
 TEST(HostileCups, ARunThatWaitsForTheLockSaysSoOnce) {
