@@ -21,10 +21,9 @@ long fread_line_string(std::string& line, LineReader& reader) {
   return reader.Next(line);
 }
 
-int fwrite_line_string(std::string_view bytes, FileReplacer& out) {
+int fwrite_line_string(std::string_view bytes, std::string& out) {
   VnPrint(kModule, "fwrite_line_string");
-  if (!out.Write(bytes))
-    return -1;
+  out.append(bytes);
   return static_cast<int>(bytes.size());
 }
 
@@ -52,39 +51,27 @@ LineRule InsertAfterLinesWith(std::string needle, std::string inserted) {
 bool rewrite_line_file(const std::string& path, const LineRule& rule, std::string_view appended,
                        std::string* err) {
   VnPrint(kModule, "rewrite_line_file");
-  UniqueFd in = OpenForReading(path);
-  if (!in.valid())
-    return FileError(path, err);
-  const std::string temp = path + std::string(kTempSuffix);
-  FileReplacer out;
-  if (!out.Open(path))
-    return FileError(temp, err);
-
-  LineReader reader(in.get());
+  std::string content;
+  if (!ReadRegularFile(path, &content, err))
+    return false;
+  LineReader reader{std::string_view(content)};
+  std::string out;
   std::string line;
-  long count;
-  while ((count = fread_line_string(line, reader)) > 0) {
-    bool ok = EmitUnderRule(
-        rule, line, [&](std::string_view bytes) { return fwrite_line_string(bytes, out) >= 0; });
-    if (!ok)
-      return FileError(temp, err);
+  while (fread_line_string(line, reader) > 0) {
+    EmitUnderRule(rule, line, [&](std::string_view bytes) {
+      fwrite_line_string(bytes, out);
+      return true;
+    });
   }
-  if (count < 0)
-    return FileError(path, err);
-  if (!appended.empty() && fwrite_line_string(appended, out) < 0)
-    return FileError(temp, err);
-  if (!in.Close())
-    return FileError(path, err);
-  if (!out.Commit())
-    return FileError(path, err);
-  return true;
+  if (!appended.empty())
+    fwrite_line_string(appended, out);
+  return ReplaceFile(path, out, err);
 }
 
 bool CheckReplaceable(const std::string& path, std::string* err) {
-  // Without blocking: a FIFO in the file's place must not stop the check.
-  UniqueFd in(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  UniqueFd in = OpenForReading(path, err);
   if (!in.valid() && errno != ENOENT)
-    return FileError(path, err);
+    return false;
   // An immutable or append-only file (chattr +i, +a) refuses the rename over it, which the
   // temporary file beside it would not show. File systems without such flags have none set.
   int flags = 0;

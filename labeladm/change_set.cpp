@@ -67,7 +67,7 @@ bool PrepareFiles(const ModelInventory& inventory, const ChangeSet& changes,
     return true;
   };
   for (const auto& [name, bytes] : changes.mediaWrites) {
-    FileReplacer& out = prepared.media.emplace_back(ReplacedMode::kAsCreated);
+    FileReplacer& out = prepared.media.emplace_back();
     if (!write(out, MediaCommandFilePath(inventory.modelDir, name), bytes))
       return false;
   }
@@ -109,11 +109,7 @@ bool InstallFiles(PreparedFiles& prepared, const std::vector<std::string>& remov
     if (!out.Install() || !SyncDirectory(DirectoryOf(out.path())))
       return Fail(error, out.path(), errno);
   }
-  for (const std::string& path : removals) {
-    if (unlink(path.c_str()) != 0 && errno != ENOENT)
-      return Fail(error, path, errno);
-  }
-  return true;
+  return RemoveFilesDurably(removals, &error);
 }
 
 }  // namespace
