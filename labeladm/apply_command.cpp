@@ -135,7 +135,7 @@ void Report(const ApplyPlan& plan, const ApplyOptions& options) {
     return;
   }
   for (const ApplyChange& change : plan.changes)
-    printf("%s %s\n", ActionWord(change.action), change.name.c_str());
+    printf("%s %s\n", ActionWord(change.action), PrintableName(change.name).c_str());
   for (const std::string& file : plan.strayMediaFiles)
     printf("removed media command file %s\n", PrintableName(file, kPrintablePathLength).c_str());
   std::string pageSizes;
@@ -172,7 +172,7 @@ int RunApply(AdmRun& run) {
   for (const ApplyChange& change : plan.changes) {
     const bool adds = change.action == ApplyAction::kAdd || change.action == ApplyAction::kReplace;
     if (adds && change.newId.empty()) {
-      AdmError("no free identifier for \"" + change.name + "\"");
+      AdmError("no free identifier for \"" + PrintableName(change.name) + "\"");
       return kAdmFound;
     }
     if (adds && inventory.customSections == 0) {

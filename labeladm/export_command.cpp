@@ -22,12 +22,13 @@
 #include "format_file_writer.h"
 #include "format_files.h"
 #include "model_inventory.h"
+#include "printable_name.h"
 #include "recovered_format.h"
 
 namespace {
 
 std::string Named(const LabelFormat& format) {
-  return "label format \"" + format.name + "\" (" + format.id + ")";
+  return "label format \"" + PrintableName(format.name) + "\" (" + format.id + ")";
 }
 
 // The entry of a format as `apply` reads it back; false with the reason when it cannot be

@@ -98,7 +98,8 @@ void PrintJson(const std::vector<Listed>& listed, const AdmContext& context) {
   nlohmann::json out = {{"model", context.modelDir}, {"formats", formats}};
   if (!context.queue.empty())
     out["queue"] = context.queue;
-  printf("%s\n", out.dump(2).c_str());
+  // A name that is no UTF-8 shows its bytes as U+FFFD, as apply --json shows it.
+  printf("%s\n", out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
 }
 
 // A column of the table: its heading and what it shows of a format.
