@@ -25,6 +25,7 @@ struct IppDeleter {
 
 inline constexpr int kDefaultTimeoutSeconds = 30;
 inline constexpr int kLongestTimeoutSeconds = 86400;
+inline constexpr int kProbeMilliseconds = 5000;
 
 // Set when the server let a wait run out; the library then gives up with no reason of its own.
 struct Waiting {
@@ -41,8 +42,9 @@ std::string TimedOut() {
 }
 
 // The library gives "Host is down" for every connection that none of the server's addresses
-// took. A plain connection to the same addresses, waiting as long as the run waits for the
-// server, tells the system's own reason: a refused connection, an unreachable network, a timeout.
+// took. A plain connection to the same addresses, waiting a few seconds at most for each (the
+// library has waited its time already), tells the system's own reason: a refused connection, an
+// unreachable network, a timeout.
 int ConnectFailure(int reported) {
   if (reported != EHOSTDOWN)
     return reported;
@@ -60,7 +62,7 @@ int ConnectFailure(int reported) {
       pollfd wait = {fd.get(), POLLOUT, 0};
       socklen_t size = sizeof error;
       if (error == EINPROGRESS) {
-        error = poll(&wait, 1, CupsTimeoutSeconds() * 1000) == 1 &&
+        error = poll(&wait, 1, kProbeMilliseconds) == 1 &&
                         getsockopt(fd.get(), SOL_SOCKET, SO_ERROR, &error, &size) == 0
                     ? error
                     : ETIMEDOUT;

@@ -25,25 +25,36 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
 // A server on the loopback that completes every connection (the kernel does, into the listen
-// queue) and never reads or answers; it goes with the object.
+// queue) and never reads or answers; it goes with the object. A full one has its listen queue
+// filled by connections of its own, so that no further connection completes.
 class SilentServer {
  public:
-  SilentServer() {
+  explicit SilentServer(bool full = false) {
     fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t size = sizeof address;
     if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 ||
-        listen(fd_, 16) != 0 || getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+        listen(fd_, full ? 0 : 16) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
       ADD_FAILURE() << "no listening socket";
     name_ = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+    for (int k = 0; full && k < 3; ++k) {
+      fillers_.push_back(socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+      connect(fillers_.back(), reinterpret_cast<sockaddr*>(&address), size);
+    }
   }
-  ~SilentServer() { close(fd_); }
+  ~SilentServer() {
+    for (int fd : fillers_)
+      close(fd);
+    close(fd_);
+  }
   const std::string& name() const { return name_; }
 
  private:
   int fd_ = -1;
+  std::vector<int> fillers_;
   std::string name_;
 };
 
@@ -126,6 +137,23 @@ TEST(HostileCups, NothingWaitsForEverAndNothingChanges) {
     if (!c.newFile.empty())
       after.erase(c.newFile);
     EXPECT_EQ(before, after) << DescribeDifference(before, after);
+  }
+}
+
+// A server that takes no connection at all: the connection gives up after the timeout.
+TEST(HostileCups, AServerThatTakesNoConnectionIsGivenUpOn) {
+  SilentServer server(true);
+  const std::string message = "queue lp on server " + server.name() +
+                              ": cannot connect: no connection within 1 s";
+  for (const ToolCall& call : {ToolCall{Tool::kLabelAdm, {"--queue", "lp", "check"}},
+                               ToolCall{Tool::kPaperTool, {"-P", "lp", "-d", "Bin"}}}) {
+    ModelTree tree;
+    InstallCompanion(tree);
+    TreeSnapshot before = tree.Snapshot();
+    RunResult r = RunTool(tree, call, {"CUPS_SERVER=" + server.name(), "SORVANE_CUPS_TIMEOUT=1"});
+    EXPECT_EQ(r.status, call.tool == Tool::kLabelAdm ? 3 : 255) << r.out << r.err;
+    EXPECT_NE(r.err.find(message), std::string::npos) << r.err;
+    EXPECT_EQ(tree.Snapshot(), before);
   }
 }
 
