@@ -2,7 +2,6 @@
 
 #include "cups_queue.h"
 #include "printable_name.h"
-#include "queue_name.h"
 
 namespace {
 
@@ -20,8 +19,6 @@ std::string OnServer(const std::string& queue, const std::string& reason) {
 bool FetchQueue(const std::string& queue, QueuePpd& ppd, std::string& error) {
   ppd = QueuePpd();
   ppd.queue = queue;
-  if (!CheckQueueName(queue, &error))
-    return false;
   std::string reason;
   if (!FetchQueuePpd(queue, &ppd.fetched, &reason)) {
     error = OnServer(queue, reason);
