@@ -8,7 +8,6 @@
 #include "diagnosis.h"
 #include "driver_paths.h"
 #include "label_page_size.h"
-#include "model_lock.h"
 #include "printable_name.h"
 
 int RunCheck(AdmRun& run) {
