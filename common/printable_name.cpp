@@ -26,13 +26,13 @@ std::string PrintableName(std::string_view name, std::size_t longest) {
     const long cp = NextCodePoint(name, pos);
     char escape[16];
     if (cp < 0) {
-      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(name[pos]));
+      std::snprintf(escape, sizeof escape, "\\x%02x", static_cast<unsigned char>(name[pos]));
       shown += escape;
       ++pos;
     } else if (cp == '\\') {
       shown += "\\\\";
     } else if (Hidden(cp)) {
-      std::snprintf(escape, sizeof escape, cp < 0x100 ? "\\x%02lX" : "\\u{%04lX}", cp);
+      std::snprintf(escape, sizeof escape, cp < 0x100 ? "\\x%02lx" : "\\u{%04lx}", cp);
       shown += escape;
     } else {
       shown.append(name, start, pos - start);

@@ -14,5 +14,5 @@ inline constexpr std::size_t kPrintablePathLength = 4096;
 // `name` with every control character (C0, DEL, C1), every character that reorders or hides
 // text (bidirectional controls, line and paragraph separators) and every byte that is no UTF-8
 // written as \xNN or \u{NNNN}, and a backslash as \\, so that each shown name stands for one
-// name only; cut after `longest` characters.
+// name only (hexadecimal digits in lower case); cut after `longest` characters.
 std::string PrintableName(std::string_view name, std::size_t longest = kPrintableNameLength);

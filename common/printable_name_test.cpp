@@ -12,15 +12,15 @@ TEST(PrintableName, EscapesWhatATerminalActsOnAndCutsLongNames) {
   } cases[] = {
       {"Shelf labels", "Shelf labels"},
       {"Caf" + e, "Caf" + e},
-      {"\x1B]0;owned\x07", "\\x1B]0;owned\\x07"},
-      {"a\nb\r\t", "a\\x0Ab\\x0D\\x09"},
+      {"\x1B]0;owned\x07", "\\x1b]0;owned\\x07"},
+      {"a\nb\r\t", "a\\x0ab\\x0d\\x09"},
       {std::string("a\0b", 3), "a\\x00b"},
-      {"del\x7F", "del\\x7F"},
+      {"del\x7F", "del\\x7f"},
       {"c1\xC2\x9B"
        "31m",
-       "c1\\x9B31m"},                               // the one-character CSI
-      {"bad\xFF\xC3", "bad\\xFF\\xC3"},             // no UTF-8: each byte alone
-      {"\xE2\x80\xAEtxt.exe", "\\u{202E}txt.exe"},  // right-to-left override
+       "c1\\x9b31m"},                               // the one-character CSI
+      {"bad\xFF\xC3", "bad\\xff\\xc3"},             // no UTF-8: each byte alone
+      {"\xE2\x80\xAEtxt.exe", "\\u{202e}txt.exe"},  // right-to-left override
       {"a\\x41", "a\\\\x41"},                       // a backslash shows as two
       {std::string(128, 'x'), std::string(128, 'x')},
       {std::string(129, 'x'), std::string(128, 'x') + "..."},

@@ -19,7 +19,7 @@ TEST(CompanionMain, QueueNameCupsWouldRefuseGetsOneLine) {
   for (const Case& c : std::vector<Case>{{"two words", "two words"},
                                          {"a/b", "a/b"},
                                          {"tab\there", "tab\\x09here"},
-                                         {"\x1b]0;owned\x07", "\\x1B]0;owned\\x07"},
+                                         {"\x1b]0;owned\x07", "\\x1b]0;owned\\x07"},
                                          {std::string(128, 'q'), std::string(128, 'q')}}) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(kCompanionUsageError, CompanionMain({"-P", c.queue, "-d", "x", "-show", "1"}));

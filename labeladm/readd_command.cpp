@@ -193,7 +193,7 @@ std::string ShellWord(const std::string& word) {
       const unsigned char u = static_cast<unsigned char>(c);
       char escape[8];
       if (u < 0x20 || u >= 0x7F) {
-        std::snprintf(escape, sizeof escape, "\\x%02X", u);
+        std::snprintf(escape, sizeof escape, "\\x%02x", u);
         quoted += escape;
       } else {
         quoted += (c == '\'' || c == '\\' ? "\\" : "") + std::string(1, c);

@@ -118,7 +118,7 @@ TEST(HostileCups, NothingWaitsForEverAndNothingChanges) {
       {"a queue name that would drive the terminal",
        {Tool::kLabelAdm, {"--queue", "\x1b]0;owned\x07", "check"}},
        2,
-       "\"\\x1B]0;owned\\x07\" " + rule},
+       "\"\\x1b]0;owned\\x07\" " + rule},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -166,7 +166,7 @@ TEST(HostileCups, ANameThatWouldDriveTheTerminalIsShownEscaped) {
   ASSERT_NE(text.find(section), std::string::npos);
   text.insert(text.find(section) + section.size(), "VnL0A3201E00001/\x1b]0;owned\x07\n");
   WriteFile(func, text);
-  const std::string shown = "\\x1B]0;owned\\x07";
+  const std::string shown = "\\x1b]0;owned\\x07";
   struct Case {
     const char* what;
     ToolCall call;
