@@ -442,8 +442,9 @@ const LeftOut kLeftOut[] = {
     {"DirectoryFsync", "SaveSettings", "VNFAULT_SKIP_DIR_FSYNC=1", "reported done but not durable"},
     // The batch of new media command files is renamed without its bytes.
     {"Syncfs", "AdmApplyFormats", "VNFAULT_SKIP_SYNCFS=1", "which is short"},
-    // vnlabeladm's first driver file replaced without its bytes.
-    {"DriverFileFsync", "AdmApplyFormats", "VNFAULT_SKIP_FILE_FSYNC=1", "damaged lm7100d/inf/"},
+    // The label tool's first driver file replaced without its bytes (vnlabeladm's driver files
+    // hang on the syncfs above).
+    {"DriverFileFsync", "AddLabel", "VNFAULT_SKIP_FILE_FSYNC=2", "damaged lm7100d/inf/"},
     // The removal of the format's media command file, vnlabeladm's last step.
     {"RemovalDirectoryFsync", "AdmRemove",
      "VNFAULT_SKIP_DIR_FSYNC=", "reported done but not durable"},
