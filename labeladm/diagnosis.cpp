@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "diagnosis_walk.h"
+#include "printable_name.h"
 
 namespace {
 
@@ -107,13 +108,15 @@ Diagnosis Diagnose(const ModelInventory& inventory, QueuePpd* queue) {
   for (const UnreadLine& unread : inventory.unreadLines) {
     diagnosis.warnings.push_back(
         inventory.files[Index(unread.file)].path + ":" + std::to_string(unread.line + 1) +
-        ": a line that no reader of the " + DriverFileLabel(unread.file) + " understands");
+        ": warning: a line that no reader of the " + DriverFileLabel(unread.file) + " understands");
   }
   return diagnosis;
 }
 
 std::string DescribeProblem(const Problem& problem) {
-  std::string text = problem.place;
+  // A place is a file's path (its name read from a directory, for a media command file) or a
+  // queue's name.
+  std::string text = PrintableName(problem.place, kPrintablePathLength);
   if (problem.line > 0)
     text += ":" + std::to_string(problem.line);
   return text + ": " + problem.message + " [" + ProblemKindName(problem.kind) + "]";

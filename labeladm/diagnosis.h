@@ -65,7 +65,8 @@ struct Diagnosis {
   // refuses the entries), one message each; their formats stay in the driver files.
   std::vector<std::string> notRestored;
   // Lines of the size tables and the paper information file that no reader takes for anything
-  // ("<path>:<line>: ..."): worth a look, but nothing that repair changes.
+  // ("<path>:<line>: ..."), and label page sizes of the queue that IPP clients cannot tell from
+  // another page size (ipp_media_sizes.h): no problems, which check names all the same.
   std::vector<std::string> warnings;
 };
 

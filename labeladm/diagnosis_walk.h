@@ -13,10 +13,12 @@
 #include "label_page_size.h"
 #include "name_set.h"
 #include "ppd_page_sizes.h"
+#include "printable_name.h"
 #include "readd_command.h"
 
+// A name as the walk's messages show it: quoted, escaped and cut (printable_name.h).
 inline std::string Quoted(std::string_view name) {
-  return "\"" + std::string(name) + "\"";
+  return "\"" + PrintableName(name) + "\"";
 }
 
 // What a fix line adds when the restored value is the nearest rather than the exact one.
@@ -65,6 +67,7 @@ class DiagnosisWalk {
   void NotRestorable(std::size_t problem, const std::string& id, const std::string& name,
                      const std::string& reason);
   void Queue();
+  void IppWarnings();
 
   // What the walk records and changes (walk_fixes.cpp).
   void Report(ProblemKind kind, const std::string& place, std::size_t line, std::string_view id,

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "diagnostics.h"
+#include "printable_name.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ int VnCaption(const char* pszInvocation, FILE* out, const char* pszPrinter, cons
     if (k == kRowMediaSize) {
       std::string line;
       for (const TapeEntry& tape : g_tapelist.tapes)
-        PutTapeLine(tape.name, line, out);
+        PutTapeLine(PrintableName(tape.name), line, out);
     }
   }
   fprintf(out, " %-6s \n", "-rcfile");

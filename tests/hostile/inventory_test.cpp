@@ -140,8 +140,10 @@ const Case kCases[] = {
      AppendGarbage,
      {"check"},
      0,
-     {"consistent, 1 label format"},
-     {"/inf/PaperDimension:", ": a line that no reader of the paper-dimension table understands"},
+     {"/inf/PaperDimension:3: warning: a line that no reader of the paper-dimension table "
+      "understands\n",
+      "consistent, 1 label format"},
+     {},
      true},
 };
 
