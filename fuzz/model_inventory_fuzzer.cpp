@@ -26,9 +26,9 @@ namespace {
 
 constexpr const char* kModel = "lm7100d";
 
-std::vector<ModelFiles::Entry>::iterator FindEntry(ModelFiles& files, std::string_view name) {
+std::vector<MediaCommandFile>::iterator FindEntry(ModelFiles& files, std::string_view name) {
   return std::find_if(files.customtape.begin(), files.customtape.end(),
-                      [&](const ModelFiles::Entry& entry) { return entry.name == name; });
+                      [&](const MediaCommandFile& entry) { return entry.name == name; });
 }
 
 void AddEntry(std::string_view part, ModelFiles& files) {
@@ -49,10 +49,10 @@ void AddEntry(std::string_view part, ModelFiles& files) {
   }
   if (FindEntry(files, name) != files.customtape.end())
     return;
-  ModelFiles::Entry& media = files.customtape.emplace_back();
+  MediaCommandFile& media = files.customtape.emplace_back();
   media.name = name;
   if (entry.rest.data() != nullptr)
-    media.bytes = std::string(entry.rest);
+    media.file = MediaFileOfBytes(std::string(entry.rest));
 }
 
 void CheckInventory(const ModelFiles& files, const ModelInventory& inventory) {
@@ -105,10 +105,10 @@ ModelFiles Repaired(const ModelFiles& files, const ModelInventory& inventory,
   for (const auto& [name, bytes] : changes.mediaWrites) {
     const std::string file = name + ".bin";
     auto found = FindEntry(repaired, file);
-    ModelFiles::Entry& entry =
+    MediaCommandFile& entry =
         found != repaired.customtape.end() ? *found : repaired.customtape.emplace_back();
     entry.name = file;
-    entry.bytes = bytes;
+    entry.file = MediaFileOfBytes(bytes);
   }
   return repaired;
 }

@@ -43,7 +43,7 @@ bool ReadUpTo(int fd, std::size_t limit, std::string& bytes) {
 
 // A media command file, opened relative to customtape/ without following a link or waiting for
 // a writer, and read only when it is a regular file: up to one byte more than a good one has.
-bool ReadMediaEntry(int dir, const std::string& dirPath, ModelFiles::Entry& entry,
+bool ReadMediaEntry(int dir, const std::string& dirPath, MediaCommandFile& entry,
                     std::string* err) {
   UniqueFd in(
       openat(dir, entry.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
@@ -53,6 +53,7 @@ bool ReadMediaEntry(int dir, const std::string& dirPath, ModelFiles::Entry& entr
       return true;  // gone since the listing
     if (errno == ELOOP || errno == ENXIO) {
       entry.regular = false;  // a link, or a socket
+      entry.file.state = MediaFileState::kBad;
       return true;
     }
     return FileError(dirPath + "/" + entry.name, err);
@@ -61,13 +62,14 @@ bool ReadMediaEntry(int dir, const std::string& dirPath, ModelFiles::Entry& entr
     return FileError(dirPath + "/" + entry.name, err);
   if (!S_ISREG(st.st_mode)) {
     entry.regular = false;
+    entry.file.state = MediaFileState::kBad;
     return true;
   }
   std::string bytes;
   const std::size_t size = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
   if (!ReadUpTo(in.get(), std::min(size, kMediaCommandFileSize + 1), bytes))
     return FileError(dirPath + "/" + entry.name, err);
-  entry.bytes = std::move(bytes);
+  entry.file = MediaFileOfBytes(std::move(bytes));
   return true;
 }
 
@@ -109,15 +111,6 @@ bool OpenCustomTape(const std::string& path, UniqueFd& dir, std::string* err) {
     }
   }
   return FileError(path, err);
-}
-
-// Good when it is the 132 bytes of a media command file; of a longer one, one byte more is kept.
-MediaFile MediaFileOfBytes(std::string bytes) {
-  MediaFile media;
-  MediaRecord record;
-  media.state = MediaRecordOfFile(bytes, &record) ? MediaFileState::kGood : MediaFileState::kBad;
-  media.bytes = std::move(bytes);
-  return media;
 }
 
 // A line of a size table ("<key>:" and numbers) or the paper information file ("<key>/<text>:"
@@ -218,6 +211,14 @@ void LinkFormatLines(DriverFile file,
 
 const MediaFile kNoMediaFile;
 
+MediaFile MediaFileOfBytes(std::string bytes) {
+  MediaFile media;
+  MediaRecord record;
+  media.state = MediaRecordOfFile(bytes, &record) ? MediaFileState::kGood : MediaFileState::kBad;
+  media.bytes = std::move(bytes);
+  return media;
+}
+
 std::string DriverFileLabel(DriverFile file) {
   switch (file) {
     case DriverFile::kFunc:
@@ -259,7 +260,7 @@ bool ReadModelInventory(const std::string& modelDir, ModelInventory& inventory, 
       return false;
     files.customtape.reserve(names.size());
     for (std::string& name : names) {
-      ModelFiles::Entry& entry = files.customtape.emplace_back();
+      MediaCommandFile& entry = files.customtape.emplace_back();
       entry.name = std::move(name);
       if (EndsWith(entry.name, kTempSuffix) || !EndsWith(entry.name, kMediaCommandFileSuffix))
         continue;
@@ -287,25 +288,27 @@ void ParseModelInventory(const std::string& modelDir, ModelFiles files, ModelInv
     if (EndsWith(name, kTempSuffix))
       inventory.tempFiles.push_back(inf + "/" + name);
   }
-  std::sort(files.customtape.begin(), files.customtape.end(),
-            [](const auto& a, const auto& b) { return a.name < b.name; });
+  // The entries become the media command files where they stand: temporary files and other
+  // names leave, ".bin" leaves the names.
+  std::vector<MediaCommandFile>& media = files.customtape;
+  std::sort(media.begin(), media.end(),
+            [](const MediaCommandFile& a, const MediaCommandFile& b) { return a.name < b.name; });
   const std::string_view suffix = kMediaCommandFileSuffix;
-  inventory.mediaFiles.reserve(files.customtape.size());
-  for (ModelFiles::Entry& entry : files.customtape) {
+  auto kept = media.begin();
+  for (MediaCommandFile& entry : media) {
     if (EndsWith(entry.name, kTempSuffix)) {
       inventory.tempFiles.push_back(customtape + "/" + entry.name);
     } else if (EndsWith(entry.name, suffix)) {
-      MediaCommandFile& media = inventory.mediaFiles.emplace_back();
-      media.name = std::move(entry.name);
-      media.name.resize(media.name.size() - suffix.size());
-      media.regular = entry.regular;
+      entry.name.resize(entry.name.size() - suffix.size());
       if (!entry.regular)
-        media.file.state = MediaFileState::kBad;
-      else if (entry.bytes)
-        media.file = MediaFileOfBytes(std::move(*entry.bytes));
+        entry.file.state = MediaFileState::kBad;
+      if (&*kept != &entry)
+        *kept = std::move(entry);
+      ++kept;
     }
   }
-  files.customtape = {};  // what is left of the entries goes before the formats are made
+  media.erase(kept, media.end());
+  inventory.mediaFiles = std::move(media);
   // By the names without ".bin", which sort otherwise than the file names ("A b" before "A").
   std::sort(inventory.mediaFiles.begin(), inventory.mediaFiles.end(),
             [](const MediaCommandFile& a, const MediaCommandFile& b) { return a.name < b.name; });

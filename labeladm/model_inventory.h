@@ -60,10 +60,14 @@ struct LabelFormat {
 
 // An entry "<name>.bin" of customtape/.
 struct MediaCommandFile {
-  std::string name;  // the label format name, without ".bin"
+  std::string name;  // the label format name, without ".bin" (in ModelFiles, the entry's name)
   MediaFile file;    // kBad when it is no regular file; kMissing when it went before it was read
   bool regular = true;
 };
+
+// Good when it is the 132 bytes of a media command file, else bad; of a longer one, one byte
+// more than that is all a reader keeps.
+MediaFile MediaFileOfBytes(std::string bytes);
 
 // A line of a size table or the paper information file that no reader takes for anything.
 struct UnreadLine {
@@ -108,15 +112,10 @@ bool ReadModelInventory(const std::string& modelDir, ModelInventory& inventory, 
 struct ModelFiles {
   std::array<std::string, kDriverFileCount> texts;  // each driver file's bytes
   std::vector<std::string> infNames;                // the entries of inf/, in any order
-  // The entries of inf/customtape/ with, for a media command file ("<name>.bin"), its bytes as
-  // far as they count: up to one byte more than a good one has. None when it went before it was
-  // read; `regular` false when it is no regular file.
-  struct Entry {
-    std::string name;
-    std::optional<std::string> bytes;
-    bool regular = true;
-  };
-  std::vector<Entry> customtape;
+  // The entries of inf/customtape/, each by its name as listed, a media command file ("<name>.bin")
+  // with what its bytes make of it: the inventory's media command files once the names lose
+  // their ".bin", so that no second copy of them is ever made.
+  std::vector<MediaCommandFile> customtape;
 };
 
 // Fills a new inventory from the files, taking their bytes; reads and writes nothing.
