@@ -2,9 +2,15 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <set>
+#include <sys/ioctl.h>
+#include <unistd.h>
 #include <utility>
 
 #include "diagnostics.h"
+#include "label_id.h"
 
 namespace {
 
@@ -46,41 +52,150 @@ LineRule InsertAfterLinesWith(std::string needle, std::string inserted) {
   return {LineAction::kInsertAfter, std::move(needle), std::move(inserted)};
 }
 
+LineRule DropLinesOf(std::string id) {
+  return {LineAction::kDrop, std::move(id), {}, LineMatch::kIdentifierIs};
+}
+
+LineRule ReplaceSelectionsOf(std::string id, std::string replacement) {
+  return {LineAction::kReplace, std::move(id), std::move(replacement), LineMatch::kValueIs};
+}
+
+bool LineMatches(const LineRule& rule, std::string_view line) {
+  line = line.substr(0, line.find('\0'));
+  switch (rule.match) {
+    case LineMatch::kContains:
+      return line.find(rule.needle) != std::string_view::npos;
+    case LineMatch::kIdentifierIs: {
+      std::size_t at = line.find(kLabelIdPrefix);
+      return at != std::string_view::npos && line.substr(at, kLabelIdLength) == rule.needle;
+    }
+    case LineMatch::kValueIs: {
+      // The settings tool reads a line without its line end (a carriage return before it
+      // included) and with every blank and tab taken out.
+      std::string text;
+      for (char c : line.substr(0, line.find_first_of("\r\n"))) {
+        if (c != ' ' && c != '\t')
+          text += c;
+      }
+      std::size_t equals = text.find('=');
+      return equals != std::string::npos &&
+             text.compare(equals + 1, std::string::npos, rule.needle) == 0;
+    }
+  }
+  return false;
+}
+
+std::string_view LineBeforeIdentifier(std::string_view line) {
+  std::string_view before = line.substr(0, line.find(kLabelIdPrefix));
+  // The settings tool takes an entry on a comment line for a format too: the comment is its.
+  std::size_t text = before.find_first_not_of(" \t");
+  if (text == std::string_view::npos || before[text] == '#')
+    return {};
+  return before;
+}
+
+std::string RewrittenContent(std::string_view content, const std::vector<LineRule>& rules,
+                             std::string_view appended) {
+  std::string result;
+  LineReader reader(content);
+  std::string line;
+  std::string kept;
+  std::string next;
+  while (reader.Next(line) > 0) {
+    kept = line;
+    for (const LineRule& rule : rules) {
+      next.clear();
+      EmitUnderRule(rule, kept, [&](std::string_view bytes) {
+        next.append(bytes);
+        return true;
+      });
+      kept.swap(next);
+      if (kept.empty())
+        break;
+    }
+    result += kept;
+  }
+  if (!appended.empty() && !result.empty() && result.back() != '\n')
+    result += '\n';
+  result += appended;
+  return result;
+}
+
+bool LineFileEdits::Add(const std::string& path, const std::vector<LineRule>& rules,
+                        std::string_view appended, std::string* err) {
+  VnPrint(kModule, "rewrite_line_file");
+  Edit edit;
+  UniqueFd in = OpenForReading(path);
+  if (!in.valid() || !ReadAll(in.get(), &edit.original) || !in.Close())
+    return FileError(path, err);
+  std::string content = RewrittenContent(edit.original, rules, appended);
+  if (content != edit.original) {
+    edit.out = std::make_unique<FileReplacer>();
+    if (!edit.out->Open(path))
+      return FileError(path + std::string(kTempSuffix), err);
+    if (fwrite_line_string(content, *edit.out) < 0 || !edit.out->CloseUnsynced())
+      return FileError(edit.out->tempPath(), err);
+  }
+  edits_.emplace_back(path, std::move(edit));
+  return true;
+}
+
+bool LineFileEdits::Ready(std::string* err) {
+  for (auto& [path, edit] : edits_) {
+    if (!edit.out)
+      continue;
+    UniqueFd temp(open(edit.out->tempPath().c_str(), O_RDONLY | O_CLOEXEC));
+    if (!temp.valid() || fsync(temp.get()) != 0 || !temp.Close())
+      return FileError(edit.out->tempPath(), err);
+    if (!CheckReplaceable(path, err))
+      return false;
+  }
+  return true;
+}
+
+bool LineFileEdits::Install(std::string* err) {
+  std::set<std::string> dirs;
+  for (auto& [path, edit] : edits_) {
+    if (!edit.out)
+      continue;
+    if (!edit.out->Install())
+      return FileError(path, err);
+    dirs.insert(DirectoryOf(path));
+  }
+  for (const std::string& dir : dirs) {
+    if (!SyncDirectory(dir))
+      return FileError(dir, err);
+  }
+  return true;
+}
+
+const std::string& LineFileEdits::Original(const std::string& path) const {
+  static const std::string kNone;
+  for (const auto& [added, edit] : edits_) {
+    if (added == path)
+      return edit.original;
+  }
+  return kNone;
+}
+
 bool rewrite_line_file(const std::string& path, const LineRule& rule, std::string_view appended,
                        std::string* err) {
-  VnPrint(kModule, "rewrite_line_file");
-  UniqueFd in = OpenForReading(path);
-  if (!in.valid())
-    return FileError(path, err);
-  const std::string temp = path + std::string(kTempSuffix);
-  FileReplacer out;
-  if (!out.Open(path))
-    return FileError(temp, err);
-
-  LineReader reader(in.get());
-  std::string line;
-  long count;
-  while ((count = fread_line_string(line, reader)) > 0) {
-    bool ok = EmitUnderRule(
-        rule, line, [&](std::string_view bytes) { return fwrite_line_string(bytes, out) >= 0; });
-    if (!ok)
-      return FileError(temp, err);
-  }
-  if (count < 0)
-    return FileError(path, err);
-  if (!appended.empty() && fwrite_line_string(appended, out) < 0)
-    return FileError(temp, err);
-  if (!in.Close())
-    return FileError(path, err);
-  if (!out.Commit())
-    return FileError(path, err);
-  return true;
+  LineFileEdits edit;
+  return edit.Add(path, {rule}, appended, err) && edit.Ready(err) && edit.Install(err);
 }
 
 bool CheckReplaceable(const std::string& path, std::string* err) {
   UniqueFd in = OpenForReading(path);
   if (!in.valid() && errno != ENOENT)
     return FileError(path, err);
+  // A rename over an immutable or append-only file fails; found only then, the files renamed
+  // before it would stay new and the queue changed.
+  int flags = 0;
+  if (in.valid() && ioctl(in.get(), FS_IOC_GETFLAGS, &flags) == 0 &&
+      (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0) {
+    errno = EPERM;
+    return FileError(path, err);
+  }
   if (!CanReplace(path))
     return FileError(path + std::string(kTempSuffix), err);
   return true;

@@ -1,10 +1,14 @@
 // Line-by-line access to the driver files: a line read with its exact byte count (so that it
 // goes back byte for byte, a last line without newline and NUL bytes included), a complete
-// write of a run of bytes, and the rewrite of a whole file through "<path>.$$$" under one rule.
+// write of a run of bytes, and the rewrite of driver files through "<path>.$$$" under rules that
+// say which lines a format owns.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "file_io.h"
 
@@ -18,47 +22,112 @@ int fwrite_line_string(std::string_view bytes, FileReplacer& out);
 // Whether the line, taken up to its first NUL byte, holds `text`.
 bool LineContains(const std::string& line, std::string_view text);
 
-// What a rewrite does with each line that contains `needle`; every other line is kept.
+// What a rewrite does with each line that `needle` matches; every other line is kept.
 enum class LineAction { kKeep, kDrop, kReplace, kInsertAfter };
+
+// How a rule's needle matches a line (the line taken up to its first NUL byte).
+enum class LineMatch {
+  kContains,      // the line holds the needle anywhere
+  kIdentifierIs,  // the identifier at the line's first "VnL" is the needle: the line is that
+                  // format's, whatever its name holds and whatever was run onto its end
+  kValueIs,       // the value of a "key=value" line, read as the settings tool reads it (blanks
+                  // and tabs taken out, up to the line end), is the needle
+};
 
 struct LineRule {
   LineAction action = LineAction::kKeep;
   std::string needle;
   std::string extraLine;  // the replacement, or the line inserted after a match
+  LineMatch match = LineMatch::kContains;
 };
 
 LineRule KeepEveryLine();
 LineRule DropLinesWith(std::string needle);
 LineRule ReplaceLinesWith(std::string needle, std::string replacement);
 LineRule InsertAfterLinesWith(std::string needle, std::string inserted);
+// The lines of the format whose identifier is `id`.
+LineRule DropLinesOf(std::string id);
+// The "key=value" lines whose value is `id`.
+LineRule ReplaceSelectionsOf(std::string id, std::string replacement);
 
-// Hands `write` each run of bytes that `rule` makes of `line`, in order: the line itself, nothing,
-// its replacement, or the line and then the inserted one. False as soon as a write fails.
+bool LineMatches(const LineRule& rule, std::string_view line);
+
+// What stays of a line that a kIdentifierIs rule drops: the text before the identifier, with the
+// line's own line end, when the format's line was run onto the end of another; nothing when only
+// blanks stand before it, or a comment.
+std::string_view LineBeforeIdentifier(std::string_view line);
+
+// Hands `write` each run of bytes that `rule` makes of `line`, in order: the line itself, nothing
+// (or what another line had before a format's line was run onto it), its replacement, or the line
+// and then the inserted one (on a line of its own). False as soon as a write fails.
 template <typename Write>
 bool EmitUnderRule(const LineRule& rule, const std::string& line, Write&& write) {
-  if (rule.action == LineAction::kKeep || !LineContains(line, rule.needle))
+  if (rule.action == LineAction::kKeep || !LineMatches(rule, line))
     return write(std::string_view(line));
   switch (rule.action) {
-    case LineAction::kDrop:
-      return true;
+    case LineAction::kDrop: {
+      if (rule.match != LineMatch::kIdentifierIs)
+        return true;
+      std::string_view before = LineBeforeIdentifier(line);
+      if (before.empty())
+        return true;
+      return write(before) && (line.back() != '\n' || write(std::string_view("\n")));
+    }
     case LineAction::kReplace:
       return write(std::string_view(rule.extraLine));
     case LineAction::kInsertAfter:
-      return write(std::string_view(line)) && write(std::string_view(rule.extraLine));
+      return write(std::string_view(line)) &&
+             (line.back() == '\n' || write(std::string_view("\n"))) &&
+             write(std::string_view(rule.extraLine));
     case LineAction::kKeep:
       break;
   }
   return write(std::string_view(line));
 }
 
-// Rewrites the file at `path` under `rule`, then appends `appended` right after its last byte.
-// The new content replaces the file only once it is complete (mode 0666). False with errno set
-// and the file and reason in *err when the file cannot be read or the new one cannot be written;
-// the file is then unchanged and no temporary file remains.
+// The lines of `content` rewritten under each of `rules` in turn (each rule works on what the
+// rules before it left of a line), then `appended` on a line of its own: a last line without a
+// line end gets one first, which the appended text would otherwise continue.
+std::string RewrittenContent(std::string_view content, const std::vector<LineRule>& rules,
+                             std::string_view appended);
+
+// Driver files rewritten together, so that a run finds out that it can finish before it changes
+// anything: Add writes each file's new content to its temporary file, Ready makes them durable
+// and checks that every file can be replaced, Install renames them over the files in the order
+// they were added. Temporary files not installed are removed when the edit goes away.
+class LineFileEdits {
+ public:
+  // Reads the file at `path` and writes what RewrittenContent makes of it to "<path>.$$$"; a
+  // file that would stay as it is is left alone. False with errno set and the file and reason in
+  // *err when the file cannot be read or its temporary file written.
+  bool Add(const std::string& path, const std::vector<LineRule>& rules, std::string_view appended,
+           std::string* err);
+  // Makes every temporary file durable and checks each file can be replaced (CheckReplaceable).
+  bool Ready(std::string* err);
+  // Renames each temporary file over its file and makes the renames durable. False at the first
+  // that fails, with the files before it replaced.
+  bool Install(std::string* err);
+
+  // What Add read of the file at `path` (empty when it was not added).
+  const std::string& Original(const std::string& path) const;
+
+ private:
+  struct Edit {
+    std::string original;
+    std::unique_ptr<FileReplacer> out;  // null when the file stays as it is
+  };
+  std::vector<std::pair<std::string, Edit>> edits_;
+};
+
+// Rewrites the file at `path` under `rule`, then appends `appended` on a line of its own (one
+// LineFileEdits of one file): a file that would stay as it is is not rewritten. False with errno
+// set and the file and reason in *err when the file cannot be read or the new one cannot be
+// written; the file is then unchanged and no temporary file remains.
 bool rewrite_line_file(const std::string& path, const LineRule& rule, std::string_view appended,
                        std::string* err);
 
 // Whether rewrite_line_file could replace the file at `path`: the file can be read (or does not
-// exist, which the rewrite itself reports) and a temporary file can be made beside it. Nothing
-// is left behind. False with errno set and the file and reason in *err when not.
+// exist, which the rewrite itself reports), is not immutable or append-only (a rename over it
+// would fail) and a temporary file can be made beside it. Nothing is left behind. False with errno
+// set and the file and reason in *err when not.
 bool CheckReplaceable(const std::string& path, std::string* err);

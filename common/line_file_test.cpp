@@ -69,13 +69,13 @@ TEST_F(RewriteLineFileTest, AppliesEachRuleToEveryMatchingLine) {
   } cases[] = {
       {"keep", KeepEveryLine(), "", before},
       {"keep and append after a last line without newline", KeepEveryLine(), "tail\n",
-       before + "tail\n"},
+       before + "\ntail\n"},
       {"drop", DropLinesWith(id), "", "[CustomTape]\nkeep\0"s + id + "\n[CustomTape]"},
       {"replace", ReplaceLinesWith(id, "MediaSize=90X1\n"), "",
        "[CustomTape]\nMediaSize=90X1\nkeep\0"s + id + "\nMediaSize=90X1\n[CustomTape]"},
       {"insert after", InsertAfterLinesWith("[CustomTape]", "VnL01/new\n"), "",
        "[CustomTape]\nVnL01/new\n" + id + "/Shelf labels\nkeep\0"s + id + "\nMediaSize=" + id +
-           "\n[CustomTape]VnL01/new\n"},
+           "\n[CustomTape]\nVnL01/new\n"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.expected, Rewrite(before, c.rule, c.appended)) << c.name;

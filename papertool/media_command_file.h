@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "file_io.h"
 #include "media_record.h"
 
 // Replaces the format's media command file with the header and the record; the file is either
@@ -11,3 +12,11 @@
 // errno set when it cannot be written.
 bool WriteMediaCommandFile(const std::string& modelDir, const std::string& labelName,
                            const MediaRecord& record);
+
+// The same in two steps, for a name that an existing format's lines still name: the new file
+// waits, durable, under its temporary name (in `file`, which removes it if it goes away
+// uninstalled) until InstallMediaCommandFile puts it in place once that format is out of the
+// driver files. False with errno set.
+bool StageMediaCommandFile(const std::string& modelDir, const std::string& labelName,
+                           const MediaRecord& record, FileReplacer& file);
+bool InstallMediaCommandFile(FileReplacer& file);

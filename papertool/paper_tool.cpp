@@ -8,8 +8,9 @@
 
 #include "add_label.h"
 #include "diagnostics.h"
+#include "driver_lines.h"
 #include "driver_paths.h"
-#include "line_file.h"
+#include "label_lookup.h"
 #include "media_command_file.h"
 #include "model_lock.h"
 #include "model_table.h"
@@ -50,36 +51,78 @@ void LockModel(ModelLock& lock, const std::string& modelDir) {
     VN_DEBUG("RunPaperTool: no lock on %s: %s\n", InfDirPath(modelDir).c_str(), strerror(errno));
 }
 
-int CarryOutAdd(const CommandLine& command) {
-  ModelLock lock;
-  LockModel(lock, command.request.modelDir);
-  // The companion changes the queue before the driver files are rewritten: a driver file found
-  // unreplaceable only then would leave the queue offering a size the driver does not know.
+int ReportMediaFileFailure(const LabelRequest& request) {
+  int error = errno;
+  printf("  Error: cannot write %s: %s\n",
+         MediaCommandFilePath(request.modelDir, request.labelName).c_str(), strerror(error));
+  return kFailed;
+}
+
+// A format the print settings tool cannot offer: its label entry has no section to follow.
+void WarnNotSelectable(const LabelRequest& request) {
+  ReportError(FuncFilePath(request.modelDir) + " has no " + kCustomTapeSection +
+              " line: the label format \"" + request.labelName + "\" cannot be selected");
+}
+
+// The addition of a name no driver file knows: its lines are made ready, the media command file
+// written, and only then does the companion change the queue.
+int AddNewName(const LabelRequest& request, const LabelGeometry& geometry,
+               const MediaRecord& record) {
   std::string err;
-  for (const std::string& path : LineFilePaths(command.request.modelDir)) {
-    if (!CheckReplaceable(path, &err))
-      return ReportFailure(-1, err, false);
-  }
-
-  LabelGeometry geometry = command.geometry;
-  geometry.resolution = kPrinterResolution;
-  geometry.headWidth = kPrinterHeadWidthDots;
-  const LabelRequest& request = command.request;
-  MediaRecord record;
-  BuildMediaRecord(record, geometry, request.mediaType, request.energyRank, command.marks.energy,
-                   request.st, request.sd);
-  if (!WriteMediaCommandFile(request.modelDir, request.labelName, record)) {
-    int error = errno;
-    printf("  Error: cannot write %s: %s\n",
-           MediaCommandFilePath(request.modelDir, request.labelName).c_str(), strerror(error));
-    return kFailed;
-  }
-
+  PreparedAddition addition;
+  if (!PrepareAddition(request, geometry, LabelClockNow, &addition, &err))
+    return ReportFailure(-1, err, false);
+  if (!WriteMediaCommandFile(request.modelDir, request.labelName, record))
+    return ReportMediaFileFailure(request);
   int removed = RemoveLabel(request, geometry, &err);
   if (removed < 0)
     return ReportFailure(removed, err, true);
-  int added = AddLabel(request, geometry, &err);
+  if (!addition.selectable)
+    WarnNotSelectable(request);
+  int added = FinishAddition(request, geometry, addition, &err);
   return added == 0 ? 0 : ReportFailure(added, err, false);
+}
+
+// The replacement of an existing format: the new media command file waits under its temporary
+// name until the old format is out of the driver files, whose lines name a file of its size; a
+// removal that fails or is refused leaves the old format whole.
+int Readd(const LabelRequest& request, const LabelGeometry& geometry, const MediaRecord& record) {
+  FileReplacer media(ReplacedMode::kAsCreated);
+  if (!StageMediaCommandFile(request.modelDir, request.labelName, record, media))
+    return ReportMediaFileFailure(request);
+  std::string err;
+  int removed = RemoveLabel(request, geometry, &err);
+  if (removed < 0)
+    return ReportFailure(removed, err, true);
+  if (!InstallMediaCommandFile(media))
+    return ReportMediaFileFailure(request);
+  PreparedAddition addition;
+  if (!PrepareAddition(request, geometry, LabelClockNow, &addition, &err))
+    return ReportFailure(-1, err, false);
+  if (!addition.selectable)
+    WarnNotSelectable(request);
+  int added = FinishAddition(request, geometry, addition, &err);
+  return added == 0 ? 0 : ReportFailure(added, err, false);
+}
+
+int CarryOutAdd(const CommandLine& command) {
+  ModelLock lock;
+  LockModel(lock, command.request.modelDir);
+  const LabelRequest& request = command.request;
+  LabelGeometry geometry = command.geometry;
+  geometry.resolution = kPrinterResolution;
+  geometry.headWidth = kPrinterHeadWidthDots;
+  MediaRecord record;
+  BuildMediaRecord(record, geometry, request.mediaType, request.energyRank, command.marks.energy,
+                   request.st, request.sd);
+
+  std::string err;
+  FormatIds existing;
+  if (!FindFormatIds(FuncFilePath(request.modelDir), PaperInfoPath(request.modelDir),
+                     request.labelName, &existing, &err))
+    return ReportFailure(-1, err, false);
+  return existing.found() ? Readd(request, geometry, record)
+                          : AddNewName(request, geometry, record);
 }
 
 int CarryOutRemove(const CommandLine& command) {

@@ -1,6 +1,7 @@
 #include "label_lookup.h"
 
 #include <cerrno>
+#include <utility>
 
 #include "diagnostics.h"
 #include "driver_lines.h"
@@ -52,5 +53,24 @@ bool CollectLabelIds(const std::string& path, std::string_view prefix, std::set<
   }
   if (count < 0)
     return FileError(path, err);
+  return true;
+}
+
+FormatIds PairFormatIds(std::string funcId, std::string paperId) {
+  if (funcId.empty())
+    funcId = paperId;
+  if (paperId.empty())
+    paperId = funcId;
+  return {std::move(funcId), std::move(paperId)};
+}
+
+bool FindFormatIds(const std::string& funcPath, const std::string& paperInfoPath,
+                   std::string_view name, FormatIds* ids, std::string* err) {
+  std::string funcId;
+  std::string paperId;
+  if (!Lookup_Label(funcPath, name, &funcId, err) ||
+      !Lookup_Label(paperInfoPath, name, &paperId, err))
+    return false;
+  *ids = PairFormatIds(std::move(funcId), std::move(paperId));
   return true;
 }
