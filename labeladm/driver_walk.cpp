@@ -205,7 +205,7 @@ void DiagnosisWalk::Selections() {
            "MediaSize=" + value + " names no label format and no standard size");
     Change(DriverFile::kSettings).lines[index] = std::string(kMediaSizeResetLine);
     Fix("reset MediaSize=" + value + " at line " + std::to_string(index + 1) + " of " + path +
-        " to MediaSize=90X1");
+        " to MediaSize=" + kRemovedFormatMediaSize);
   }
 }
 

@@ -1,9 +1,8 @@
 // How a label format leaves the driver files: the lines whose identifier is its identifier go
 // (a label entry, a paper information or table line; another format's line whose name holds the
-// identifier stays), and settings lines whose value is its identifier go back to the fixed media
-// 90X1. The paper information file,
-// which ties the name to the identifier, is rewritten last, so that a removal cut short can be
-// finished by running it again.
+// identifier stays), and settings lines whose value is its identifier go back to a fixed media
+// size. The paper information file, which ties the name to the identifier, is rewritten last, so
+// that a removal cut short can be finished by running it again.
 #pragma once
 
 #include <string>
@@ -11,8 +10,12 @@
 #include <vector>
 
 #include "line_file.h"
+#include "media_sizes.h"
 
-inline constexpr const char* kMediaSizeResetLine = "MediaSize=90X1\n";
+// The settings line a selection of a removed format becomes (media_sizes.h says why it is not the
+// size the print settings tool falls back to).
+inline const std::string kMediaSizeResetLine = std::string("MediaSize=") + kRemovedFormatMediaSize +
+                                               "\n";
 
 // The rewrites that take the format out of the driver files, in the order they are made: the
 // function-definition file drops the lines of `funcId` (its identifier there); the settings

@@ -163,7 +163,7 @@ bool ApplyPair(const Option& option, const std::string& value, CommandLine& comm
       marks.printer = true;
       return true;
     case Opt::n:
-      if (!CheckNewLabelName(value, nullptr))
+      if (!CheckNewLabelName(value, &command.refusal))
         return false;
       request.labelName = value;
       marks.add = true;

@@ -15,7 +15,8 @@ TEST(ReadOptions, ValueLimitsAndRefusals) {
     std::vector<std::string> args;
     bool accepted;
   } cases[] = {
-      {{"-n", std::string(99, 'a')}, true},
+      {{"-n", std::string(80, 'a')}, true},
+      {{"-n", std::string(81, 'a')}, false},  // more than a queue's page size holds
       {{"-n", std::string(100, 'a')}, false},
       {{"-d", std::string(100, 'a')}, false},
       {{"-P", std::string(2047, 'p')}, true},
@@ -58,6 +59,34 @@ TEST(ReadOptions, ValueLimitsAndRefusals) {
   for (const Case& c : cases) {
     CommandLine command;
     EXPECT_EQ(c.accepted, Read(c.args, command)) << c.args[0] << " " << c.args[1].substr(0, 20);
+  }
+}
+
+// Names that would break the driver files or that no queue holds: refused with the reason.
+TEST(ReadOptions, NamesThatBreakTheFilesAreRefusedWithTheReason) {
+  struct Case {
+    std::string name;
+    std::string reason;  // empty: accepted
+  } cases[] = {
+      {"[CustomTape]", "the section line [CustomTape]"},
+      {"x [CustomTape] y", "the section line [CustomTape]"},
+      {"[customtape]", ""},
+      {"58X1", "the standard media size 58X1"},
+      {"76x26", "the standard media size 76x26"},
+      {"58X1 wide", ""},
+      {"a:b", "a ':'"},
+      {"Caf\xE9", "not valid UTF-8"},
+      {"Caf\xC3\xA9", ""},
+      {"a/b", "\"/\""},
+  };
+  for (const Case& c : cases) {
+    CommandLine command;
+    EXPECT_EQ(c.reason.empty(), Read({"-n", c.name}, command)) << c.name;
+    EXPECT_NE(std::string::npos, command.refusal.find(c.reason))
+        << c.name << ": " << command.refusal;
+    // The removal of such a name, which an older run may have added, stays possible.
+    CommandLine removal;
+    EXPECT_TRUE(Read({"-d", c.name}, removal)) << c.name;
   }
 }
 

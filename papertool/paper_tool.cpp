@@ -155,6 +155,8 @@ int RunPaperTool(int argc, char** argv) {
 
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (!ReadOptions(args, command)) {
+    if (!command.refusal.empty())
+      ReportError("-n: " + command.refusal);
     usage(command.request);
     return 0;
   }

@@ -29,7 +29,7 @@ std::string SettingsPath(int argc, char* argv[], const std::string& model) {
 }
 
 // A stored MediaSize that is no standard size names a tape by its identifier; when no tape has
-// it the queue falls back to "58X1".
+// it the queue falls back to kUnknownFormatMediaSize.
 void ReselectCustomMedia() {
   ParamItem& media = g_rcInfo.pParams[kRowMediaSize];
   if (media.nSelect != -1)
