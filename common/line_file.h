@@ -12,6 +12,10 @@
 
 #include "file_io.h"
 
+// fread_line_string, fwrite_line_string and rewrite_line_file are the label tool's documented
+// line-file interface, kept under those names: the first two are thin on LineReader and
+// FileReplacer, and the label tool's own runs rewrite through LineFileEdits.
+
 // The next line, of any length and newline included, into `line`. Returns its byte count, 0 at
 // the end of the file, -1 on a read error (errno set).
 long fread_line_string(std::string& line, LineReader& reader);

@@ -6,6 +6,7 @@
 #include "diagnostics.h"
 #include "driver_lines.h"
 #include "file_io.h"
+#include "label_entry.h"
 #include "label_id.h"
 #include "line_file.h"
 
@@ -24,7 +25,7 @@ bool Lookup_Label(const std::string& path, std::string_view name, std::string* i
   std::string line;
   long count;
   while ((count = fread_line_string(line, reader)) > 0) {
-    std::optional<LabelEntryView> entry = FindLabelEntry(line);
+    std::optional<LabelEntryView> entry = ReadLabelEntry(line, EntryReader::kLabelTool);
     if (entry && entry->name == name) {
       id->assign(entry->id);
       return true;

@@ -1,5 +1,5 @@
 // Finding label formats in the driver files, line by line as the label tool reads a line
-// (FindLabelEntry, driver_lines.h), and the identifiers a removal by name takes out.
+// (EntryReader::kLabelTool, label_entry.h), and the identifiers a removal by name takes out.
 #pragma once
 
 #include <set>

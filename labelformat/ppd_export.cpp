@@ -7,6 +7,7 @@
 #include "diagnostics.h"
 #include "driver_lines.h"
 #include "file_io.h"
+#include "label_entry.h"
 #include "label_id.h"
 #include "line_file.h"
 #include "margin_constraints.h"
@@ -31,7 +32,7 @@ bool WriteLabelList(const std::string& path, int* formats, std::string* err) {
   while ((count = fread_line_string(line, reader)) > 0) {
     if (std::string_view(line).substr(0, kPageSizeKeyword.size()) != kPageSizeKeyword)
       continue;
-    std::optional<LabelEntryView> entry = FindLabelEntry(line);
+    std::optional<LabelEntryView> entry = ReadLabelEntry(line, EntryReader::kLabelTool);
     if (!entry)
       continue;
     int widthMm = LabelIdWidthMm(entry->id);
