@@ -1,5 +1,6 @@
 #include "line_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -15,6 +16,23 @@
 namespace {
 
 constexpr const char* kModule = "paper_size_tool";
+
+// Where the part of `line` that is the format `id`'s begins: at the line's first "VnL" when that
+// is `id`, else at `id` after the end of the other format's identifier and name, where an older
+// run glued it on; npos when the line has no such part.
+std::size_t FormatPartAt(std::string_view line, std::string_view id) {
+  std::size_t first = line.find(kLabelIdPrefix);
+  if (first == std::string_view::npos)
+    return first;
+  std::string_view own = line.substr(first);
+  if (own.substr(0, kLabelIdLength) == id)
+    return first;
+  std::size_t end = first + std::min(own.size(), kLabelIdLength);
+  int nameLength = LabelIdNameLength(own);
+  if (nameLength >= 0 && own.size() > kLabelIdLength && own[kLabelIdLength] == '/')
+    end = first + std::min(own.size(), kLabelNameOffset + static_cast<std::size_t>(nameLength));
+  return line.find(id, end);
+}
 
 }  // namespace
 
@@ -65,10 +83,8 @@ bool LineMatches(const LineRule& rule, std::string_view line) {
   switch (rule.match) {
     case LineMatch::kContains:
       return line.find(rule.needle) != std::string_view::npos;
-    case LineMatch::kIdentifierIs: {
-      std::size_t at = line.find(kLabelIdPrefix);
-      return at != std::string_view::npos && line.substr(at, kLabelIdLength) == rule.needle;
-    }
+    case LineMatch::kIdentifierIs:
+      return FormatPartAt(line, rule.needle) != std::string_view::npos;
     case LineMatch::kValueIs: {
       // The settings tool reads a line without its line end (a carriage return before it
       // included) and with every blank and tab taken out.
@@ -85,8 +101,8 @@ bool LineMatches(const LineRule& rule, std::string_view line) {
   return false;
 }
 
-std::string_view LineBeforeIdentifier(std::string_view line) {
-  std::string_view before = line.substr(0, line.find(kLabelIdPrefix));
+std::string_view LineBeforeFormat(std::string_view line, std::string_view id) {
+  std::string_view before = line.substr(0, FormatPartAt(line.substr(0, line.find('\0')), id));
   // The settings tool takes an entry on a comment line for a format too: the comment is its.
   std::size_t text = before.find_first_not_of(" \t");
   if (text == std::string_view::npos || before[text] == '#')

@@ -32,8 +32,10 @@ enum class LineAction { kKeep, kDrop, kReplace, kInsertAfter };
 // How a rule's needle matches a line (the line taken up to its first NUL byte).
 enum class LineMatch {
   kContains,      // the line holds the needle anywhere
-  kIdentifierIs,  // the identifier at the line's first "VnL" is the needle: the line is that
-                  // format's, whatever its name holds and whatever was run onto its end
+  kIdentifierIs,  // the line is the format's whose identifier is the needle: its first "VnL"
+                  // begins that identifier, or the identifier follows the end of another
+                  // format's line (its identifier, and its name as long as the length field
+                  // says), run onto it; a name that holds the identifier is no match
   kValueIs,       // the value of a "key=value" line, read as the settings tool reads it (blanks
                   // and tabs taken out, up to the line end), is the needle
 };
@@ -56,10 +58,10 @@ LineRule ReplaceSelectionsOf(std::string id, std::string replacement);
 
 bool LineMatches(const LineRule& rule, std::string_view line);
 
-// What stays of a line that a kIdentifierIs rule drops: the text before the identifier, with the
-// line's own line end, when the format's line was run onto the end of another; nothing when only
-// blanks stand before it, or a comment.
-std::string_view LineBeforeIdentifier(std::string_view line);
+// What stays of a line that a kIdentifierIs rule drops: the text before the format's part, with
+// the line's own line end, when the format's line was run onto the end of another; nothing when
+// only blanks or a comment stand before it.
+std::string_view LineBeforeFormat(std::string_view line, std::string_view id);
 
 // Hands `write` each run of bytes that `rule` makes of `line`, in order: the line itself, nothing
 // (or what another line had before a format's line was run onto it), its replacement, or the line
@@ -72,7 +74,7 @@ bool EmitUnderRule(const LineRule& rule, const std::string& line, Write&& write)
     case LineAction::kDrop: {
       if (rule.match != LineMatch::kIdentifierIs)
         return true;
-      std::string_view before = LineBeforeIdentifier(line);
+      std::string_view before = LineBeforeFormat(line, rule.needle);
       if (before.empty())
         return true;
       return write(before) && (line.back() != '\n' || write(std::string_view("\n")));

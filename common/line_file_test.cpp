@@ -42,6 +42,45 @@ TEST(LineContains, StopsAtTheFirstNul) {
   EXPECT_FALSE(LineContains("[customtape]\n", "[CustomTape]"));
 }
 
+// Which lines a removal of the format VnL054C01A00000 takes, and what it leaves of them.
+TEST(RewrittenContent, ARemovalTakesTheLinesThatAreTheFormats) {
+  const std::string id = "VnL054C01A00000";
+  const std::string other = "VnL0F4C01A11111";  // a format named "x VnL054C01A00000"
+  struct Case {
+    std::string line;
+    std::string left;
+  } cases[] = {
+      {id + "/Shelf\n", ""},
+      {id + ":\t1.00\t2.00\n", ""},
+      {"  " + id + "/Shelf\n", ""},
+      {"#" + id + "/Shelf\n", ""},
+      {other + "/x " + id + "\n", other + "/x " + id + "\n"},
+      {other + "/x " + id + ":\t1\t2\n", other + "/x " + id + ":\t1\t2\n"},
+      // Run onto another line by an older addition: the other line stays, with a line end.
+      {other + "/x " + id + ":\t1\t2" + id + "/Shelf:\t3\t4\n", other + "/x " + id + ":\t1\t2\n"},
+      {"102X1:\t1\t2" + id + ":\t3\t4\n", "102X1:\t1\t2\n"},
+      {"[CustomTape]" + id + "/Shelf", "[CustomTape]"},
+      {"VnL054C01A00001/Shelf\n", "VnL054C01A00001/Shelf\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.left, RewrittenContent(c.line, {DropLinesOf(id)}, {})) << c.line;
+
+  // A selection is a settings line whose value, read as the settings tool reads it, is the
+  // identifier.
+  struct Selection {
+    std::string line;
+    bool replaced;
+  } selections[] = {
+      {"MediaSize=" + id + "\n", true},   {"MediaSize = VnL054 C01A00000\r\n", true},
+      {"#MediaSize=" + id + "\n", true},  {"MediaSize=" + id + "x\n", false},
+      {"MediaSize=x" + id + "\n", false}, {id + "\n", false},
+  };
+  for (const Selection& c : selections)
+    EXPECT_EQ(c.replaced ? "MediaSize=90X1\n" : c.line,
+              RewrittenContent(c.line, {ReplaceSelectionsOf(id, "MediaSize=90X1\n")}, {}))
+        << c.line;
+}
+
 class RewriteLineFileTest : public testing::Test {
  protected:
   std::string Rewrite(const std::string& before, const LineRule& rule,

@@ -64,15 +64,17 @@ void WarnNotSelectable(const LabelRequest& request) {
               " line: the label format \"" + request.labelName + "\" cannot be selected");
 }
 
-// The addition of a name no driver file knows: its lines are made ready, the media command file
-// written, and only then does the companion change the queue.
+// The addition of a name no driver file knows: its lines and its media command file are made
+// ready under their temporary names, and only then does the companion change the queue; a
+// companion that fails leaves every file as it was.
 int AddNewName(const LabelRequest& request, const LabelGeometry& geometry,
                const MediaRecord& record) {
   std::string err;
   PreparedAddition addition;
   if (!PrepareAddition(request, geometry, LabelClockNow, &addition, &err))
     return ReportFailure(-1, err, false);
-  if (!WriteMediaCommandFile(request.modelDir, request.labelName, record))
+  addition.media = std::make_unique<FileReplacer>(ReplacedMode::kAsCreated);
+  if (!StageMediaCommandFile(request.modelDir, request.labelName, record, *addition.media))
     return ReportMediaFileFailure(request);
   int removed = RemoveLabel(request, geometry, &err);
   if (removed < 0)

@@ -335,7 +335,8 @@ TEST_F(PaperToolTest, CompanionFailureTouchesNoDriverFile) {
   EXPECT_EQ(255, r.status);
   EXPECT_EQ("", r.out);
   ExpectUntouched(kDriverFiles);
-  EXPECT_EQ(132u, Read("customtape/Shelf.bin").size());
+  // Nor a media command file: it waited under its temporary name for the queue.
+  EXPECT_EQ(std::vector<std::string>{".keep"}, ListDir(Inf("customtape")));
 
   // The removal succeeds, the addition fails.
   fs::remove(Log());
