@@ -18,6 +18,7 @@ DiagnosisWalk::DiagnosisWalk(const ModelInventory& inventory, QueuePpd* queue, D
 void DiagnosisWalk::Run() {
   MalformedLines();
   Formats();
+  MissingSection();
   Orphans();
   Selections();
   TemporaryFiles();

@@ -48,6 +48,7 @@ class DiagnosisWalk {
   // The driver files (driver_walk.cpp), in the order Run walks them.
   void MalformedLines();
   void Formats();
+  void MissingSection();
   void Orphans();
   void Selections();
   void TemporaryFiles();
@@ -80,4 +81,7 @@ class DiagnosisWalk {
   std::set<std::string> funcIds_, funcNames_;
   std::set<std::string> keptIds_, keptNames_, removedIds_;
   std::vector<PageSizeAdd> pageAdds_;
+  // The "[CustomTape]" line goes back at the end of the function-definition file, and the label
+  // entries restored follow it there.
+  bool sectionAppended_ = false;
 };

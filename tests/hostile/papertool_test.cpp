@@ -338,3 +338,32 @@ INSTANTIATE_TEST_SUITE_P(Cases, PaperToolHostile, testing::ValuesIn(kCases),
                          });
 
 }  // namespace
+
+namespace {
+
+// A format added while the function-definition file had no section line: check names the line,
+// repair puts it back at the end with the format's entry, and the model is consistent again.
+TEST(PaperToolHostileRepair, AMissingSectionLineComesBackWithTheEntries) {
+  ModelTree tree;
+  std::string func = ReadFile(tree.Inf("vnlm7100dfunc"));
+  func.erase(func.find("[CustomTape]\n"), 13);
+  WriteFile(tree.Inf("vnlm7100dfunc"), func);
+  ASSERT_EQ(0, Label(tree, kAddShelf).status);
+
+  const RunResult check = RunTool(tree, {Tool::kLabelAdm, {"check"}});
+  EXPECT_NE(0, check.status);
+  EXPECT_NE(std::string::npos, check.out.find("has no [CustomTape] line")) << check.out;
+  const std::string id = ReadFile(tree.Inf("PaperDimension"))
+                             .substr(ReadFile(tree.Inf("PaperDimension")).rfind("VnL"), 15);
+
+  const RunResult repair = RunTool(tree, {Tool::kLabelAdm, {"repair"}});
+  EXPECT_EQ(0, repair.status) << repair.out << repair.err;
+  // (The fixture's format without a media command file goes, as ever.)
+  const std::string repaired = ReadFile(tree.Inf("vnlm7100dfunc"));
+  EXPECT_TRUE(EndsWith(repaired, "\n[CustomTape]\n" + id + "/Shelf\n")) << repaired;
+  EXPECT_NE(std::string::npos, ReadFile(tree.Inf("PaperDimension")).find(id));
+  const RunResult again = RunTool(tree, {Tool::kLabelAdm, {"check"}});
+  EXPECT_EQ(0, again.status) << again.out << again.err;
+}
+
+}  // namespace
