@@ -3,6 +3,8 @@
 // what it says and where, the companion's calls, and the model's files byte for byte.
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -364,6 +366,47 @@ TEST(PaperToolHostileRepair, AMissingSectionLineComesBackWithTheEntries) {
   EXPECT_NE(std::string::npos, ReadFile(tree.Inf("PaperDimension")).find(id));
   const RunResult again = RunTool(tree, {Tool::kLabelAdm, {"check"}});
   EXPECT_EQ(0, again.status) << again.out << again.err;
+}
+
+}  // namespace
+
+namespace {
+
+// A full disk: whichever write of an addition or a removal fails, it fails before the companion
+// changes the queue, and every file is as it was.
+TEST(PaperToolHostileDiskFull, EveryFailedWriteChangesNothing) {
+  const std::vector<std::vector<std::string>> requests = {kAddShelf, {"-d", "Shelf"}};
+  for (const std::vector<std::string>& request : requests) {
+    ModelTree base;
+    SetCompanion(base, "exit 0");
+    if (request[0] == "-d")
+      Add(base, "Shelf");
+    ClearCalls(base);
+    const TreeSnapshot before = InfFiles(base);
+
+    ModelTree traced(base);
+    const std::string traceFile = traced.root() + ".trace";
+    ASSERT_EQ(0, Label(traced, request, InjectionEnv({"VNFAULT_TRACE_FILE=" + traceFile})).status);
+    const std::vector<std::string> trace = ReadLines(traceFile);
+    fs::remove(traceFile);
+    int writes = 0;
+    for (std::size_t at = 1; at <= trace.size(); ++at) {
+      if (CallOf(trace[at - 1]) != "write")
+        continue;
+      ++writes;
+      ModelTree tree(base);
+      const RunResult r =
+          Label(tree, request, InjectionEnv(FaultAt(std::to_string(at), "fail", ENOSPC)));
+      const std::string where = request[0] + " at " + trace[at - 1];
+      EXPECT_EQ(255, r.status) << where << "\n" << r.out << r.err;
+      EXPECT_NE(std::string::npos, (r.out + r.err).find(strerror(ENOSPC))) << where << "\n"
+                                                                           << r.err;
+      EXPECT_TRUE(Calls(tree).empty()) << where;
+      const TreeSnapshot after = InfFiles(tree);
+      EXPECT_EQ(before, after) << where << "\n" << DescribeDifference(before, after);
+    }
+    EXPECT_GE(writes, request[0] == "-d" ? 4 : 5) << request[0];
+  }
 }
 
 }  // namespace
