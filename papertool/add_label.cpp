@@ -26,6 +26,7 @@ bool HasLineWith(std::string_view content, std::string_view text) {
 
 bool PrepareAddition(const LabelRequest& request, const LabelGeometry& geometry,
                      const LabelClock& clock, PreparedAddition* addition, std::string* err) {
+  VnPrint("paper_size_tool", "AddLabel");
   const std::string funcPath = FuncFilePath(request.modelDir);
   // Only identifiers with the request's name length, width and length can equal the new one,
   // so only those are kept: a file of 100,000 formats then costs one pass and little memory.
@@ -63,7 +64,6 @@ int FinishAddition(const LabelRequest& request, const LabelGeometry& geometry,
 
 int AddLabel(LabelRequest request, LabelGeometry geometry, std::string* err,
              const LabelClock& clock) {
-  VnPrint("paper_size_tool", "AddLabel");
   PreparedAddition addition;
   if (!PrepareAddition(request, geometry, clock, &addition, err))
     return -1;
