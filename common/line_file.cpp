@@ -42,10 +42,9 @@ long fread_line_string(std::string& line, LineReader& reader) {
   return reader.Next(line);
 }
 
-int fwrite_line_string(std::string_view bytes, FileReplacer& out) {
+int fwrite_line_string(std::string_view bytes, std::string& out) {
   VnPrint(kModule, "fwrite_line_string");
-  if (!out.Write(bytes))
-    return -1;
+  out.append(bytes);
   return static_cast<int>(bytes.size());
 }
 
@@ -117,23 +116,23 @@ std::string RewrittenContent(std::string_view content, const std::vector<LineRul
   std::string line;
   std::string kept;
   std::string next;
-  while (reader.Next(line) > 0) {
+  while (fread_line_string(line, reader) > 0) {
     kept = line;
     for (const LineRule& rule : rules) {
       next.clear();
       EmitUnderRule(rule, kept, [&](std::string_view bytes) {
-        next.append(bytes);
+        fwrite_line_string(bytes, next);
         return true;
       });
       kept.swap(next);
       if (kept.empty())
         break;
     }
-    result += kept;
+    fwrite_line_string(kept, result);
   }
   if (!appended.empty() && !result.empty() && result.back() != '\n')
-    result += '\n';
-  result += appended;
+    fwrite_line_string("\n", result);
+  fwrite_line_string(appended, result);
   return result;
 }
 
@@ -141,25 +140,22 @@ bool LineFileEdits::Add(const std::string& path, const std::vector<LineRule>& ru
                         std::string_view appended, std::string* err) {
   VnPrint(kModule, "rewrite_line_file");
   Edit edit;
-  UniqueFd in = OpenForReading(path);
-  if (!in.valid() || !ReadAll(in.get(), &edit.original) || !in.Close())
-    return FileError(path, err);
-  std::string content = RewrittenContent(edit.original, rules, appended);
-  if (content != edit.original) {
-    edit.out = std::make_unique<FileReplacer>();
-    if (!edit.out->Open(path))
-      return FileError(path + std::string(kTempSuffix), err);
-    if (fwrite_line_string(content, *edit.out) < 0 || !edit.out->CloseUnsynced())
-      return FileError(edit.out->tempPath(), err);
-  }
+  if (!ReadRegularFile(path, &edit.original, err))
+    return false;
+  edit.content = RewrittenContent(edit.original, rules, appended);
   edits_.emplace_back(path, std::move(edit));
   return true;
 }
 
 bool LineFileEdits::Ready(std::string* err) {
   for (auto& [path, edit] : edits_) {
-    if (!edit.out)
+    if (edit.content == edit.original)
       continue;
+    edit.out = std::make_unique<FileReplacer>();
+    if (!edit.out->Open(path))
+      return FileError(path + std::string(kTempSuffix), err);
+    if (!edit.out->Write(edit.content) || !edit.out->CloseUnsynced())
+      return FileError(edit.out->tempPath(), err);
     UniqueFd temp(open(edit.out->tempPath().c_str(), O_RDONLY | O_CLOEXEC));
     if (!temp.valid() || fsync(temp.get()) != 0 || !temp.Close())
       return FileError(edit.out->tempPath(), err);
@@ -196,14 +192,18 @@ const std::string& LineFileEdits::Original(const std::string& path) const {
 
 bool rewrite_line_file(const std::string& path, const LineRule& rule, std::string_view appended,
                        std::string* err) {
-  LineFileEdits edit;
-  return edit.Add(path, {rule}, appended, err) && edit.Ready(err) && edit.Install(err);
+  VnPrint(kModule, "rewrite_line_file");
+  std::string content;
+  if (!ReadRegularFile(path, &content, err))
+    return false;
+  const std::string out = RewrittenContent(content, {rule}, appended);
+  return out == content || ReplaceFile(path, out, err);
 }
 
 bool CheckReplaceable(const std::string& path, std::string* err) {
-  UniqueFd in = OpenForReading(path);
+  UniqueFd in = OpenForReading(path, err);
   if (!in.valid() && errno != ENOENT)
-    return FileError(path, err);
+    return false;
   // A rename over an immutable or append-only file fails; found only then, the files renamed
   // before it would stay new and the queue changed.
   int flags = 0;

@@ -13,15 +13,15 @@
 #include "file_io.h"
 
 // fread_line_string, fwrite_line_string and rewrite_line_file are the label tool's documented
-// line-file interface, kept under those names: the first two are thin on LineReader and
-// FileReplacer, and the label tool's own runs rewrite through LineFileEdits.
+// line-file interface, kept under those names (each announces itself to the trace hook); the
+// label tool's own runs rewrite through LineFileEdits.
 
 // The next line, of any length and newline included, into `line`. Returns its byte count, 0 at
-// the end of the file, -1 on a read error (errno set).
+// the end of the text.
 long fread_line_string(std::string& line, LineReader& reader);
 
-// Writes all of `bytes`. Returns their count, or -1 with errno set when they cannot be written.
-int fwrite_line_string(std::string_view bytes, FileReplacer& out);
+// Appends all of `bytes` to the new content `out`. Returns their count.
+int fwrite_line_string(std::string_view bytes, std::string& out);
 
 // Whether the line, taken up to its first NUL byte, holds `text`.
 bool LineContains(const std::string& line, std::string_view text);
@@ -98,17 +98,19 @@ std::string RewrittenContent(std::string_view content, const std::vector<LineRul
                              std::string_view appended);
 
 // Driver files rewritten together, so that a run finds out that it can finish before it changes
-// anything: Add writes each file's new content to its temporary file, Ready makes them durable
-// and checks that every file can be replaced, Install renames them over the files in the order
-// they were added. Temporary files not installed are removed when the edit goes away.
+// anything: Add reads each file and makes its new content, Ready writes every new content to
+// its temporary file, makes it durable and checks that the file can be replaced, Install renames
+// them over the files in the order they were added. Temporary files not installed are removed
+// when the edit goes away.
 class LineFileEdits {
  public:
-  // Reads the file at `path` and writes what RewrittenContent makes of it to "<path>.$$$"; a
-  // file that would stay as it is is left alone. False with errno set and the file and reason in
-  // *err when the file cannot be read or its temporary file written.
+  // Reads the file at `path` and keeps what RewrittenContent makes of it. False with errno set
+  // and the file and reason in *err when the file cannot be read.
   bool Add(const std::string& path, const std::vector<LineRule>& rules, std::string_view appended,
            std::string* err);
-  // Makes every temporary file durable and checks each file can be replaced (CheckReplaceable).
+  // Writes each new content to "<path>.$$$" and makes it durable, and checks that each file can
+  // be replaced (CheckReplaceable); a file that stays as it is is left alone. False with errno
+  // set and the file and reason in *err.
   bool Ready(std::string* err);
   // Renames each temporary file over its file and makes the renames durable. False at the first
   // that fails, with the files before it replaced.
@@ -120,15 +122,18 @@ class LineFileEdits {
  private:
   struct Edit {
     std::string original;
-    std::unique_ptr<FileReplacer> out;  // null when the file stays as it is
+    std::string content;
+    std::unique_ptr<FileReplacer> out;  // from Ready on; null when the file stays as it is
   };
   std::vector<std::pair<std::string, Edit>> edits_;
 };
 
-// Rewrites the file at `path` under `rule`, then appends `appended` on a line of its own (one
-// LineFileEdits of one file): a file that would stay as it is is not rewritten. False with errno
+// Rewrites the file at `path` under `rule`, then appends `appended` on a line of its own
+// (RewrittenContent); a file that would stay as it is is not rewritten. The new content replaces
+// the file only once it is complete (ReplaceFile: mode, owner and group kept). False with errno
 // set and the file and reason in *err when the file cannot be read or the new one cannot be
-// written; the file is then unchanged and no temporary file remains.
+// written; the file is then unchanged, unless *err says that only the rename's durability is not
+// known, and no temporary file remains.
 bool rewrite_line_file(const std::string& path, const LineRule& rule, std::string_view appended,
                        std::string* err);
 

@@ -250,30 +250,13 @@ bool ParseFormatFile(std::string_view text, std::vector<DeclaredFormat>* formats
 
 bool ReadFormatFile(const std::string& path, std::vector<DeclaredFormat>* formats,
                     std::string* err) {
-  UniqueFd owned;
-  int fd = STDIN_FILENO;
-  if (path != "-") {
-    owned = OpenForReading(path);
-    if (!owned.valid()) {
-      *err = path + ": " + strerror(errno);
-      return false;
-    }
-    fd = owned.get();
-  }
+  // A file is read only when it is a regular one; standard input is read as the stream it is,
+  // up to the same limit.
   std::string text;
-  char buffer[65536];
-  for (;;) {
-    ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got < 0) {
-      *err = (path == "-" ? std::string("standard input") : path) + ": " + strerror(errno);
-      return false;
-    }
-    if (got == 0)
-      break;
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
+  if (path != "-" && !ReadRegularFile(path, &text, err))
+    return false;
+  if (path == "-" && !ReadAll(STDIN_FILENO, &text))
+    return ReadError("standard input", err);
   if (!ParseFormatFile(text, formats, err)) {
     *err = (path == "-" ? std::string("standard input") : path) + ": " + *err;
     return false;

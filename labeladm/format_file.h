@@ -20,7 +20,8 @@ inline constexpr std::array<const char*, 12> kFormatFileKeys = {
 bool ParseFormatFile(std::string_view text, std::vector<DeclaredFormat>* formats, std::string* err);
 
 // Reads the file at `path`, or standard input for "-", and parses it. False with the reason in
-// `err`, which names the file when it cannot be read.
+// `err`, which names the file when it cannot be read (a file that is not a regular one, or
+// that holds more than kMaxReadSize bytes, included).
 bool ReadFormatFile(const std::string& path, std::vector<DeclaredFormat>* formats,
                     std::string* err);
 

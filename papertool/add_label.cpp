@@ -57,8 +57,8 @@ int FinishAddition(const LabelRequest& request, const LabelGeometry& geometry,
   const CompanionCall add{CompanionAction::kAdd, request, geometry, addition.id, true};
   if (!RunCompanion(CompanionPath(request.modelDir), CompanionArgs(add), err))
     return -2;
-  if (addition.media && !InstallMediaCommandFile(*addition.media))
-    return FileError(addition.media->path(), err), -1;
+  if (addition.media && !InstallMediaCommandFile(*addition.media, err))
+    return -1;
   return addition.edits.Install(err) ? 0 : -1;
 }
 

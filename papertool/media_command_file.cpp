@@ -3,26 +3,32 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "diagnostics.h"
 #include "driver_paths.h"
 
 bool WriteMediaCommandFile(const std::string& modelDir, const std::string& labelName,
-                           const MediaRecord& record) {
-  // The file is the administrator's, not a driver file that every user's tools change.
-  FileReplacer file(ReplacedMode::kAsCreated);
-  if (!file.Open(MediaCommandFilePath(modelDir, labelName)))
-    return false;
-  return file.Write(MediaCommandFileBytes(record)) && file.Commit();
+                           const MediaRecord& record, std::string* err) {
+  return ReplaceFile(MediaCommandFilePath(modelDir, labelName), MediaCommandFileBytes(record), err);
 }
 
 bool StageMediaCommandFile(const std::string& modelDir, const std::string& labelName,
-                           const MediaRecord& record, FileReplacer& file) {
-  if (!file.Open(MediaCommandFilePath(modelDir, labelName)) ||
-      !file.Write(MediaCommandFileBytes(record)) || !file.CloseUnsynced())
-    return false;
-  UniqueFd temp(open(file.tempPath().c_str(), O_RDONLY | O_CLOEXEC));
-  return temp.valid() && fsync(temp.get()) == 0 && temp.Close();
+                           const MediaRecord& record, FileReplacer& file, std::string* err) {
+  const std::string temp = MediaCommandFilePath(modelDir, labelName) + std::string(kTempSuffix);
+  bool staged = file.Open(MediaCommandFilePath(modelDir, labelName)) &&
+                file.Write(MediaCommandFileBytes(record)) && file.CloseUnsynced();
+  if (staged) {
+    UniqueFd written(open(temp.c_str(), O_RDONLY | O_CLOEXEC));
+    staged = written.valid() && fsync(written.get()) == 0 && written.Close();
+  }
+  if (staged)
+    return true;
+  FileError(temp, err);
+  *err += " (the file is as it was)";
+  return false;
 }
 
-bool InstallMediaCommandFile(FileReplacer& file) {
-  return file.Install() && SyncDirectory(DirectoryOf(file.path()));
+bool InstallMediaCommandFile(FileReplacer& file, std::string* err) {
+  if (file.Install() && SyncDirectory(DirectoryOf(file.path())))
+    return true;
+  return FileError(file.path(), err);
 }

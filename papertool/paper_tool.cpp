@@ -51,10 +51,8 @@ void LockModel(ModelLock& lock, const std::string& modelDir) {
     VN_DEBUG("RunPaperTool: no lock on %s: %s\n", InfDirPath(modelDir).c_str(), strerror(errno));
 }
 
-int ReportMediaFileFailure(const LabelRequest& request) {
-  int error = errno;
-  printf("  Error: cannot write %s: %s\n",
-         MediaCommandFilePath(request.modelDir, request.labelName).c_str(), strerror(error));
+int ReportMediaFileFailure(const std::string& err) {
+  printf("  Error: cannot write %s\n", err.c_str());
   return kFailed;
 }
 
@@ -73,9 +71,9 @@ int AddNewName(const LabelRequest& request, const LabelGeometry& geometry,
   PreparedAddition addition;
   if (!PrepareAddition(request, geometry, LabelClockNow, &addition, &err))
     return ReportFailure(-1, err, false);
-  addition.media = std::make_unique<FileReplacer>(ReplacedMode::kAsCreated);
-  if (!StageMediaCommandFile(request.modelDir, request.labelName, record, *addition.media))
-    return ReportMediaFileFailure(request);
+  addition.media = std::make_unique<FileReplacer>();
+  if (!StageMediaCommandFile(request.modelDir, request.labelName, record, *addition.media, &err))
+    return ReportMediaFileFailure(err);
   int removed = RemoveLabel(request, geometry, &err);
   if (removed < 0)
     return ReportFailure(removed, err, true);
@@ -89,15 +87,15 @@ int AddNewName(const LabelRequest& request, const LabelGeometry& geometry,
 // name until the old format is out of the driver files, whose lines name a file of its size; a
 // removal that fails or is refused leaves the old format whole.
 int Readd(const LabelRequest& request, const LabelGeometry& geometry, const MediaRecord& record) {
-  FileReplacer media(ReplacedMode::kAsCreated);
-  if (!StageMediaCommandFile(request.modelDir, request.labelName, record, media))
-    return ReportMediaFileFailure(request);
+  FileReplacer media;
   std::string err;
+  if (!StageMediaCommandFile(request.modelDir, request.labelName, record, media, &err))
+    return ReportMediaFileFailure(err);
   int removed = RemoveLabel(request, geometry, &err);
   if (removed < 0)
     return ReportFailure(removed, err, true);
-  if (!InstallMediaCommandFile(media))
-    return ReportMediaFileFailure(request);
+  if (!InstallMediaCommandFile(media, &err))
+    return ReportMediaFileFailure(err);
   PreparedAddition addition;
   if (!PrepareAddition(request, geometry, LabelClockNow, &addition, &err))
     return ReportFailure(-1, err, false);
