@@ -247,6 +247,19 @@ const Case kCases[] = {
      [](const ModelTree& t, const TreeSnapshot&) {
        system(("chattr -i '" + t.Inf("PaperDimension") + "'").c_str());
      }},
+    {"an immutable media command file stops a re-add before the queue changes",
+     [](const ModelTree& t) {
+       Add(t, "Shelf");
+       ASSERT_EQ(0, system(("chattr +i '" + t.Inf("customtape/Shelf.bin") + "'").c_str()));
+     },
+     kAddShelf,
+     255,
+     "",
+     {},
+     true,
+     [](const ModelTree& t, const TreeSnapshot&) {
+       system(("chattr -i '" + t.Inf("customtape/Shelf.bin") + "'").c_str());
+     }},
     {"a removal that cannot replace a file changes neither the queue nor a file",
      [](const ModelTree& t) {
        Add(t, "Shelf");
