@@ -188,4 +188,47 @@ TEST_F(RewriteLineFileTest, FailuresLeaveTheFileAndNoTemporary) {
   EXPECT_FALSE(std::filesystem::exists(unreadable + ".$$$"));
 }
 
+// Nothing is renamed until every file is ready: a file whose temporary file cannot be made
+// leaves the others as they were, and no temporary file behind; a file that stays as it is is
+// not rewritten at all.
+TEST(LineFileEdits, NothingIsReplacedUntilEveryFileIsReady) {
+  TempDir dir;
+  const std::string first = dir / "ImagingArea";
+  const std::string second = dir / "PaperDimension";
+  const std::string same = dir / "vnlm7100drc";
+  PutFile(first, "a\n");
+  PutFile(second, "b");
+  PutFile(same, "MediaSize=58X1");
+  struct stat before {};
+  ASSERT_EQ(0, stat(same.c_str(), &before));
+  std::filesystem::create_directories(second + ".$$$/held");
+  {
+    LineFileEdits edits;
+    std::string err;
+    ASSERT_TRUE(edits.Add(first, {}, "new\n", &err));
+    ASSERT_TRUE(edits.Add(second, {}, "new\n", &err));
+    EXPECT_FALSE(edits.Ready(&err));
+    EXPECT_EQ(0u, err.find(second + ".$$$: ")) << err;
+  }
+  EXPECT_EQ("a\n", GetFile(first));
+  EXPECT_EQ("b", GetFile(second));
+  EXPECT_FALSE(std::filesystem::exists(first + ".$$$"));
+
+  std::filesystem::remove_all(second + ".$$$");
+  LineFileEdits edits;
+  std::string err;
+  ASSERT_TRUE(edits.Add(first, {}, "new\n", &err));
+  ASSERT_TRUE(edits.Add(second, {}, "new\n", &err));
+  ASSERT_TRUE(edits.Add(same, {DropLinesOf("VnL054C01A00000")}, {}, &err));
+  ASSERT_TRUE(edits.Ready(&err)) << err;
+  EXPECT_EQ("a\n", GetFile(first));  // ready, not yet in place
+  ASSERT_TRUE(edits.Install(&err)) << err;
+  EXPECT_EQ("a\nnew\n", GetFile(first));
+  EXPECT_EQ("b\nnew\n", GetFile(second));
+  struct stat after {};
+  ASSERT_EQ(0, stat(same.c_str(), &after));
+  EXPECT_EQ(before.st_ino, after.st_ino);
+  EXPECT_EQ("MediaSize=58X1", GetFile(same));
+}
+
 }  // namespace
