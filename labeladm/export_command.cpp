@@ -19,6 +19,7 @@
 #include "adm_run.h"
 #include "file_io.h"
 #include "format_completeness.h"
+#include "format_file.h"
 #include "format_file_writer.h"
 #include "format_files.h"
 #include "model_inventory.h"
@@ -46,7 +47,7 @@ bool EntryOf(const DeclaredFormat& declared, nlohmann::ordered_json* entry,
   std::string reason;
   if (!ParseFormatFile(text, &formats, &reason)) {
     // The reason follows the entry's place, which a file of this entry alone makes known.
-    const std::string place = "entry 0 (\"" + declared.request.labelName + "\"): ";
+    const std::string place = EntryPlace(0) + " (\"" + declared.request.labelName + "\"): ";
     *why = "a format file cannot declare it: " +
            (reason.rfind(place, 0) == 0 ? reason.substr(place.size()) : reason);
     return false;

@@ -183,6 +183,12 @@ bool ReadEntry(const json& entry, DeclaredFormat* format, std::string* err) {
     }
     request.mediaType = found->mediaType;
   }
+  // The record of media with marks feeds one label length from mark to mark: a gap would be
+  // dropped without a word, and the format then reported unchanged whatever the gap.
+  if (request.mediaType == kMediaWithMarks && geometry.gap != 0) {
+    *err = "gap must be left out for media with marks, which keep no gap";
+    return false;
+  }
   if (entry.contains("energy")) {
     const json& energy = entry.at("energy");
     double value = energy.is_number() ? energy.get<double>() : -1;
@@ -197,6 +203,10 @@ bool ReadEntry(const json& entry, DeclaredFormat* format, std::string* err) {
 }
 
 }  // namespace
+
+std::string EntryPlace(std::size_t index) {
+  return "entry " + std::to_string(index + 1);
+}
 
 const char* MediaTypeName(int32_t mediaType) {
   for (const TypeName& t : kTypes) {
@@ -225,7 +235,7 @@ bool ParseFormatFile(std::string_view text, std::vector<DeclaredFormat>* formats
   formats->clear();
   for (std::size_t index = 0; index < document.size(); ++index) {
     const json& entry = document[index];
-    std::string place = "entry " + std::to_string(index);
+    std::string place = EntryPlace(index);
     if (entry.is_object() && entry.contains("name") && entry.at("name").is_string())
       place += " (\"" + entry.at("name").get<std::string>() + "\")";
     DeclaredFormat format;
@@ -240,7 +250,7 @@ bool ParseFormatFile(std::string_view text, std::vector<DeclaredFormat>* formats
     }
     auto [earlier, fresh] = seen.emplace(format.request.labelName, index);
     if (!fresh) {
-      *err = place + ": the name is already that of entry " + std::to_string(earlier->second);
+      *err = place + ": the name is already that of " + EntryPlace(earlier->second);
       return false;
     }
     formats->push_back(format);

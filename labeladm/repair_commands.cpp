@@ -9,7 +9,6 @@
 #include "driver_paths.h"
 #include "label_lookup.h"
 #include "label_page_size.h"
-#include "model_lock.h"
 
 int RunCheck(AdmRun& run) {
   const AdmContext& context = run.context;
