@@ -7,7 +7,6 @@
 #include "driver_lines.h"
 #include "driver_paths.h"
 #include "label_lookup.h"
-#include "media_command_file.h"
 #include "run_companion.h"
 
 namespace {
@@ -57,8 +56,6 @@ int FinishAddition(const LabelRequest& request, const LabelGeometry& geometry,
   const CompanionCall add{CompanionAction::kAdd, request, geometry, addition.id, true};
   if (!RunCompanion(CompanionPath(request.modelDir), CompanionArgs(add), err))
     return -2;
-  if (addition.media && !InstallMediaCommandFile(*addition.media, err))
-    return -1;
   return addition.edits.Install(err) ? 0 : -1;
 }
 

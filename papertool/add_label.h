@@ -5,7 +5,6 @@
 // the companion runs, so that a file that cannot take them stops the run with nothing changed.
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "label_request.h"
@@ -18,9 +17,6 @@ struct PreparedAddition {
   // Whether the function-definition file has a "[CustomTape]" line for the label entry to
   // follow; without one the format is added but the print settings tool cannot select it.
   bool selectable = false;
-  // The format's media command file, when the caller staged it here: put in place once the
-  // companion has added the format, before the first driver file names it.
-  std::unique_ptr<FileReplacer> media;
 };
 
 // The new identifier and the four files' new content, written and made durable beside them.
@@ -29,8 +25,7 @@ struct PreparedAddition {
 bool PrepareAddition(const LabelRequest& request, const LabelGeometry& geometry,
                      const LabelClock& clock, PreparedAddition* addition, std::string* err);
 
-// Has the companion add the prepared format, then puts the media command file (when staged) and
-// the four files in place. 0 added; -1 a
+// Has the companion add the prepared format, then puts the four files in place. 0 added; -1 a
 // driver file cannot be replaced (errno set, the file and reason in *err; the files before it
 // keep the new format); -2 the companion program failed (no driver file touched; *err as
 // RunCompanion leaves it).

@@ -62,17 +62,16 @@ void WarnNotSelectable(const LabelRequest& request) {
               " line: the label format \"" + request.labelName + "\" cannot be selected");
 }
 
-// The addition of a name no driver file knows: its lines and its media command file are made
-// ready under their temporary names, and only then does the companion change the queue; a
-// companion that fails leaves every file as it was.
+// The addition of a name no driver file knows: its lines are made ready under their temporary
+// names, its media command file is written (no line names that file yet), and only then does
+// the companion change the queue. A companion that fails leaves every driver file as it was.
 int AddNewName(const LabelRequest& request, const LabelGeometry& geometry,
                const MediaRecord& record) {
   std::string err;
   PreparedAddition addition;
   if (!PrepareAddition(request, geometry, LabelClockNow, &addition, &err))
     return ReportFailure(-1, err, false);
-  addition.media = std::make_unique<FileReplacer>();
-  if (!StageMediaCommandFile(request.modelDir, request.labelName, record, *addition.media, &err))
+  if (!WriteMediaCommandFile(request.modelDir, request.labelName, record, &err))
     return ReportMediaFileFailure(err);
   int removed = RemoveLabel(request, geometry, &err);
   if (removed < 0)

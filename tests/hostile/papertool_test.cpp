@@ -271,8 +271,11 @@ const Case kCases[] = {
      {},
      true,
      nullptr},
-    {"a companion killed by a signal is said to be",
-     [](const ModelTree& t) { SetCompanion(t, "kill -SEGV $$"); },
+    {"a companion killed by a signal is said to be, and the format stays",
+     [](const ModelTree& t) {
+       Add(t, "Shelf");
+       SetCompanion(t, "kill -SEGV $$");
+     },
      kAddShelf,
      255,
      "vnpapertoolcups was killed by signal 11",

@@ -337,8 +337,7 @@ TEST_F(PaperToolTest, CompanionFailureTouchesNoDriverFile) {
   EXPECT_EQ(255, r.status);
   EXPECT_EQ("", r.out);
   ExpectUntouched(kDriverFiles);
-  // Nor a media command file: it waited under its temporary name for the queue.
-  EXPECT_EQ(std::vector<std::string>{".keep"}, ListDir(Inf("customtape")));
+  EXPECT_EQ(132u, Read("customtape/Shelf.bin").size());
 
   // The removal succeeds, the addition fails.
   fs::remove(Log());
