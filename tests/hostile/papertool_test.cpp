@@ -6,7 +6,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <regex>
 #include <sstream>
@@ -63,8 +62,8 @@ std::string IdOf(const ModelTree& tree, const std::string& name) {
   return match[1].str();
 }
 
-void Add(const ModelTree& tree, const std::string& name, const std::string& width = "50") {
-  RunResult r = Label(tree, {"-n", name, "-w", width, "-h", "30", "-S", "1"});
+void Add(const ModelTree& tree, const std::string& name) {
+  RunResult r = Label(tree, {"-n", name, "-w", "50", "-h", "30", "-S", "1"});
   ASSERT_EQ(0, r.status) << name << "\n" << r.out << r.err;
 }
 
@@ -92,7 +91,7 @@ void PrintTo(const Case& c, std::ostream* out) {
   *out << c.name;
 }
 
-const std::string kUsage = "vnpapertoollpr_" + std::string(kModel) + " -P ";
+const std::string kUsage = kTool + " -P ";
 
 const Case kCases[] = {
     {"removal by name keeps the formats whose names hold its identifier",
@@ -192,7 +191,7 @@ const Case kCases[] = {
      kTool + ": -n: the name holds the section line [CustomTape]",
      {},
      true,
-     [](const ModelTree&, const TreeSnapshot&) {}},
+     nullptr},
     {"a name that is a standard media size is refused",
      nullptr,
      {"-n", "58X1", "-w", "58", "-h", "30"},
