@@ -24,7 +24,8 @@ constexpr bool IsStandardMediaSizeText(std::string_view value) {
 // - a removal of a label format rewrites every settings line that selects it to this size;
 inline constexpr const char* kRemovedFormatMediaSize = "90X1";
 // - the print settings tool, reading a selection of an identifier that no label entry has any
-//   more (a format taken out by hand, never by a removal, which resets it), selects this one.
+//   more (a format taken out by hand, never by a removal, which resets it), selects this one,
+//   the narrowest continuous size, which every model can print on.
 inline constexpr const char* kUnknownFormatMediaSize = "58X1";
 
 // The position of a standard size among kStandardMediaSizes, -1 for any other text.
