@@ -204,8 +204,8 @@ bool CheckReplaceable(const std::string& path, std::string* err) {
   UniqueFd in = OpenForReading(path, err);
   if (!in.valid() && errno != ENOENT)
     return false;
-  // A rename over an immutable or append-only file fails; found only then, the files renamed
-  // before it would stay new and the queue changed.
+  // An immutable or append-only file (chattr +i, +a) refuses the rename over it, which the
+  // temporary file beside it would not show. File systems without such flags have none set.
   int flags = 0;
   if (in.valid() && ioctl(in.get(), FS_IOC_GETFLAGS, &flags) == 0 &&
       (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0) {

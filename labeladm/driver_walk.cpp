@@ -8,6 +8,7 @@
 #include "diagnosis_walk.h"
 #include "driver_lines.h"
 #include "driver_paths.h"
+#include "printable_name.h"
 #include "recovered_geometry.h"
 #include "removal_rewrites.h"
 
@@ -233,7 +234,7 @@ void DiagnosisWalk::TemporaryFiles() {
     Report(ProblemKind::kTemporaryFile, path, 0, "", "",
            "temporary file left by an interrupted run");
     out_.changes.removals.push_back(path);
-    Fix("removed temporary file " + path);
+    Fix("removed temporary file " + PrintableName(path, kPrintablePathLength));
   }
 }
 
@@ -247,6 +248,6 @@ void DiagnosisWalk::MediaFiles() {
       Report(ProblemKind::kOrphanMediaFile, path, 0, "", name,
              "media command file of no label format");
     out_.changes.removals.push_back(path);
-    Fix("removed media command file " + path);
+    Fix("removed media command file " + PrintableName(path, kPrintablePathLength));
   }
 }

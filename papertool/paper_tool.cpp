@@ -15,6 +15,7 @@
 #include "model_lock.h"
 #include "model_table.h"
 #include "options.h"
+#include "printable_name.h"
 #include "remove_label.h"
 #include "usage.h"
 
@@ -44,13 +45,6 @@ int ReportFailure(int result, const std::string& err, bool printErrno) {
   return kFailed;
 }
 
-// Serialises runs that change this model's driver files. Without the directory the run goes
-// on; the files inside it then fail with their own messages.
-void LockModel(ModelLock& lock, const std::string& modelDir) {
-  if (!lock.Acquire(InfDirPath(modelDir)))
-    VN_DEBUG("RunPaperTool: no lock on %s: %s\n", InfDirPath(modelDir).c_str(), strerror(errno));
-}
-
 int ReportMediaFileFailure(const std::string& err) {
   printf("  Error: cannot write %s\n", err.c_str());
   return kFailed;
@@ -58,8 +52,9 @@ int ReportMediaFileFailure(const std::string& err) {
 
 // A format the print settings tool cannot offer: its label entry has no section to follow.
 void WarnNotSelectable(const LabelRequest& request) {
-  ReportError(FuncFilePath(request.modelDir) + " has no " + kCustomTapeSection +
-              " line: the label format \"" + request.labelName + "\" cannot be selected");
+  ReportError(PrintableName(FuncFilePath(request.modelDir), kPrintablePathLength) + " has no " +
+              kCustomTapeSection + " line: the label format \"" + PrintableName(request.labelName) +
+              "\" cannot be selected");
 }
 
 // The addition of a name no driver file knows: its lines are made ready under their temporary
@@ -106,7 +101,9 @@ int Readd(const LabelRequest& request, const LabelGeometry& geometry, const Medi
 
 int CarryOutAdd(const CommandLine& command) {
   ModelLock lock;
-  LockModel(lock, command.request.modelDir);
+  std::string err;
+  if (!lock.Acquire(command.request.modelDir, kPaperToolLock, &err))
+    return ReportFailure(-1, err, false);
   const LabelRequest& request = command.request;
   LabelGeometry geometry = command.geometry;
   geometry.resolution = kPrinterResolution;
@@ -115,7 +112,6 @@ int CarryOutAdd(const CommandLine& command) {
   BuildMediaRecord(record, geometry, request.mediaType, request.energyRank, command.marks.energy,
                    request.st, request.sd);
 
-  std::string err;
   FormatIds existing;
   if (!FindFormatIds(FuncFilePath(request.modelDir), PaperInfoPath(request.modelDir),
                      request.labelName, &existing, &err))
@@ -126,8 +122,9 @@ int CarryOutAdd(const CommandLine& command) {
 
 int CarryOutRemove(const CommandLine& command) {
   ModelLock lock;
-  LockModel(lock, command.request.modelDir);
   std::string err;
+  if (!lock.Acquire(command.request.modelDir, kPaperToolLock, &err))
+    return ReportFailure(-1, err, false);
   int removed = RemoveLabel(command.request, command.geometry, &err);
   return removed < 0 ? ReportFailure(removed, err, true) : 0;
 }
@@ -143,7 +140,7 @@ int RunPaperTool(int argc, char** argv) {
   if (argumentCount % 2 == 0) {
     command.request.modelDir = FindModelDir(invocationName, ModelSet::kLabels);
     if (command.request.modelDir.empty()) {
-      printf("%s is invalid.\n\n", invocationName.c_str());
+      printf("%s is invalid.\n\n", PrintableName(invocationName, kPrintablePathLength).c_str());
       return 0;
     }
   }
