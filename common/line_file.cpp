@@ -5,7 +5,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
-#include <set>
 #include <sys/ioctl.h>
 #include <unistd.h>
 #include <utility>
@@ -166,17 +165,15 @@ bool LineFileEdits::Ready(std::string* err) {
 }
 
 bool LineFileEdits::Install(std::string* err) {
-  std::set<std::string> dirs;
   for (auto& [path, edit] : edits_) {
     if (!edit.out)
       continue;
     if (!edit.out->Install())
       return FileError(path, err);
-    dirs.insert(DirectoryOf(path));
-  }
-  for (const std::string& dir : dirs) {
-    if (!SyncDirectory(dir))
-      return FileError(dir, err);
+    // Each rename is durable before the next, so that a power cut keeps them in their order (the
+    // paper information file last in a removal, which a rerun then finishes).
+    if (!SyncDirectory(DirectoryOf(path)))
+      return FileError(DirectoryOf(path), err);
   }
   return true;
 }

@@ -112,8 +112,8 @@ class LineFileEdits {
   // be replaced (CheckReplaceable); a file that stays as it is is left alone. False with errno
   // set and the file and reason in *err.
   bool Ready(std::string* err);
-  // Renames each temporary file over its file and makes the renames durable. False at the first
-  // that fails, with the files before it replaced.
+  // Renames each temporary file over its file, each rename made durable before the next. False
+  // at the first that fails, with the files before it replaced.
   bool Install(std::string* err);
 
   // What Add read of the file at `path` (empty when it was not added).
