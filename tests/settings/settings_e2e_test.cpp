@@ -112,6 +112,19 @@ TEST(SettingsApply, WritesTheSettingsFileAsVnprintconfDoesForEveryKeyOnBothKinds
   HoldToPrintConf("lm5010", kPlainModelSettings);
 }
 
+// A format selected by its name: the settings file holds its identifier, as vnprintconf stores it.
+TEST(SettingsApply, SelectsAFormatByNameAsVnprintconfDoes) {
+  Tree tree("lm7100d");
+  ASSERT_EQ(0,
+            tree.Apply(R"({"formats": [{"name": "Shelf", "width": 62, "length": 100}]})").status);
+  ASSERT_EQ(0, tree.PrintConf({"-media", "Shelf", "-copy", "4"}).status);
+  const std::string printconf = tree.Rc();
+  ASSERT_EQ(0, tree.PrintConf({"-media", "58X1", "-copy", "1"}).status);
+  RunResult applied = tree.Apply(R"({"settings": {"MediaSize": "Shelf", "Copies": 4}})");
+  ASSERT_EQ(0, applied.status) << applied.err;
+  EXPECT_EQ(printconf, tree.Rc());
+}
+
 TEST(SettingsApply, ARefusedDocumentNamesKeyValueAndReasonAndChangesNoFile) {
   const std::string shelf = R"({"name": "Shelf", "width": 62, "length": 100})";
   struct Case {
