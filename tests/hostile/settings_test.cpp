@@ -93,7 +93,7 @@ std::vector<Case> Cases() {
        {"apply", "DOC"},
        R"({"settings": {"Copies": null}})",
        2,
-       "settings: Copies: null: a whole number or a text is wanted",
+       "settings: Copies: null: a whole number is wanted (1 ~ 999)",
        nullptr},
       {"settings that are no object",
        nullptr,
