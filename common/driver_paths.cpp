@@ -54,13 +54,6 @@ std::string PaperDimensionPath(const std::string& modelDir) {
   return DriverFilePath(modelDir, DriverFile::kPaperDimension);
 }
 
-std::vector<std::string> LineFilePaths(const std::string& modelDir) {
-  std::vector<std::string> paths;
-  for (DriverFile file : kDriverFiles)
-    paths.push_back(DriverFilePath(modelDir, file));
-  return paths;
-}
-
 std::string CustomTapeDirPath(const std::string& modelDir) {
   return ModelPath(modelDir, "inf/customtape");
 }

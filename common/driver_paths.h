@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <string>
-#include <vector>
 
 // The driver files that name label formats, in the order a removal rewrites them: the paper
 // information file last, so that running an interrupted removal again finishes it.
@@ -28,8 +27,6 @@ std::string SettingsFilePath(const std::string& modelDir);
 std::string PaperInfoPath(const std::string& modelDir);
 std::string ImagingAreaPath(const std::string& modelDir);
 std::string PaperDimensionPath(const std::string& modelDir);
-// The five driver files, in kDriverFiles' order.
-std::vector<std::string> LineFilePaths(const std::string& modelDir);
 // inf/customtape, which holds one media command file "<name>.bin" per label format.
 std::string CustomTapeDirPath(const std::string& modelDir);
 inline constexpr const char* kMediaCommandFileSuffix = ".bin";

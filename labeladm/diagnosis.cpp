@@ -59,6 +59,7 @@ DiagnosisWalk::DiagnosisWalk(const ModelInventory& inventory, QueuePpd* queue, D
 void DiagnosisWalk::Run() {
   MalformedLines();
   Formats();
+  MissingSection();
   Orphans();
   Selections();
   TemporaryFiles();

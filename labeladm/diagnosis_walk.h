@@ -56,6 +56,7 @@ class DiagnosisWalk {
   // The driver files (driver_walk.cpp), in the order Run walks them.
   void MalformedLines();
   void Formats();
+  void MissingSection();
   void Orphans();
   void Selections();
   void TemporaryFiles();
@@ -101,4 +102,7 @@ class DiagnosisWalk {
   // identifiers removed.
   NameSet keptIds_, keptNames_, removedIds_;
   std::vector<PageSizeAdd> pageAdds_;
+  // The "[CustomTape]" line goes back at the end of the function-definition file, and the label
+  // entries restored follow it there.
+  bool sectionAppended_ = false;
 };

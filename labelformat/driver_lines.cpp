@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "label_entry.h"
 #include "label_id.h"
 #include "label_units.h"
 
@@ -71,19 +72,6 @@ std::string PaperDimensionLine(const std::string& id, const LabelGeometry& geome
                 PointsOfMm(geometry.length));
 }
 
-std::optional<LabelEntryView> FindLabelEntry(std::string_view line) {
-  line = line.substr(0, line.find('\0'));
-  std::size_t start = line.find(kLabelIdPrefix);
-  if (start == std::string_view::npos)
-    return std::nullopt;
-  std::string_view entry = line.substr(start);
-  int nameLength = LabelIdNameLength(entry);
-  if (nameLength < 0 || kLabelNameOffset + static_cast<std::size_t>(nameLength) > entry.size())
-    return std::nullopt;
-  return LabelEntryView{entry.substr(0, kLabelIdLength),
-                        entry.substr(kLabelNameOffset, static_cast<std::size_t>(nameLength))};
-}
-
 std::optional<TaggedLine> ParseDriverLine(LineForm form, std::size_t index, std::string_view text) {
   std::size_t start = text.find(kLabelIdPrefix);
   if (start == std::string_view::npos)
@@ -107,18 +95,17 @@ std::optional<TaggedLine> ParseDriverLine(LineForm form, std::size_t index, std:
     tagged.numberText = entry.substr(kLabelNameOffset);
     return tagged;
   }
-  int length = LabelIdNameLength(entry);
-  std::size_t end = kLabelNameOffset + static_cast<std::size_t>(length);
+  std::optional<LabelEntryView> read = ReadLabelEntry(entry, EntryReader::kLabelAdm);
+  std::size_t end = read ? kLabelNameOffset + read->name.size() : 0;
   // The name must end where its length field says: at the end of a label entry, before the
   // ':' of a paper information line.
-  bool fits = length > 0 && end <= entry.size() &&
-              (form == LineForm::kLabelEntry ? end == entry.size()
-                                             : end < entry.size() && entry[end] == ':');
+  bool fits = read && (form == LineForm::kLabelEntry ? end == entry.size()
+                                                     : end < entry.size() && entry[end] == ':');
   if (!fits) {
     tagged.fault = LineFault::kNameLength;
     return tagged;
   }
-  tagged.name = entry.substr(kLabelNameOffset, static_cast<std::size_t>(length));
+  tagged.name = read->name;
   if (form == LineForm::kPaperInfo)
     tagged.numberText = entry.substr(end + 1);
   return tagged;
