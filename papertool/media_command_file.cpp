@@ -1,14 +1,31 @@
 #include "media_command_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "diagnostics.h"
 #include "driver_paths.h"
 #include "line_file.h"
 
+namespace {
+
+// customtape/ as a symbolic link would have the file written wherever the link points.
+bool RefuseLinkedCustomTape(const std::string& modelDir, std::string* err) {
+  const std::string dir = CustomTapeDirPath(modelDir);
+  struct stat st;
+  if (lstat(dir.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+    return true;
+  *err = dir + ": a symbolic link, which is refused (customtape must be a directory)";
+  return false;
+}
+
+}  // namespace
+
 bool WriteMediaCommandFile(const std::string& modelDir, const std::string& labelName,
                            const MediaRecord& record, std::string* err) {
+  if (!RefuseLinkedCustomTape(modelDir, err))
+    return false;
   return ReplaceFile(MediaCommandFilePath(modelDir, labelName), MediaCommandFileBytes(record), err);
 }
 
@@ -22,6 +39,8 @@ bool StageMediaCommandFile(const std::string& modelDir, const std::string& label
     *err += " (the file is as it was)";
     return false;
   };
+  if (!RefuseLinkedCustomTape(modelDir, err))
+    return false;
   if (!file.Open(path) || !file.Write(MediaCommandFileBytes(record)) || !file.CloseUnsynced())
     return failed(false);
   UniqueFd written(open(temp.c_str(), O_RDONLY | O_CLOEXEC));

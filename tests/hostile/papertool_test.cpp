@@ -74,6 +74,16 @@ void DropLastNewline(const std::string& path) {
   WriteFile(path, text);
 }
 
+// customtape/ moved out of inf/ and linked back, as a hostile hand would leave it.
+void LinkCustomTape(const ModelTree& t) {
+  fs::rename(t.Inf("customtape"), t.root() + "/elsewhere");
+  fs::create_directory_symlink(t.root() + "/elsewhere", t.Inf("customtape"));
+}
+
+void ExpectNothingBesideTheLink(const ModelTree& t, const TreeSnapshot&) {
+  EXPECT_TRUE(fs::is_empty(t.root() + "/elsewhere"));
+}
+
 const std::vector<std::string> kAddShelf = {"-n", "Shelf", "-w", "62", "-h", "100", "-S", "1"};
 
 struct Case {
@@ -259,6 +269,22 @@ const Case kCases[] = {
      [](const ModelTree& t, const TreeSnapshot&) {
        system(("chattr -i '" + t.Inf("customtape/Shelf.bin") + "'").c_str());
      }},
+    {"a new format is not written through a customtape that is a symbolic link",
+     LinkCustomTape,
+     kAddShelf,
+     255,
+     "",
+     {},
+     true,
+     ExpectNothingBesideTheLink},
+    {"nor a re-added one",
+     LinkCustomTape,
+     {"-n", "Bin", "-w", "50", "-h", "30"},
+     255,
+     "",
+     {},
+     true,
+     ExpectNothingBesideTheLink},
     {"a removal that cannot replace a file changes neither the queue nor a file",
      [](const ModelTree& t) {
        Add(t, "Shelf");
