@@ -67,10 +67,9 @@ std::string LineAndColumn(std::string_view text, std::size_t offset) {
   return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
 }
 
-// The JSON library's message without its tag ("[json.exception.parse_error.101] parse error
-// at"), its parser's part ("syntax error while parsing value - ") and the bytes it read last,
-// which the line and column already point at.
-std::string JsonErrorInOwnWords(const json::exception& e, std::string_view text) {
+}  // namespace
+
+std::string JsonErrorInOwnWords(const std::exception& e, std::string_view text) {
   std::string message = e.what();
   if (const std::size_t tag = message.find("] ");
       message.rfind("[json.", 0) == 0 && tag != std::string::npos)
@@ -94,6 +93,8 @@ std::string JsonErrorInOwnWords(const json::exception& e, std::string_view text)
   }
   return message;
 }
+
+namespace {
 
 // The reading of one entry; `err` gets the reason without the entry's place.
 class EntryReader {

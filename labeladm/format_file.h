@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,10 @@ inline constexpr std::array<const char*, 12> kFormatFileKeys = {
 // Reads a format file's text. False with the reason in `err`: the place of a JSON syntax error,
 // or the entry's place (EntryPlace), its name when it has one, and what is wrong with it.
 bool ParseFormatFile(std::string_view text, std::vector<DeclaredFormat>* formats, std::string* err);
+
+// A JSON library error said in this tool's words: its tag ("[json.exception.parse_error.101]"),
+// its parser's part and the bytes it read last left out, the line and column of `text` kept.
+std::string JsonErrorInOwnWords(const std::exception& e, std::string_view text);
 
 // "entry 5" for the entry at `index` 4: counted from one, as a reader of the file counts them.
 std::string EntryPlace(std::size_t index);

@@ -103,8 +103,7 @@ bool ParseSiteDocument(std::string_view text, SiteDocument* document, std::strin
   try {
     parsed = ParseNotingTwice(text, &twice);
   } catch (const json::exception& e) {
-    // The library's text names the byte where reading stopped.
-    *err = std::string("not JSON: ") + e.what();
+    *err = "not JSON: " + JsonErrorInOwnWords(e, text);
     return false;
   }
   if (parsed.is_array()) {
