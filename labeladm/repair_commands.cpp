@@ -47,6 +47,11 @@ int RunCheck(AdmRun& run) {
     if (count == 0)
       printf("%s: consistent, %zu label format%s\n", scope.c_str(), inventory.formats.size(),
              inventory.formats.size() == 1 ? "" : "s");
+    else if (diagnosis.fixes.empty())
+      // Entries of customtape/ that are no regular files, page sizes that cannot be put back:
+      // repair leaves them to a hand.
+      printf("%s: %zu problem%s, which \"repair\" leaves alone\n", scope.c_str(), count,
+             count == 1 ? "" : "s");
     else
       printf("%s: %zu problem%s; \"repair\" fixes them\n", scope.c_str(), count,
              count == 1 ? "" : "s");

@@ -26,10 +26,13 @@ std::string WithCrLf(const std::string& text) {
   return out;
 }
 
+// The document that "DOC" in a row's command stands for: one new format, "Tag".
+constexpr const char* kTagDocument = R"([{"name": "Tag", "width": 40, "length": 30}])";
+
 struct Case {
   const char* what;
   std::function<void(const ModelTree&)> spoil;
-  std::vector<std::string> command;  // vnlabeladm's arguments
+  std::vector<std::string> command;  // vnlabeladm's arguments, "DOC" for kTagDocument's path
   int status;
   std::vector<std::string> inOut;  // each in standard output
   std::vector<std::string> inErr;  // each in standard error
@@ -49,9 +52,16 @@ TEST_P(InventoryHostile, ReadsWhatItCanAndSaysWhatItCannot) {
   const RunResult repaired = RunTool(tree, {Tool::kLabelAdm, {"repair"}});
   ASSERT_EQ(repaired.status, 0) << repaired.out << repaired.err;
   c.spoil(tree);
+  std::vector<std::string> command = c.command;
+  for (std::string& arg : command) {
+    if (arg == "DOC") {
+      arg = tree.root() + "/formats.json";
+      WriteFile(arg, kTagDocument);
+    }
+  }
   const TreeSnapshot before = tree.Snapshot();
 
-  const RunResult run = RunTool(tree, {Tool::kLabelAdm, c.command});
+  const RunResult run = RunTool(tree, {Tool::kLabelAdm, command});
   EXPECT_EQ(run.status, c.status) << run.out << run.err;
   for (const std::string& text : c.inOut)
     EXPECT_NE(run.out.find(text), std::string::npos) << text << " not in\n" << run.out;
@@ -109,10 +119,17 @@ const Case kCases[] = {
      MakeDirectory,
      {"check"},
      1,
-     {"customtape/Box.bin: not a regular file"},
+     {"customtape/Box.bin: not a regular file", "1 problem, which \"repair\" leaves alone\n"},
      {},
      true},
     {"directory-named-bin-does-not-stop-list", MakeDirectory, {"list"}, 0, {"Shelf"}, {}, true},
+    {"directory-named-bin-does-not-stop-apply",
+     MakeDirectory,
+     {"apply", "DOC"},
+     0,
+     {"added Tag\n"},
+     {},
+     false},
     {"directory-named-bin-survives-repair", MakeDirectory, {"repair"}, 0, {}, {}, true},
     {"fifo-is-reported-without-waiting",
      MakeFifo,
@@ -132,6 +149,13 @@ const Case kCases[] = {
     {"linked-customtape-is-refused-by-repair",
      LinkCustomTape,
      {"repair"},
+     3,
+     {},
+     {"customtape: a symbolic link, which is refused"},
+     true},
+    {"linked-customtape-is-refused-by-apply",
+     LinkCustomTape,
+     {"apply", "DOC"},
      3,
      {},
      {"customtape: a symbolic link, which is refused"},
