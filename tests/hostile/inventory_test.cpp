@@ -84,13 +84,6 @@ void MakeFifo(const ModelTree& tree) {
   ASSERT_EQ(mkfifo(tree.Inf("customtape/Pipe.bin").c_str(), 0666), 0);
 }
 
-// customtape/ moved elsewhere and a link to it left in its place.
-void LinkCustomTape(const ModelTree& tree) {
-  const std::string elsewhere = tree.root() + "/elsewhere";
-  fs::rename(tree.Inf("customtape"), elsewhere);
-  fs::create_directory_symlink(elsewhere, tree.Inf("customtape"));
-}
-
 void AppendGarbage(const ModelTree& tree) {
   WriteFile(tree.Inf("PaperDimension"),
             ReadFile(tree.Inf("PaperDimension")) + "garbage line here\n");

@@ -74,12 +74,6 @@ void DropLastNewline(const std::string& path) {
   WriteFile(path, text);
 }
 
-// customtape/ moved out of inf/ and linked back, as a hostile hand would leave it.
-void LinkCustomTape(const ModelTree& t) {
-  fs::rename(t.Inf("customtape"), t.root() + "/elsewhere");
-  fs::create_directory_symlink(t.root() + "/elsewhere", t.Inf("customtape"));
-}
-
 void ExpectNothingBesideTheLink(const ModelTree& t, const TreeSnapshot&) {
   EXPECT_TRUE(fs::is_empty(t.root() + "/elsewhere"));
 }

@@ -169,3 +169,9 @@ std::string CheckBetween(const TreeSnapshot& before, const TreeSnapshot& midway,
   }
   return problems.str();
 }
+
+void LinkCustomTape(const ModelTree& tree) {
+  const std::string elsewhere = tree.root() + "/elsewhere";
+  fs::rename(tree.Inf("customtape"), elsewhere);
+  fs::create_directory_symlink(elsewhere, tree.Inf("customtape"));
+}

@@ -52,6 +52,10 @@ std::string DescribeDifference(const TreeSnapshot& expected, const TreeSnapshot&
 
 bool EndsWith(const std::string& text, const std::string& tail);
 
+// customtape/ moved to <root>/elsewhere and a symbolic link to it left in its place, as a
+// hostile hand would leave it.
+void LinkCustomTape(const ModelTree& tree);
+
 // The lines of a file that a run may not have written (none when it is missing).
 std::vector<std::string> ReadLines(const std::string& path);
 // The call of a fault-injection trace line ("<n> <call> <path or fd>").
