@@ -157,6 +157,20 @@ case $msg in
 esac
 [ "$(snapshot)" = "$before" ] && pass "a value past its limit changed nothing" || fail "a value past its limit changed files"
 
+# --- names that would break the files or the queue fail as the label tool refuses them ---------
+for row in '[CustomTape]|holds the section line [CustomTape]' '58X1|is the standard media size 58X1' \
+  "a:b|holds a ':'"; do
+  name=${row%%|*}
+  reason=${row#*|}
+  play "[{\"name\": \"$name\", \"width\": 50, \"length\": 30}]"
+  msg=$(field msg)
+  case $msg in
+    *"entry 1 (\\\"$name\\\"): the name $reason"*) pass "the name $name fails: $msg" ;;
+    *) fail "the name $name: $(cat "$work/result.json")" ;;
+  esac
+  [ "$(snapshot)" = "$before" ] && pass "the name $name changed nothing" || fail "the name $name changed files"
+done
+
 if [ "$failures" -gt 0 ]; then
   echo "$failures failures"
   exit 1
