@@ -60,11 +60,11 @@ bool EntryOf(const DeclaredFormat& declared, nlohmann::ordered_json* entry,
   return true;
 }
 
-bool WriteOutput(const std::string& output, const std::string& text, std::string& error) {
+bool WriteOutput(const std::string& output, const std::string& text, std::string* err) {
   if (output.empty()) {
     if (fputs(text.c_str(), stdout) >= 0 && fflush(stdout) == 0)
       return true;
-    error = std::string("standard output: ") + strerror(errno);
+    *err = std::string("standard output: ") + strerror(errno);
     return false;
   }
   // A device, a FIFO or a link to a descriptor is a stream to write into: replacing it would put a
@@ -74,11 +74,11 @@ bool WriteOutput(const std::string& output, const std::string& text, std::string
     UniqueFd stream(open(output.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     if (stream.valid() && WriteAll(stream.get(), text) && stream.Close())
       return true;
-    error = output + ": " + strerror(errno);
+    *err = output + ": " + strerror(errno);
     return false;
   }
   // Through a temporary file beside it, so that the file is never half-written.
-  return ReplaceFile(output, text, &error);
+  return ReplaceFile(output, text, err);
 }
 
 // The document of the formats and the settings; false with the reason when it cannot be
@@ -140,7 +140,7 @@ int RunExport(AdmRun& run) {
     entries.push_back(std::move(entry));
   }
   std::string text;
-  if (!DocumentText(labels, entries, &text, &error) || !WriteOutput(output, text, error)) {
+  if (!DocumentText(labels, entries, &text, &error) || !WriteOutput(output, text, &error)) {
     AdmError(error);
     return kAdmFound;
   }
