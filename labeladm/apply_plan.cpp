@@ -39,7 +39,7 @@ bool QueueAsDeclared(const QueueIndex& index, const std::string& id,
                      const DeclaredFormat& declared) {
   const LabelPageSize size = ExpectedPageSize(declared, id);
   std::string bytes, error;
-  if (!NameToPpdCharset(size.name, index.encoding, bytes, error))
+  if (!NameToPpdCharset(size.name, index.encoding, bytes, &error))
     return false;
   auto withId = index.byId.find(id);
   if (withId == index.byId.end() || withId->second.size() != 1)
@@ -154,7 +154,7 @@ bool CheckNamesForQueue(const std::vector<DeclaredFormat>& declared, const std::
   for (std::size_t i = 0; i < declared.size(); ++i) {
     const std::string& name = declared[i].request.labelName;
     std::string bytes, reason;
-    if (!NameToPpdCharset(name, encoding, bytes, reason)) {
+    if (!NameToPpdCharset(name, encoding, bytes, &reason)) {
       *err = EntryPlace(i) + " (\"" + name + "\"): " + reason;
       return false;
     }

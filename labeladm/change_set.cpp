@@ -36,30 +36,30 @@ struct PreparedFiles {
 // or removed is checked to allow it (an immutable one does not).
 bool PrepareFiles(const ModelInventory& inventory, const ChangeSet& changes,
                   const std::vector<std::string>& removals, PreparedFiles& prepared,
-                  std::string& error) {
+                  std::string* err) {
   const std::string inf = InfDirPath(inventory.modelDir);
   UniqueFd infDir(open(inf.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!infDir.valid())
-    return FileError(inf, &error);
+    return FileError(inf, err);
   if (!changes.mediaWrites.empty()) {
     prepared.customtape = CustomTapeDirPath(inventory.modelDir);
     prepared.customtapeDir = UniqueFd(
         open(prepared.customtape.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!prepared.customtapeDir.valid())
-      return FileError(prepared.customtape, &error);
+      return FileError(prepared.customtape, err);
   }
   auto write = [&](FileReplacer& out, const std::string& path, const std::string& bytes) {
     std::string reason;
     if (!CheckReplaceable(path, &reason)) {
-      error = reason;
+      *err = reason;
       return false;
     }
     if (!out.Open(path))
-      return FileError(path + std::string(kTempSuffix), &error);
+      return FileError(path + std::string(kTempSuffix), err);
     if (!out.Write(bytes))
-      return FileError(out.tempPath(), &error);
+      return FileError(out.tempPath(), err);
     if (!out.CloseUnsynced())
-      return FileError(out.path(), &error);
+      return FileError(out.path(), err);
     return true;
   };
   for (const auto& [name, bytes] : changes.mediaWrites) {
@@ -76,14 +76,14 @@ bool PrepareFiles(const ModelInventory& inventory, const ChangeSet& changes,
   for (const std::string& path : removals) {
     std::string reason;
     if (!CheckReplaceable(path, &reason)) {
-      error = reason;
+      *err = reason;
       return false;
     }
   }
   if (prepared.customtapeDir.valid() && syncfs(prepared.customtapeDir.get()) != 0)
-    return FileError(prepared.customtape, &error);
+    return FileError(prepared.customtape, err);
   if (!prepared.drivers.empty() && syncfs(infDir.get()) != 0)
-    return FileError(inf, &error);
+    return FileError(inf, err);
   return true;
 }
 
@@ -93,28 +93,28 @@ bool PrepareFiles(const ModelInventory& inventory, const ChangeSet& changes,
 // command files' renames are durable before the first driver file that names one is replaced,
 // and each driver file's rename before the next one's.
 bool InstallFiles(PreparedFiles& prepared, const std::vector<std::string>& removals,
-                  std::string& error) {
+                  std::string* err) {
   for (FileReplacer& out : prepared.media) {
     if (!out.Install())
-      return FileError(out.path(), &error);
+      return FileError(out.path(), err);
   }
   if (prepared.customtapeDir.valid() &&
       (fsync(prepared.customtapeDir.get()) != 0 || !prepared.customtapeDir.Close()))
-    return FileError(prepared.customtape, &error);
+    return FileError(prepared.customtape, err);
   for (FileReplacer& out : prepared.drivers) {
     if (!out.Install() || !SyncDirectory(DirectoryOf(out.path())))
-      return FileError(out.path(), &error);
+      return FileError(out.path(), err);
   }
-  return RemoveFilesDurably(removals, &error);
+  return RemoveFilesDurably(removals, err);
 }
 
 }  // namespace
 
 bool LockAndReadModel(const std::string& modelDir, ModelLock& lock, ModelInventory& inventory,
-                      std::string& error) {
-  if (!lock.Acquire(modelDir, kLabelAdmLock, &error))
+                      std::string* err) {
+  if (!lock.Acquire(modelDir, kLabelAdmLock, err))
     return false;
-  return ReadModelInventory(modelDir, inventory, &error);
+  return ReadModelInventory(modelDir, inventory, err);
 }
 
 void DropLine(const DriverText& text, std::size_t index, FileChange& change) {
@@ -219,7 +219,7 @@ std::vector<DriverFile> ChangedFiles(const ModelInventory& inventory, const Chan
 }
 
 bool ApplyChangeSet(const ModelInventory& inventory, const ChangeSet& changes, QueuePpd* queue,
-                    std::string& error) {
+                    std::string* err) {
   // A directory where a file of the model should be is reported, never removed.
   std::vector<std::string> removals;
   for (const std::string& path : changes.removals) {
@@ -228,18 +228,18 @@ bool ApplyChangeSet(const ModelInventory& inventory, const ChangeSet& changes, Q
       removals.push_back(path);
   }
   PreparedFiles prepared;
-  if (!PrepareFiles(inventory, changes, removals, prepared, error))
+  if (!PrepareFiles(inventory, changes, removals, prepared, err))
     return false;
   bool sent = false;
   const std::string original = queue != nullptr ? queue->fetched : std::string();
-  if (queue != nullptr && !SendQueueIfChanged(*queue, sent, error))
+  if (queue != nullptr && !SendQueueIfChanged(*queue, sent, err))
     return false;
-  if (!InstallFiles(prepared, removals, error)) {
+  if (!InstallFiles(prepared, removals, err)) {
     std::string reason;
     if (sent) {
-      error += RestoreQueue(*queue, original, reason)
-                   ? "; the queue's PPD was put back as it was"
-                   : "; the queue's PPD could not be put back: " + reason;
+      *err += RestoreQueue(*queue, original, &reason)
+                  ? "; the queue's PPD was put back as it was"
+                  : "; the queue's PPD could not be put back: " + reason;
     }
     return false;
   }

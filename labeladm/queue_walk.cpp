@@ -28,7 +28,7 @@ void DiagnosisWalk::PutPageSizeBack(const std::string& id, const std::string& na
   std::optional<RecoveredPageSize> expected = RecoverPageSize(id, name, area, dimension, media);
   std::string bytes;
   std::string unfit;
-  const bool nameFits = NameToPpdCharset(name, encoding_, bytes, unfit);
+  const bool nameFits = NameToPpdCharset(name, encoding_, bytes, &unfit);
   std::string differs;
   if (present != nullptr && nameFits && expected) {
     differs = PageSizeMismatch(*present, expected->size, bytes);

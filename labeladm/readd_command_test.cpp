@@ -61,7 +61,8 @@ TEST(ReaddCommand, ALabelPitchPastFourMetresKeepsItsGap) {
   unsetenv("SORVANE_ROOT");
   const DeclaredFormat format = LabelToolFormat("Banner", 50, 4099.5, 0, 0, 0, 0, kDieCutLabel);
   const std::string id = MakeLabelId(6, 50, 4099, LabelTime{});
-  const Remains remains = Without("area", ExpectedFiles(format, id));
+  const FormatFiles files = ExpectedFiles(format, id);  // the remains' lines look into it
+  const Remains remains = Without("area", files);
   EXPECT_EQ(ReaddCommand("lm7100d", "lp", id, "Banner", remains.Lines()),
             "vnpapertoollpr_lm7100d -P lp -n Banner -w 50 -h 4099.5 -l 0.03 -r 0.03 -g 3 -S 1"
             "  # margins to the dot");

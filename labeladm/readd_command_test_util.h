@@ -57,6 +57,7 @@ struct Remains {
   }
 };
 
+// The lines look into `files`, which must outlive the result.
 inline Remains Without(const char* gone, const FormatFiles& files) {
   return {gone, TableLine(files.imagingAreaLine), TableLine(files.paperDimensionLine),
           MediaFile{MediaFileState::kGood, files.mediaCommand}};

@@ -83,7 +83,7 @@ int RunRepair(AdmRun& run) {
     return reportNotRestored();
   }
   std::string error;
-  if (!ApplyChangeSet(inventory, diagnosis.changes, ppd, error)) {
+  if (!ApplyChangeSet(inventory, diagnosis.changes, ppd, &error)) {
     AdmError(error + "; the repair stopped there, run it again");
     return kAdmFound;
   }
@@ -148,7 +148,7 @@ int RunRemove(AdmRun& run) {
     changes.removals.push_back(MediaCommandFilePath(context.modelDir, name));
   }
   std::string error;
-  if (!ApplyChangeSet(inventory, changes, scope.queue.empty() ? nullptr : &queue, error)) {
+  if (!ApplyChangeSet(inventory, changes, scope.queue.empty() ? nullptr : &queue, &error)) {
     AdmError(error);
     return kAdmFound;
   }
