@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -145,7 +146,29 @@ bool LineFileEdits::Add(const std::string& path, const std::vector<LineRule>& ru
   return true;
 }
 
+// Every temporary file is written first and one syncfs a file system makes them all durable: a
+// fsync a file waited for the disk once a file, and the renames that follow keep their order all
+// the same. The directories are opened before the first write, since syncfs reports the
+// write-back errors met on its file system since its descriptor was opened.
 bool LineFileEdits::Ready(std::string* err) {
+  struct FileSystem {
+    std::string dir;
+    UniqueFd fd;
+    dev_t device;
+  };
+  std::vector<FileSystem> fileSystems;
+  for (const auto& [path, edit] : edits_) {
+    if (edit.content == edit.original)
+      continue;
+    const std::string dir = DirectoryOf(path);
+    UniqueFd fd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat st;
+    if (!fd.valid() || fstat(fd.get(), &st) != 0)
+      return FileError(dir, err);
+    if (std::none_of(fileSystems.begin(), fileSystems.end(),
+                     [&](const FileSystem& known) { return known.device == st.st_dev; }))
+      fileSystems.push_back({dir, std::move(fd), st.st_dev});
+  }
   for (auto& [path, edit] : edits_) {
     if (edit.content == edit.original)
       continue;
@@ -154,11 +177,12 @@ bool LineFileEdits::Ready(std::string* err) {
       return FileError(path + std::string(kTempSuffix), err);
     if (!edit.out->Write(edit.content) || !edit.out->CloseUnsynced())
       return FileError(edit.out->tempPath(), err);
-    UniqueFd temp(open(edit.out->tempPath().c_str(), O_RDONLY | O_CLOEXEC));
-    if (!temp.valid() || fsync(temp.get()) != 0 || !temp.Close())
-      return FileError(edit.out->tempPath(), err);
     if (!CheckReplaceable(path, err))
       return false;
+  }
+  for (const FileSystem& fileSystem : fileSystems) {
+    if (syncfs(fileSystem.fd.get()) != 0)
+      return FileError(fileSystem.dir, err);
   }
   return true;
 }
