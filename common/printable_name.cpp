@@ -1,5 +1,6 @@
 #include "printable_name.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "utf8_text.h"
@@ -15,6 +16,11 @@ bool Hidden(long cp) {
 }  // namespace
 
 std::string PrintableName(std::string_view name, std::size_t longest) {
+  // Printable ASCII, what nearly every name is, stands as it is: a byte a character, none to
+  // escape. A listing of 100,000 formats spent half its time taking such names apart.
+  auto plain = [](char c) { return c >= 0x20 && c < 0x7F && c != '\\'; };
+  if (name.size() <= longest && std::all_of(name.begin(), name.end(), plain))
+    return std::string(name);
   std::string shown;
   std::size_t characters = 0;
   for (std::size_t pos = 0; pos < name.size(); ++characters) {
