@@ -291,8 +291,7 @@ void ParseModelInventory(const std::string& modelDir, ModelFiles files, ModelInv
   // The entries become the media command files where they stand: temporary files and other
   // names leave, ".bin" leaves the names.
   std::vector<MediaCommandFile>& media = files.customtape;
-  std::sort(media.begin(), media.end(),
-            [](const MediaCommandFile& a, const MediaCommandFile& b) { return a.name < b.name; });
+  const std::size_t infTempFiles = inventory.tempFiles.size();
   const std::string_view suffix = kMediaCommandFileSuffix;
   auto kept = media.begin();
   for (MediaCommandFile& entry : media) {
@@ -308,10 +307,17 @@ void ParseModelInventory(const std::string& modelDir, ModelFiles files, ModelInv
     }
   }
   media.erase(kept, media.end());
+  std::sort(inventory.tempFiles.begin() + static_cast<std::ptrdiff_t>(infTempFiles),
+            inventory.tempFiles.end());
   inventory.mediaFiles = std::move(media);
   // By the names without ".bin", which sort otherwise than the file names ("A b" before "A").
-  std::sort(inventory.mediaFiles.begin(), inventory.mediaFiles.end(),
-            [](const MediaCommandFile& a, const MediaCommandFile& b) { return a.name < b.name; });
+  // A directory's listing comes sorted, and nearly always stays so: the check saves a sort
+  // of a thousand records that moved every one of them.
+  auto byName = [](const MediaCommandFile& a, const MediaCommandFile& b) {
+    return a.name < b.name;
+  };
+  if (!std::is_sorted(inventory.mediaFiles.begin(), inventory.mediaFiles.end(), byName))
+    std::sort(inventory.mediaFiles.begin(), inventory.mediaFiles.end(), byName);
 
   const DriverText& settings = inventory.files[Index(DriverFile::kSettings)];
   for (std::size_t i = 0; i < settings.lines.size(); ++i) {
