@@ -15,11 +15,15 @@ bool Hidden(long cp) {
 
 }  // namespace
 
-std::string PrintableName(std::string_view name, std::size_t longest) {
-  // Printable ASCII, what nearly every name is, stands as it is: a byte a character, none to
-  // escape. A listing of 100,000 formats spent half its time taking such names apart.
+bool ShownAsItIs(std::string_view name, std::size_t longest) {
+  // Printable ASCII, what nearly every name is: a byte a character, none to escape.
   auto plain = [](char c) { return c >= 0x20 && c < 0x7F && c != '\\'; };
-  if (name.size() <= longest && std::all_of(name.begin(), name.end(), plain))
+  return name.size() <= longest && std::all_of(name.begin(), name.end(), plain);
+}
+
+std::string PrintableName(std::string_view name, std::size_t longest) {
+  // A listing of 100,000 formats spent half its time taking such names apart.
+  if (ShownAsItIs(name, longest))
     return std::string(name);
   std::string shown;
   std::size_t characters = 0;

@@ -16,3 +16,7 @@ inline constexpr std::size_t kPrintablePathLength = 4096;
 // written as \xNN or \u{NNNN}, and a backslash as \\, so that each shown name stands for one
 // name only (hexadecimal digits in lower case); cut after `longest` characters.
 std::string PrintableName(std::string_view name, std::size_t longest = kPrintableNameLength);
+
+// Whether PrintableName gives `name` back unchanged (printable ASCII without a backslash, no
+// longer than `longest`), for a caller that shows many names and needs no copy of these.
+bool ShownAsItIs(std::string_view name, std::size_t longest = kPrintableNameLength);

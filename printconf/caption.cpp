@@ -55,8 +55,15 @@ int VnCaption(const char* pszInvocation, FILE* out, const char* pszPrinter, cons
       fprintf(out, "   %-9s : %s\n", row.ppszCmdItem[i], row.ppszPrmItem[i]);
     if (k == kRowMediaSize) {
       std::string line;
-      for (const TapeEntry& tape : g_tapelist.tapes)
-        PutTapeLine(PrintableName(tape.name), line, out);
+      std::string escaped;
+      for (const TapeEntry& tape : g_tapelist.tapes) {
+        if (ShownAsItIs(tape.name)) {
+          PutTapeLine(tape.name, line, out);
+        } else {
+          escaped = PrintableName(tape.name);
+          PutTapeLine(escaped, line, out);
+        }
+      }
     }
   }
   fprintf(out, " %-6s \n", "-rcfile");
