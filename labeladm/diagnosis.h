@@ -53,6 +53,11 @@ struct Problem {
   std::string id;
   std::string name;
   std::string message;
+  // What repair does to it where that is the format's fate: "restore", "rebuild" or "remove";
+  // empty where the fix line alone says.
+  std::string repair;
+  // Where a removal takes the settings file's selection of the format ("MediaSize=90X1").
+  std::string selectionAfter;
 };
 
 struct Diagnosis {
@@ -69,5 +74,6 @@ struct Diagnosis {
 // `queue` null leaves the CUPS side out; otherwise its text receives the PPD's fixes.
 Diagnosis Diagnose(const ModelInventory& inventory, QueuePpd* queue);
 
-// "<place>:<line>: <message> [<kind>]", the line left out when there is none.
+// "<place>:<line>: <message> [<kind>]", the line left out when there is none, and what repair
+// does to it where the problem says.
 std::string DescribeProblem(const Problem& problem);

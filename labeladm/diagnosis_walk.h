@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "diagnosis.h"
+#include "geometry_search.h"
 #include "label_page_size.h"
 #include "ppd_page_sizes.h"
 #include "readd_command.h"
@@ -21,6 +22,18 @@ inline std::string Quoted(const std::string& name) {
 inline std::string NearestNote(bool exact) {
   return exact ? "" : " (nearest)";
 }
+
+// What the driver files hold of one label entry, gathered before repair decides what to do.
+struct FormatLines {
+  const TaggedLine* info = nullptr;  // the first paper information line of its identifier
+  bool wrongName = false;            // ... which names another format
+  const TaggedLine* area = nullptr;
+  const TaggedLine* dimension = nullptr;
+  bool mediaGood = false;  // a good media command file of its size
+  // The problems reported of the format's lines and media command file (not of its later
+  // duplicate lines, which go on their own).
+  std::vector<std::size_t> problems;
+};
 
 // A page size that goes back on the queue, with its fix line and its problem.
 struct PageSizeAdd {
@@ -48,6 +61,13 @@ class DiagnosisWalk {
   // The driver files (driver_walk.cpp), in the order Run walks them.
   void MalformedLines();
   void Formats();
+  bool DuplicateEntry(const LabelFormat& format, std::set<std::string>& ids,
+                      std::set<std::string>& names);
+  FormatLines Gather(const LabelFormat& format);
+  void DropDuplicateLines(const LabelFormat& format);
+  bool Restore(const LabelFormat& format, const FormatLines& lines);
+  bool RestoreFromTables(const LabelFormat& format, const FormatLines& lines);
+  bool RestoreTableLine(const LabelFormat& format, const FormatLines& lines);
   void Orphans();
   void Selections();
   void TemporaryFiles();
@@ -67,8 +87,12 @@ class DiagnosisWalk {
   void DropLine(DriverFile file, std::size_t index);
   void AppendLine(DriverFile file, const std::string& line);
   void RemoveEverywhere(const std::string& id);
-  void RemoveIncomplete(const std::string& what, const std::string& id, const std::string& name,
-                        const RemainingLines& remaining);
+  void RemoveIncomplete(const LabelFormat& format, const FormatLines& lines);
+  void Decided(const FormatLines& lines, const char* repair, const std::string& selection = "");
+  const std::string* TextOf(DriverFile file, const TaggedLine* line) const;
+  SurvivingFiles Surviving(const LabelFormat& format, const FormatLines& lines) const;
+  void RestorePaperInfo(const LabelFormat& format, const TaggedLine& area,
+                        const TaggedLine& dimension, const MediaFile& media);
   std::string Renamed(const TaggedLine& line, const std::string& name) const;
   void Keep(const std::string& id, const std::string& name);
 

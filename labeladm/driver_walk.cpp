@@ -8,6 +8,7 @@
 #include "diagnosis_walk.h"
 #include "driver_lines.h"
 #include "driver_paths.h"
+#include "format_files.h"
 #include "recovered_geometry.h"
 #include "removal_rewrites.h"
 
@@ -24,104 +25,185 @@ void DiagnosisWalk::MalformedLines() {
   }
 }
 
+// Each label entry: a repeated identifier or name goes; otherwise its lines and media command
+// file are gathered, their problems reported, and the format kept, restored or removed.
 void DiagnosisWalk::Formats() {
   std::set<std::string> seenIds;
   std::set<std::string> seenNames;
-  const std::string& funcPath = PathOf(DriverFile::kFunc);
   for (const LabelFormat& f : inv_.formats) {
-    const std::string line = std::to_string(f.funcLine + 1);
-    if (!seenIds.insert(f.id).second) {
-      Report(ProblemKind::kDuplicateId, funcPath, f.funcLine + 1, f.id, f.name,
-             "label entry " + Quoted(f.name) + " repeats the identifier " + f.id +
-                 " of an earlier entry");
-      DropLine(DriverFile::kFunc, f.funcLine);
-      Fix("removed the later label entry " + Quoted(f.name) + " (" + f.id + ") at line " + line +
-          " of " + funcPath);
+    if (DuplicateEntry(f, seenIds, seenNames))
       continue;
-    }
-    if (!seenNames.insert(f.name).second) {
-      Report(
-          ProblemKind::kDuplicateName, funcPath, f.funcLine + 1, f.id, f.name,
-          "label entry " + f.id + " repeats the name " + Quoted(f.name) + " of an earlier entry");
-      RemoveEverywhere(f.id);
-      Fix("removed the later label format " + Quoted(f.name) + " (" + f.id +
-          "), which repeats an earlier name");
-      continue;
-    }
-    const auto& info = f.lines[Index(DriverFile::kPaperInfo)];
-    const TaggedLine* area =
-        FirstTagged(f.lines[Index(DriverFile::kImagingArea)], DriverFile::kImagingArea);
-    const TaggedLine* dimension =
-        FirstTagged(f.lines[Index(DriverFile::kPaperDimension)], DriverFile::kPaperDimension);
-    const TaggedLine* wrongName = nullptr;
-    const std::string what = "label format " + Quoted(f.name) + " (" + f.id + ")";
-    if (info.empty()) {
-      Report(ProblemKind::kMissingLine, PathOf(DriverFile::kPaperInfo), 0, f.id, f.name,
-             what + " has no line in the " + DriverFileLabel(DriverFile::kPaperInfo));
-    } else if (const TaggedLine& first = Tagged(DriverFile::kPaperInfo, info.front());
-               first.name != f.name) {
-      Report(ProblemKind::kWrongName, PathOf(DriverFile::kPaperInfo), first.line + 1, f.id, f.name,
-             "the line of " + f.id + " names " + Quoted(first.name) + ", its label entry " +
-                 Quoted(f.name));
-      wrongName = &first;
-    }
-    for (DriverFile file : {DriverFile::kImagingArea, DriverFile::kPaperDimension}) {
-      if (f.lines[Index(file)].empty()) {
-        Report(ProblemKind::kMissingLine, PathOf(file), 0, f.id, f.name,
-               what + " has no line in the " + DriverFileLabel(file));
-      }
-    }
-    const std::string mediaPath = MediaCommandFilePath(inv_.modelDir, f.name);
-    bool mediaGood = false;
-    if (f.media.state == MediaFileState::kMissing) {
-      Report(ProblemKind::kMissingMediaFile, mediaPath, 0, f.id, f.name,
-             what + " has no media command file");
-    } else if (f.media.state == MediaFileState::kBad) {
-      Report(ProblemKind::kBadMediaFile, mediaPath, 0, f.id, f.name,
-             "not a media command file (132 bytes beginning with the command header)");
-    } else if (dimension != nullptr && !MediaFileFitsDimension(*dimension, f.media)) {
-      Report(ProblemKind::kBadMediaFile, mediaPath, 0, f.id, f.name,
-             "the media command file is not of the size in the paper-dimension line of " + f.id);
-    } else {
-      mediaGood = true;
-    }
-    for (DriverFile file :
-         {DriverFile::kPaperInfo, DriverFile::kImagingArea, DriverFile::kPaperDimension}) {
-      const auto& lines = f.lines[Index(file)];
-      for (std::size_t k = 1; k < lines.size(); ++k) {
-        std::size_t index = Tagged(file, lines[k]).line;
-        Report(ProblemKind::kDuplicateLine, PathOf(file), index + 1, f.id, f.name,
-               "a second line of " + f.id + " (the first wins)");
-        DropLine(file, index);
-        Fix("removed the later line " + std::to_string(index + 1) + " of " + f.id + " from " +
-            PathOf(file));
-      }
-    }
+    const FormatLines lines = Gather(f);
+    DropDuplicateLines(f);
+    if (!Restore(f, lines))
+      RemoveIncomplete(f, lines);
+  }
+}
 
-    // The tables and the media command file give back the paper information line: a missing
-    // one from their numbers, a wrong name from the label entry they agree with.
-    const bool sized = area != nullptr && dimension != nullptr && mediaGood;
-    bool complete = sized && !info.empty() && wrongName == nullptr;
-    if (sized && info.empty()) {
-      if (std::optional<RecoveredLine> restored =
-              RecoverPaperInfoLine(f.id, f.name, *area, *dimension, f.media)) {
-        AppendLine(DriverFile::kPaperInfo, restored->text);
-        Fix("restored the paper information line of " + Quoted(f.name) + " (" + f.id + ")" +
-            NearestNote(restored->exact));
-        complete = true;
-      }
-    } else if (sized && wrongName != nullptr) {
-      Change(DriverFile::kPaperInfo).lines[wrongName->line] = Renamed(*wrongName, f.name);
-      Fix("restored the name " + Quoted(f.name) + " in the paper information line of " + f.id +
-          ", which named " + Quoted(wrongName->name));
-      complete = true;
+bool DiagnosisWalk::DuplicateEntry(const LabelFormat& f, std::set<std::string>& ids,
+                                   std::set<std::string>& names) {
+  const std::string& funcPath = PathOf(DriverFile::kFunc);
+  if (!ids.insert(f.id).second) {
+    Report(ProblemKind::kDuplicateId, funcPath, f.funcLine + 1, f.id, f.name,
+           "label entry " + Quoted(f.name) + " repeats the identifier " + f.id +
+               " of an earlier entry");
+    DropLine(DriverFile::kFunc, f.funcLine);
+    Fix("removed the later label entry " + Quoted(f.name) + " (" + f.id + ") at line " +
+        std::to_string(f.funcLine + 1) + " of " + funcPath);
+    return true;
+  }
+  if (!names.insert(f.name).second) {
+    Report(ProblemKind::kDuplicateName, funcPath, f.funcLine + 1, f.id, f.name,
+           "label entry " + f.id + " repeats the name " + Quoted(f.name) + " of an earlier entry");
+    RemoveEverywhere(f.id);
+    Fix("removed the later label format " + Quoted(f.name) + " (" + f.id +
+        "), which repeats an earlier name");
+    return true;
+  }
+  return false;
+}
+
+// The format's first line in each file and its media command file, each problem reported.
+FormatLines DiagnosisWalk::Gather(const LabelFormat& f) {
+  FormatLines lines;
+  const std::string what = "label format " + Quoted(f.name) + " (" + f.id + ")";
+  auto report = [&](ProblemKind kind, const std::string& place, std::size_t line,
+                    const std::string& message) {
+    lines.problems.push_back(out_.problems.size());
+    Report(kind, place, line, f.id, f.name, message);
+  };
+  lines.info = FirstTagged(f.lines[Index(DriverFile::kPaperInfo)], DriverFile::kPaperInfo);
+  if (lines.info == nullptr) {
+    report(ProblemKind::kMissingLine, PathOf(DriverFile::kPaperInfo), 0,
+           what + " has no line in the " + DriverFileLabel(DriverFile::kPaperInfo));
+  } else if (lines.info->name != f.name) {
+    lines.wrongName = true;
+    report(ProblemKind::kWrongName, PathOf(DriverFile::kPaperInfo), lines.info->line + 1,
+           "the line of " + f.id + " names " + Quoted(lines.info->name) + ", its label entry " +
+               Quoted(f.name));
+  }
+  lines.area = FirstTagged(f.lines[Index(DriverFile::kImagingArea)], DriverFile::kImagingArea);
+  lines.dimension =
+      FirstTagged(f.lines[Index(DriverFile::kPaperDimension)], DriverFile::kPaperDimension);
+  for (DriverFile file : {DriverFile::kImagingArea, DriverFile::kPaperDimension}) {
+    if (f.lines[Index(file)].empty())
+      report(ProblemKind::kMissingLine, PathOf(file), 0,
+             what + " has no line in the " + DriverFileLabel(file));
+  }
+  const std::string mediaPath = MediaCommandFilePath(inv_.modelDir, f.name);
+  if (f.media.state == MediaFileState::kMissing) {
+    report(ProblemKind::kMissingMediaFile, mediaPath, 0, what + " has no media command file");
+  } else if (f.media.state == MediaFileState::kBad) {
+    report(ProblemKind::kBadMediaFile, mediaPath, 0,
+           "not a media command file (132 bytes beginning with the command header)");
+  } else if (lines.dimension != nullptr && !MediaFileFitsDimension(*lines.dimension, f.media)) {
+    report(ProblemKind::kBadMediaFile, mediaPath, 0,
+           "the media command file is not of the size in the paper-dimension line of " + f.id);
+  } else {
+    lines.mediaGood = true;
+  }
+  return lines;
+}
+
+// A second line of the identifier in a file goes; the first wins.
+void DiagnosisWalk::DropDuplicateLines(const LabelFormat& f) {
+  for (DriverFile file :
+       {DriverFile::kPaperInfo, DriverFile::kImagingArea, DriverFile::kPaperDimension}) {
+    const auto& lines = f.lines[Index(file)];
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+      std::size_t index = Tagged(file, lines[k]).line;
+      Report(ProblemKind::kDuplicateLine, PathOf(file), index + 1, f.id, f.name,
+             "a second line of " + f.id + " (the first wins)");
+      DropLine(file, index);
+      Fix("removed the later line " + std::to_string(index + 1) + " of " + f.id + " from " +
+          PathOf(file));
     }
-    if (complete) {
-      Keep(f.id, f.name);
-      PutPageSizeBack(f.id, f.name, *area, *dimension, f.media);
-      continue;
-    }
-    RemoveIncomplete(what, f.id, f.name, {area, dimension, mediaGood ? &f.media : nullptr});
+  }
+}
+
+// Keeps the format, restoring what its other lines and its media command file still pin: false
+// when its size is not known, and it goes.
+bool DiagnosisWalk::Restore(const LabelFormat& f, const FormatLines& lines) {
+  if (lines.area != nullptr && lines.dimension != nullptr)
+    return RestoreFromTables(f, lines);
+  if ((lines.area != nullptr) != (lines.dimension != nullptr) && lines.mediaGood)
+    return RestoreTableLine(f, lines);
+  return false;
+}
+
+// Both size tables hold the format: its size is known. A media command file that is missing,
+// cut short or of another size is rebuilt from them and from its fields that survive and agree;
+// a missing paper information line, or its wrong name, comes back from the rest.
+bool DiagnosisWalk::RestoreFromTables(const LabelFormat& f, const FormatLines& lines) {
+  MediaFile media = f.media;
+  if (!lines.mediaGood) {
+    const std::optional<FoundGeometry> found = FindGeometry(Surviving(f, lines), true);
+    if (!found)
+      return false;
+    media = {MediaFileState::kGood, ExpectedFiles(found->format, f.id).mediaCommand};
+    out_.changes.mediaWrites.emplace_back(f.name, media.bytes);
+    std::string fix = "rebuilt the media command file of " + Quoted(f.name) + " (" + f.id +
+                      ") from its lines" + NearestNote(found->exact);
+    if (!found->unknown.empty())
+      fix += "; not known: " + UnknownText(*found);
+    Fix(fix + (found->recordSizeAgrees || f.media.state == MediaFileState::kMissing
+                   ? ""
+                   : "; the file was of another size"));
+  }
+  if (lines.info == nullptr)
+    RestorePaperInfo(f, *lines.area, *lines.dimension, media);
+  else if (lines.wrongName) {
+    Change(DriverFile::kPaperInfo).lines[lines.info->line] = Renamed(*lines.info, f.name);
+    Fix("restored the name " + Quoted(f.name) + " in the paper information line of " + f.id +
+        ", which named " + Quoted(lines.info->name));
+  }
+  Decided(lines, "restore");
+  for (std::size_t p : lines.problems) {
+    const ProblemKind kind = out_.problems[p].kind;
+    if (kind == ProblemKind::kMissingMediaFile || kind == ProblemKind::kBadMediaFile)
+      out_.problems[p].repair = "rebuild";
+  }
+  Keep(f.id, f.name);
+  PutPageSizeBack(f.id, f.name, *lines.area, *lines.dimension, media);
+  return true;
+}
+
+// One size table lost its line: the other, the paper information line, the identifier and the
+// media command file give it back where they pin the size and every margin.
+bool DiagnosisWalk::RestoreTableLine(const LabelFormat& f, const FormatLines& lines) {
+  const std::optional<FoundGeometry> found = FindGeometry(Surviving(f, lines), true);
+  if (!found || !found->whole || !found->recordSizeAgrees || MarginUnknown(*found))
+    return false;
+  const FormatFiles files = ExpectedFiles(found->format, f.id);
+  const bool areaLost = lines.area == nullptr;
+  const DriverFile file = areaLost ? DriverFile::kImagingArea : DriverFile::kPaperDimension;
+  const std::string& text = areaLost ? files.imagingAreaLine : files.paperDimensionLine;
+  AppendLine(file, text);
+  Fix("restored the " + std::string(areaLost ? "imaging-area" : "paper-dimension") +
+      " line of " + Quoted(f.name) + " (" + f.id + ")" + NearestNote(found->exact));
+  const TaggedLine restored = *ParseDriverLine(LineForm::kTable, 0, text);
+  const TaggedLine& area = areaLost ? restored : *lines.area;
+  const TaggedLine& dimension = areaLost ? *lines.dimension : restored;
+  if (lines.info == nullptr)
+    RestorePaperInfo(f, area, dimension, f.media);
+  else if (lines.wrongName) {
+    Change(DriverFile::kPaperInfo).lines[lines.info->line] = Renamed(*lines.info, f.name);
+    Fix("restored the name " + Quoted(f.name) + " in the paper information line of " + f.id +
+        ", which named " + Quoted(lines.info->name));
+  }
+  Decided(lines, "restore");
+  Keep(f.id, f.name);
+  PutPageSizeBack(f.id, f.name, area, dimension, f.media);
+  return true;
+}
+
+void DiagnosisWalk::RestorePaperInfo(const LabelFormat& f, const TaggedLine& area,
+                                     const TaggedLine& dimension, const MediaFile& media) {
+  if (std::optional<RecoveredLine> restored =
+          RecoverPaperInfoLine(f.id, f.name, area, dimension, media)) {
+    AppendLine(DriverFile::kPaperInfo, restored->text);
+    Fix("restored the paper information line of " + Quoted(f.name) + " (" + f.id + ")" +
+        NearestNote(restored->exact));
   }
 }
 
@@ -182,15 +264,15 @@ void DiagnosisWalk::Orphans() {
     // A paper information line names the format they were, when no other has that name.
     if (const TaggedLine* named = FirstTagged(info, DriverFile::kPaperInfo);
         named != nullptr && !funcNames_.count(named->name) && !keptNames_.count(named->name)) {
-      const TaggedLine* areaLine = FirstTagged(area, DriverFile::kImagingArea);
-      const TaggedLine* dimensionLine = FirstTagged(dimension, DriverFile::kPaperDimension);
       const MediaFile& media = MediaFileOf(inv_, named->name);
-      const bool mediaFits =
-          media.state == MediaFileState::kGood &&
-          (dimensionLine == nullptr || MediaFileFitsDimension(*dimensionLine, media));
       fix += "; add " + Quoted(named->name) + " again with\n  " +
              ReaddCommand(inv_.modelDir, queue_ != nullptr ? queue_->queue : "", id, named->name,
-                          {areaLine, dimensionLine, mediaFits ? &media : nullptr});
+                          {TextOf(DriverFile::kPaperInfo, named),
+                           TextOf(DriverFile::kImagingArea,
+                                  FirstTagged(area, DriverFile::kImagingArea)),
+                           TextOf(DriverFile::kPaperDimension,
+                                  FirstTagged(dimension, DriverFile::kPaperDimension)),
+                           &media});
     }
     Fix(fix);
   }

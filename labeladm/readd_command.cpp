@@ -1,32 +1,68 @@
 #include "readd_command.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <optional>
 #include <vector>
 
+#include "geometry_search.h"
 #include "label_request.h"
-#include "label_units.h"
 #include "media_record.h"
-#include "record_margins.h"
 #include "recovered_geometry.h"
 
 namespace {
-
-constexpr int kResolution = static_cast<int>(kPrinterResolution);
-double Hundredths(double mm) {
-  return std::round(mm * 100) / 100;
-}
-
-unsigned HexField(const std::string& id, std::size_t at, std::size_t digits) {
-  return static_cast<unsigned>(std::strtoul(id.substr(at, digits).c_str(), nullptr, 16));
-}
 
 std::string Joined(const std::vector<std::string>& words, const char* separator) {
   std::string text;
   for (const std::string& word : words)
     text += (text.empty() ? "" : separator) + word;
   return text;
+}
+
+SurvivingFiles Surviving(const std::string& id, const std::string& name,
+                         const RemainingLines& remaining) {
+  SurvivingFiles files;
+  files.id = id;
+  files.name = name;
+  auto line = [](const std::string* text) {
+    return text != nullptr ? std::optional<std::string>(*text) : std::nullopt;
+  };
+  files.paperInfoLine = line(remaining.paperInfo);
+  files.imagingAreaLine = line(remaining.area);
+  files.paperDimensionLine = line(remaining.dimension);
+  if (remaining.media != nullptr)
+    files.mediaCommand = remaining.media->bytes;
+  return files;
+}
+
+// The label tool's options for a format, each left out where it is the tool's own default.
+std::vector<std::string> OptionsOf(const FoundGeometry& found) {
+  const DeclaredFormat& format = found.format;
+  const LabelRequest& request = format.request;
+  const LabelGeometry& geometry = format.geometry;
+  // Three decimals: the most the values found have, each written as the option reader reads it.
+  auto mm = [](double value) { return MillimetreText(value, 3); };
+  std::vector<std::string> words = {"-w", mm(geometry.width), "-h", mm(geometry.length)};
+  const std::pair<const char*, double> margins[] = {{"-t", geometry.topMargin},
+                                                    {"-b", geometry.bottomMargin},
+                                                    {"-l", geometry.leftMargin},
+                                                    {"-r", geometry.rightMargin}};
+  for (const auto& [flag, value] : margins) {
+    if (mm(value) != "0")
+      words.insert(words.end(), {flag, mm(value)});
+  }
+  if (request.mediaType == kDieCutLabel && mm(geometry.gap) != "0")
+    words.insert(words.end(), {"-g", mm(geometry.gap)});
+  if (request.mediaType != kContinuousTape)
+    words.insert(words.end(), {"-S", std::to_string(request.mediaType)});
+  if (request.mediaType == kMediaWithMarks)
+    words.insert(words.end(), {"-m", mm(geometry.mark), "-o", mm(geometry.markOffset)});
+  if (format.energyGiven)
+    words.insert(words.end(), {"-e", std::to_string(request.energyRank)});
+  if (request.st != 0)
+    words.insert(words.end(), {"-st", std::to_string(request.st)});
+  if (request.sd != 0)
+    words.insert(words.end(), {"-sd", std::to_string(request.sd)});
+  return words;
 }
 
 }  // namespace
@@ -45,18 +81,6 @@ std::string ShellWord(const std::string& word) {
 std::string ReaddCommand(const std::string& modelDir, const std::string& queue,
                          const std::string& id, const std::string& name,
                          const RemainingLines& remaining) {
-  const TaggedLine* area =
-      remaining.area != nullptr && remaining.area->numbers.size() == 4 ? remaining.area : nullptr;
-  const TaggedLine* dimension = remaining.dimension != nullptr &&
-                                        remaining.dimension->numbers.size() == 2
-                                    ? remaining.dimension
-                                    : nullptr;
-  std::optional<MediaFields> media;
-  MediaRecord record;
-  if (remaining.media != nullptr && remaining.media->state == MediaFileState::kGood &&
-      MediaRecordOfFile(remaining.media->bytes, &record))
-    media = DecodeMediaRecord(record);
-
   std::vector<std::string> words;
   if (const char* root = std::getenv("SORVANE_ROOT"); root != nullptr && *root != '\0')
     words.push_back("SORVANE_ROOT=" + ShellWord(root));
@@ -64,81 +88,17 @@ std::string ReaddCommand(const std::string& modelDir, const std::string& queue,
   words.insert(words.end(),
                {"-P", queue.empty() ? "QUEUE" : ShellWord(queue), "-n", ShellWord(name)});
   std::vector<std::string> notes;
-  std::vector<std::string> unknown;
-  auto option = [&](const char* flag, double mm, bool evenZero) {
-    if (evenZero || MillimetreText(mm) != "0")
-      words.insert(words.end(), {flag, MillimetreText(mm)});
-  };
-
-  double width = 0;
-  double length = 0;
-  if (dimension != nullptr) {
-    // What the label tool was given, to the hundredth; the record's tenths are counted from it.
-    width = Hundredths(MmOfPoints(dimension->numbers[0]));
-    length = Hundredths(MmOfPoints(dimension->numbers[1]));
+  if (std::optional<FoundGeometry> found =
+          FindGeometry(Surviving(id, name, remaining), /*proveExact=*/true)) {
+    const std::vector<std::string> options = OptionsOf(*found);
+    words.insert(words.end(), options.begin(), options.end());
+    if (!found->exact)
+      notes.push_back("nearest");
+    if (!found->unknown.empty())
+      notes.push_back("not known: " + UnknownText(*found));
   } else {
-    width = media ? media->widthMm : HexField(id, 5, 2);
-    length = media ? media->lengthMm : HexField(id, 7, 3);
-    notes.push_back("width and length to the millimetre");
+    notes.push_back("not known: the geometry");
   }
-  option("-w", width, true);
-  option("-h", length, true);
-
-  std::optional<RecordMargins> margins;
-  if (area != nullptr && dimension != nullptr) {
-    static const MediaFile kNoMedia;
-    if (std::optional<TableGeometry> g =
-            ReadTableGeometry(id, *area, *dimension, remaining.media ? *remaining.media : kNoMedia))
-      margins = RecordMargins{g->left, g->top, g->right, g->bottom};
-  }
-  if (!margins && media) {
-    margins =
-        MarginsOfRecord(*media, width, length,
-                        area ? std::optional<double>(MmOfPoints(area->numbers[0])) : std::nullopt);
-    if (area != nullptr) {
-      margins->top = MmOfPoints(area->numbers[1]);
-      notes.push_back("right and bottom margins to the dot");
-    } else {
-      notes.push_back("margins to the dot");
-    }
-  }
-  if (!margins && area != nullptr) {
-    margins = RecordMargins{MmOfPoints(area->numbers[0]), MmOfPoints(area->numbers[1]), 0, 0};
-    unknown.push_back("right and bottom margins");
-  }
-  if (margins) {
-    option("-t", margins->top, false);
-    option("-b", margins->bottom, false);
-    option("-l", margins->left, false);
-    option("-r", margins->right, false);
-  } else {
-    unknown.push_back("margins");
-  }
-
-  if (media) {
-    // The record's media kind is the label tool's -S value.
-    if (media->mediaKind == kDieCutLabel)
-      option("-g",
-             MmOfDots(media->feedLength - media->printLength - media->topDots - media->bottomDots),
-             false);
-    if (media->mediaKind == kDieCutLabel || media->mediaKind == kMediaWithMarks)
-      words.insert(words.end(), {"-S", std::to_string(media->mediaKind)});
-    if (media->mediaKind == kMediaWithMarks) {
-      option("-m", MmOfDots(media->markLengthDots), true);
-      option("-o", MmOfDots(media->markOffsetDots), true);
-    }
-    if (media->energyRank != DefaultEnergyRank(kResolution))
-      words.insert(words.end(), {"-e", std::to_string(media->energyRank)});
-    if (media->st != 0)
-      words.insert(words.end(), {"-st", std::to_string(media->st)});
-    if (media->sd != 0)
-      words.insert(words.end(), {"-sd", std::to_string(media->sd)});
-  } else {
-    unknown.push_back("gap, media type, marks, energy");
-  }
-
-  if (!unknown.empty())
-    notes.push_back("not known: " + Joined(unknown, ", "));
   std::string command = Joined(words, " ");
   if (!notes.empty())
     command += "  # " + Joined(notes, "; ");

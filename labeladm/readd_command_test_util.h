@@ -44,20 +44,25 @@ inline std::vector<std::string> ShellWords(const std::string& command) {
   return words;
 }
 
-// What is left of a format when one of its lines or its media command file is gone.
+// What is left of a format when one of its lines or its media command file is gone ("info",
+// "area", "dimension", "media"), both size tables' lines are ("tables"), or its media command
+// file is cut short ("short").
 struct Remains {
-  const char* gone;
-  TaggedLine area, dimension;
+  std::string gone;
+  FormatFiles files;
   MediaFile media;
 
   RemainingLines Lines() const {
-    return {std::string(gone) == "area" ? nullptr : &area,
-            std::string(gone) == "dimension" ? nullptr : &dimension,
-            std::string(gone) == "media" ? nullptr : &media};
+    return {gone == "info" ? nullptr : &files.paperInfoLine,
+            gone == "area" || gone == "tables" ? nullptr : &files.imagingAreaLine,
+            gone == "dimension" || gone == "tables" ? nullptr : &files.paperDimensionLine,
+            gone == "media" ? nullptr : &media};
   }
 };
 
-inline Remains Without(const char* gone, const FormatFiles& files) {
-  return {gone, TableLine(files.imagingAreaLine), TableLine(files.paperDimensionLine),
-          MediaFile{MediaFileState::kGood, files.mediaCommand}};
+inline Remains Without(const std::string& gone, const FormatFiles& files) {
+  Remains remains{gone, files, MediaFile{MediaFileState::kGood, files.mediaCommand}};
+  if (gone == "short")
+    remains.media = {MediaFileState::kBad, files.mediaCommand.substr(0, 60)};
+  return remains;
 }
