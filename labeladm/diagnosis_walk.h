@@ -66,8 +66,8 @@ class DiagnosisWalk {
   FormatLines Gather(const LabelFormat& format);
   void DropDuplicateLines(const LabelFormat& format);
   bool Restore(const LabelFormat& format, const FormatLines& lines);
-  bool RestoreFromTables(const LabelFormat& format, const FormatLines& lines);
-  bool RestoreTableLine(const LabelFormat& format, const FormatLines& lines);
+  TaggedLine RestoreTableLine(const LabelFormat& format, const FoundGeometry& found, bool areaLost);
+  MediaFile RebuildMediaFile(const LabelFormat& format, const FoundGeometry& found);
   void Orphans();
   void Selections();
   void TemporaryFiles();

@@ -122,37 +122,35 @@ void DiagnosisWalk::DropDuplicateLines(const LabelFormat& f) {
 }
 
 // Keeps the format, restoring what its other lines and its media command file still pin: false
-// when its size is not known, and it goes.
+// when its size is not known, and it goes. Where one size table lost its line, the other, the
+// paper information line, the identifier and the media record give it back, when they pin the
+// size (the record's size fields agreeing where the paper-dimension line is lost) and every
+// margin; a media command file that is missing, cut short or of another size is rebuilt from the
+// lines and those of its fields that survive and agree; a lost paper information line, or its
+// wrong name, comes back from the rest.
 bool DiagnosisWalk::Restore(const LabelFormat& f, const FormatLines& lines) {
-  if (lines.area != nullptr && lines.dimension != nullptr)
-    return RestoreFromTables(f, lines);
-  if ((lines.area != nullptr) != (lines.dimension != nullptr) && lines.mediaGood)
-    return RestoreTableLine(f, lines);
-  return false;
-}
-
-// Both size tables hold the format: its size is known. A media command file that is missing,
-// cut short or of another size is rebuilt from them and from its fields that survive and agree;
-// a missing paper information line, or its wrong name, comes back from the rest.
-bool DiagnosisWalk::RestoreFromTables(const LabelFormat& f, const FormatLines& lines) {
-  MediaFile media = f.media;
-  if (!lines.mediaGood) {
-    const std::optional<FoundGeometry> found = FindGeometry(Surviving(f, lines), true);
-    if (!found)
+  if (lines.area == nullptr && lines.dimension == nullptr)
+    return false;
+  const bool tableLost = lines.area == nullptr || lines.dimension == nullptr;
+  std::optional<FoundGeometry> found;
+  if (tableLost || !lines.mediaGood) {
+    found = FindGeometry(Surviving(f, lines), true);
+    const bool pinned = found && found->whole && !MarginUnknown(*found) &&
+                        (lines.dimension != nullptr || found->recordSizeAgrees);
+    if (!found || (tableLost && !pinned))
       return false;
-    media = {MediaFileState::kGood, ExpectedFiles(found->format, f.id).mediaCommand};
-    out_.changes.mediaWrites.emplace_back(f.name, media.bytes);
-    std::string fix = "rebuilt the media command file of " + Quoted(f.name) + " (" + f.id +
-                      ") from its lines" + NearestNote(found->exact);
-    if (!found->unknown.empty())
-      fix += "; not known: " + UnknownText(*found);
-    Fix(fix + (found->recordSizeAgrees || f.media.state == MediaFileState::kMissing
-                   ? ""
-                   : "; the file was of another size"));
   }
-  if (lines.info == nullptr)
-    RestorePaperInfo(f, *lines.area, *lines.dimension, media);
-  else if (lines.wrongName) {
+  const TaggedLine* area = lines.area;
+  const TaggedLine* dimension = lines.dimension;
+  TaggedLine restored;
+  if (tableLost) {
+    restored = RestoreTableLine(f, *found, area == nullptr);
+    (area == nullptr ? area : dimension) = &restored;
+  }
+  const MediaFile media = lines.mediaGood ? f.media : RebuildMediaFile(f, *found);
+  if (lines.info == nullptr) {
+    RestorePaperInfo(f, *area, *dimension, media);
+  } else if (lines.wrongName) {
     Change(DriverFile::kPaperInfo).lines[lines.info->line] = Renamed(*lines.info, f.name);
     Fix("restored the name " + Quoted(f.name) + " in the paper information line of " + f.id +
         ", which named " + Quoted(lines.info->name));
@@ -164,37 +162,34 @@ bool DiagnosisWalk::RestoreFromTables(const LabelFormat& f, const FormatLines& l
       out_.problems[p].repair = "rebuild";
   }
   Keep(f.id, f.name);
-  PutPageSizeBack(f.id, f.name, *lines.area, *lines.dimension, media);
+  PutPageSizeBack(f.id, f.name, *area, *dimension, media);
   return true;
 }
 
-// One size table lost its line: the other, the paper information line, the identifier and the
-// media command file give it back where they pin the size and every margin.
-bool DiagnosisWalk::RestoreTableLine(const LabelFormat& f, const FormatLines& lines) {
-  const std::optional<FoundGeometry> found = FindGeometry(Surviving(f, lines), true);
-  if (!found || !found->whole || !found->recordSizeAgrees || MarginUnknown(*found))
-    return false;
-  const FormatFiles files = ExpectedFiles(found->format, f.id);
-  const bool areaLost = lines.area == nullptr;
-  const DriverFile file = areaLost ? DriverFile::kImagingArea : DriverFile::kPaperDimension;
+// The lost imaging-area or paper-dimension line, as the found geometry writes it.
+TaggedLine DiagnosisWalk::RestoreTableLine(const LabelFormat& f, const FoundGeometry& found,
+                                           bool areaLost) {
+  const FormatFiles files = ExpectedFiles(found.format, f.id);
   const std::string& text = areaLost ? files.imagingAreaLine : files.paperDimensionLine;
-  AppendLine(file, text);
-  Fix("restored the " + std::string(areaLost ? "imaging-area" : "paper-dimension") +
-      " line of " + Quoted(f.name) + " (" + f.id + ")" + NearestNote(found->exact));
-  const TaggedLine restored = *ParseDriverLine(LineForm::kTable, 0, text);
-  const TaggedLine& area = areaLost ? restored : *lines.area;
-  const TaggedLine& dimension = areaLost ? *lines.dimension : restored;
-  if (lines.info == nullptr)
-    RestorePaperInfo(f, area, dimension, f.media);
-  else if (lines.wrongName) {
-    Change(DriverFile::kPaperInfo).lines[lines.info->line] = Renamed(*lines.info, f.name);
-    Fix("restored the name " + Quoted(f.name) + " in the paper information line of " + f.id +
-        ", which named " + Quoted(lines.info->name));
-  }
-  Decided(lines, "restore");
-  Keep(f.id, f.name);
-  PutPageSizeBack(f.id, f.name, area, dimension, f.media);
-  return true;
+  AppendLine(areaLost ? DriverFile::kImagingArea : DriverFile::kPaperDimension, text);
+  std::string fix = "restored the " + std::string(areaLost ? "imaging-area" : "paper-dimension") +
+                    " line of " + Quoted(f.name) + " (" + f.id + ")" + NearestNote(found.exact);
+  Fix(found.unknown.empty() ? fix : fix + "; not known: " + UnknownText(found));
+  return *ParseDriverLine(LineForm::kTable, 0, text);
+}
+
+// The media command file the found geometry gives, written in place of the one there.
+MediaFile DiagnosisWalk::RebuildMediaFile(const LabelFormat& f, const FoundGeometry& found) {
+  const MediaFile media{MediaFileState::kGood, ExpectedFiles(found.format, f.id).mediaCommand};
+  out_.changes.mediaWrites.emplace_back(f.name, media.bytes);
+  std::string fix = "rebuilt the media command file of " + Quoted(f.name) + " (" + f.id +
+                    ") from its lines" + NearestNote(found.exact);
+  if (!found.unknown.empty())
+    fix += "; not known: " + UnknownText(found);
+  if (!found.recordSizeAgrees && f.media.state != MediaFileState::kMissing)
+    fix += "; the file was of another size";
+  Fix(fix);
+  return media;
 }
 
 void DiagnosisWalk::RestorePaperInfo(const LabelFormat& f, const TaggedLine& area,
@@ -266,13 +261,13 @@ void DiagnosisWalk::Orphans() {
         named != nullptr && !funcNames_.count(named->name) && !keptNames_.count(named->name)) {
       const MediaFile& media = MediaFileOf(inv_, named->name);
       fix += "; add " + Quoted(named->name) + " again with\n  " +
-             ReaddCommand(inv_.modelDir, queue_ != nullptr ? queue_->queue : "", id, named->name,
-                          {TextOf(DriverFile::kPaperInfo, named),
-                           TextOf(DriverFile::kImagingArea,
-                                  FirstTagged(area, DriverFile::kImagingArea)),
-                           TextOf(DriverFile::kPaperDimension,
-                                  FirstTagged(dimension, DriverFile::kPaperDimension)),
-                           &media});
+             ReaddCommand(
+                 inv_.modelDir, queue_ != nullptr ? queue_->queue : "", id, named->name,
+                 {TextOf(DriverFile::kPaperInfo, named),
+                  TextOf(DriverFile::kImagingArea, FirstTagged(area, DriverFile::kImagingArea)),
+                  TextOf(DriverFile::kPaperDimension,
+                         FirstTagged(dimension, DriverFile::kPaperDimension)),
+                  &media});
     }
     Fix(fix);
   }

@@ -108,10 +108,9 @@ constexpr Field kWidthMmField{o::kWidthMm, 1}, kLengthMmField{o::kLengthMm, 2},
     kMediaKindField{o::kMediaKind, 1}, kBottomField{o::kBottomMarginDots, 2}, kStField{o::kSt, 1},
     kSdField{o::kSd, 1};
 // The fields that a label's size enters.
-constexpr Field kSizeFields[] = {kWidthMmField,     kLengthMmField,     kPrintOffsetField,
-                                 kPrintWidthField,  kPrintLengthField,  kSizeTextMmField,
-                                 kSizeTextInchField, kFeedLengthField,  kTopField,
-                                 kBottomField};
+constexpr Field kSizeFields[] = {
+    kWidthMmField,    kLengthMmField,     kPrintOffsetField, kPrintWidthField, kPrintLengthField,
+    kSizeTextMmField, kSizeTextInchField, kFeedLengthField,  kTopField,        kBottomField};
 
 // Where a piece of the files is: a number of one of the three tables' lines (counted among its
 // numbers), a record field, or the identifier's width or length field.
@@ -182,7 +181,12 @@ struct Estimate {
   double value = 0;
   double reach = 0;
   double least = 0;
+  // What the estimate guesses, to be named among what is not known.
+  const char* guess = nullptr;
 };
+
+constexpr const char* kSideMarginsEqual = "left and right margins";
+constexpr const char* kEndMarginsEqual = "top and bottom margins";
 
 // One value to find: where to look for it, and the pieces of the files that it settles together
 // with the values found before it.
@@ -254,13 +258,14 @@ class Finder {
     } else {
       d.request.mediaType = kDieCutLabel;
       unknown.push_back("media type");
-      excluded_ = {kPrintLengthField, kSizeTextMmField, kSizeTextInchField, kFeedLengthField,
-                   kMediaKindField,   kStField,         kSdField};
+      excluded_ = {kPrintLengthField, kSizeTextMmField, kSizeTextInchField,
+                   kFeedLengthField,  kMediaKindField,  kStField,
+                   kSdField};
     }
     if (d.request.mediaType == kDieCutLabel) {
       if (sizeAgrees_ && record_.Has(kFeedLengthField.at, 2) &&
-          record_.Has(kPrintLengthField.at, 2) &&
-          record_.Has(kTopField.at, 2) && record_.Has(kBottomField.at, 2)) {
+          record_.Has(kPrintLengthField.at, 2) && record_.Has(kTopField.at, 2) &&
+          record_.Has(kBottomField.at, 2)) {
         // The pitch less the printed length with its margins; the dot fields are 16 bits, and
         // so is their difference.
         const int gapDots = (record_.U16(o::kFeedLength) - record_.U16(o::kPrintLength) -
@@ -274,8 +279,8 @@ class Finder {
     }
     if (d.request.mediaType == kMediaWithMarks) {
       if (record_.Has(o::kMarkOffsetDots, 2) && record_.Has(o::kMarkLengthDots, 2)) {
-        d.geometry.mark =
-            ValueOfDots(record_.U16(o::kMarkLengthDots), &LabelGeometry::mark, &MediaDots::markLength);
+        d.geometry.mark = ValueOfDots(record_.U16(o::kMarkLengthDots), &LabelGeometry::mark,
+                                      &MediaDots::markLength);
         d.geometry.markOffset = ValueOfDots(record_.U16(o::kMarkOffsetDots),
                                             &LabelGeometry::markOffset, &MediaDots::markOffset);
       } else {
@@ -326,6 +331,19 @@ class Finder {
     return MmOfPoints(points);
   }
 
+  // The margins across (k = 0) or along (k = 1) the label together, from the paper information
+  // line's printable dots of the whole millimetres.
+  std::optional<double> InfoMarginSum(std::size_t k, double size) const {
+    if (actual_.info == nullptr)
+      return std::nullopt;
+    const std::string number(Number(*actual_.info, k, 2));
+    char* end = nullptr;
+    const long dots = std::strtol(number.c_str(), &end, 10);
+    if (number.empty() || *end != '\0')
+      return std::nullopt;
+    return std::trunc(size) - MmOfDots(static_cast<double>(dots) + 0.5);
+  }
+
   // Inside the whole millimetres that the identifier keeps (the record keeps the same and more),
   // no less than the printable area's edge where the imaging-area line says it.
   Estimate WithinWholeMm(std::optional<double> edge, unsigned bits, unsigned mask) const {
@@ -339,14 +357,16 @@ class Finder {
   std::vector<Step> Steps(std::vector<std::string>* unknown) {
     const Files& a = actual_;
     std::vector<Step> steps = {
-        {&LabelGeometry::width, "width",
+        {&LabelGeometry::width,
+         "width",
          [this, &a](const LabelGeometry&) -> std::optional<Estimate> {
            if (std::optional<double> mm = TableMm(a.dimension, 0, 2))
              return Estimate{*mm, kTableReach, 1};
            return WithinWholeMm(TableMm(a.area, 2, 4), HexField(files_.id, 5, 2), 0xFF);
          },
          {{Place::kDimension, 0}, RecordPiece(kWidthMmField), {Place::kId, 5, 2}}},
-        {&LabelGeometry::leftMargin, "left margin",
+        {&LabelGeometry::leftMargin,
+         "left margin",
          [this, &a](const LabelGeometry& g) -> std::optional<Estimate> {
            if (std::optional<double> mm = TableMm(a.area, 0, 4))
              return Estimate{*mm, kTableReach, 0};
@@ -356,10 +376,13 @@ class Finder {
              return Estimate{(std::trunc(g.width * 10) / 10 - MmOfDots(label)) / 2, kOffsetReach,
                              0};
            }
+           if (std::optional<double> sum = InfoMarginSum(0, g.width))
+             return Estimate{*sum / 2, kDotReach, 0, kSideMarginsEqual};
            return std::nullopt;
          },
          {{Place::kArea, 0}, RecordPiece(kPrintOffsetField)}},
-        {&LabelGeometry::rightMargin, "right margin",
+        {&LabelGeometry::rightMargin,
+         "right margin",
          [this, &a](const LabelGeometry& g) -> std::optional<Estimate> {
            if (std::optional<double> mm = TableMm(a.area, 2, 4))
              return Estimate{g.width - *mm, kTableReach, 0};
@@ -368,10 +391,13 @@ class Finder {
              return Estimate{MmOfDots(static_cast<double>(dots.width - dots.left - *printed)),
                              kDotReach, 0};
            }
+           if (std::optional<double> sum = InfoMarginSum(0, g.width))
+             return Estimate{*sum - g.leftMargin, kDotReach, 0};
            return std::nullopt;
          },
          {{Place::kArea, 2}, RecordPiece(kPrintWidthField), {Place::kInfo, 0}}},
-        {&LabelGeometry::length, "length",
+        {&LabelGeometry::length,
+         "length",
          [this, &a](const LabelGeometry&) -> std::optional<Estimate> {
            if (std::optional<double> mm = TableMm(a.dimension, 1, 2))
              return Estimate{*mm, kTableReach, 0};
@@ -383,24 +409,32 @@ class Finder {
           RecordPiece(kSizeTextInchField),
           RecordPiece(kFeedLengthField),
           {Place::kId, 7, 3}}},
-        {&LabelGeometry::topMargin, "top margin",
-         [this, &a](const LabelGeometry&) -> std::optional<Estimate> {
+        {&LabelGeometry::topMargin,
+         "top margin",
+         [this, &a](const LabelGeometry& g) -> std::optional<Estimate> {
            if (std::optional<double> mm = TableMm(a.area, 1, 4))
              return Estimate{*mm, kTableReach, 0};
            if (std::optional<int> top = Dots(kTopField))
              return Estimate{MmOfDots(*top), kDotReach, 0};
+           if (std::optional<double> sum = InfoMarginSum(1, g.length))
+             return Estimate{*sum / 2, kDotReach, 0, kEndMarginsEqual};
            return std::nullopt;
          },
          {{Place::kArea, 1}, RecordPiece(kTopField)}},
-        {&LabelGeometry::bottomMargin, "bottom margin",
+        {&LabelGeometry::bottomMargin,
+         "bottom margin",
          [this, &a](const LabelGeometry& g) -> std::optional<Estimate> {
            if (std::optional<double> mm = TableMm(a.area, 3, 4))
              return Estimate{g.length - *mm, kTableReach, 0};
            if (std::optional<int> bottom = Dots(kBottomField))
              return Estimate{MmOfDots(*bottom), kDotReach, 0};
+           if (std::optional<double> sum = InfoMarginSum(1, g.length))
+             return Estimate{*sum - g.topMargin, kDotReach, 0};
            return std::nullopt;
          },
-         {{Place::kArea, 3}, RecordPiece(kBottomField), RecordPiece(kPrintLengthField),
+         {{Place::kArea, 3},
+          RecordPiece(kBottomField),
+          RecordPiece(kPrintLengthField),
           {Place::kInfo, 1}}},
     };
     // A value nothing gives stays 0; it is named once.
@@ -409,17 +443,18 @@ class Finder {
       const char* name = step.name;
       step.estimate = [estimate, name, unknown](const LabelGeometry& g) {
         std::optional<Estimate> e = estimate(g);
-        if (!e && unknown != nullptr &&
-            std::find(unknown->begin(), unknown->end(), name) == unknown->end())
-          unknown->push_back(name);
-        return e ? e : Estimate{0, 0, 0};
+        const char* note = !e ? name : e->guess;
+        if (note != nullptr && unknown != nullptr &&
+            std::find(unknown->begin(), unknown->end(), note) == unknown->end())
+          unknown->push_back(note);
+        return e ? e : Estimate{};
       };
-      step.pieces.erase(std::remove_if(step.pieces.begin(), step.pieces.end(),
-                                       [&](const Piece& p) {
-                                         return p.place == Place::kRecord &&
-                                                !Counts({p.at, p.bytes});
-                                       }),
-                        step.pieces.end());
+      step.pieces.erase(
+          std::remove_if(step.pieces.begin(), step.pieces.end(),
+                         [&](const Piece& p) {
+                           return p.place == Place::kRecord && !Counts({p.at, p.bytes});
+                         }),
+          step.pieces.end());
     }
     return steps;
   }
@@ -537,16 +572,18 @@ std::optional<FoundGeometry> FindGeometry(const SurvivingFiles& files, bool prov
 
 bool MarginUnknown(const FoundGeometry& found) {
   return std::any_of(found.unknown.begin(), found.unknown.end(), [](const std::string& what) {
-    return what.find("margin") != std::string::npos;
+    return what == "left margin" || what == "right margin" || what == "top margin" ||
+           what == "bottom margin";
   });
 }
 
 std::string UnknownText(const FoundGeometry& found) {
   std::string text;
   for (const std::string& what : found.unknown) {
-    const char* taken = what == "media type" ? "a die-cut label"
-                        : what == "energy"   ? "the default"
-                                             : "0";
+    const char* taken = what == "media type"                                    ? "a die-cut label"
+                        : what == "energy"                                      ? "the default"
+                        : what == kSideMarginsEqual || what == kEndMarginsEqual ? "equal"
+                                                                                : "0";
     text += (text.empty() ? "" : ", ") + what + " (taken as " + taken + ")";
   }
   return text;

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model_tree.h"
+#include "adm_tree.h"
 
 namespace fs = std::filesystem;
 
@@ -25,10 +25,6 @@ const ToolCall kAddShelf{Tool::kPaperTool,
                           "-t", "1.5", "-b", "1.5",   "-l", "1.5", "-r", "1.5", "-S", "1"}};
 const ToolCall kSelectShelf{Tool::kPrintConf, {"-P", "lp", "-media", "Shelf"}};
 
-RunResult Adm(const ModelTree& tree, const std::vector<std::string>& args) {
-  return RunTool(tree, {Tool::kLabelAdm, args});
-}
-
 // Inode and modification time of every file of the tree.
 std::map<std::string, std::pair<ino_t, long long>> Stamps(const ModelTree& tree) {
   std::map<std::string, std::pair<ino_t, long long>> stamps;
@@ -39,52 +35,6 @@ std::map<std::string, std::pair<ino_t, long long>> Stamps(const ModelTree& tree)
                                        info.st_mtim.tv_sec * 1000000000LL + info.st_mtim.tv_nsec};
   }
   return stamps;
-}
-
-std::vector<std::string> Lines(const std::string& path) {
-  std::vector<std::string> lines;
-  std::istringstream in(ReadFile(path));
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line + "\n");
-  return lines;
-}
-
-void PutLines(const std::string& path, const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines)
-    text += line;
-  WriteFile(path, text);
-}
-
-// The 1-based number of the first line of the file holding `text`.
-std::size_t LineWith(const std::string& path, const std::string& text) {
-  std::vector<std::string> lines = Lines(path);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].find(text) != std::string::npos)
-      return i + 1;
-  }
-  ADD_FAILURE() << text << " not in " << path;
-  return 0;
-}
-
-void EraseLine(const std::string& path, std::size_t number) {
-  std::vector<std::string> lines = Lines(path);
-  lines.erase(lines.begin() + static_cast<long>(number) - 1);
-  PutLines(path, lines);
-}
-
-void Append(const std::string& path, const std::string& text) {
-  WriteFile(path, ReadFile(path) + text);
-}
-
-std::vector<std::string> FormatNames(const ModelTree& tree) {
-  RunResult r = Adm(tree, {"list", "--json"});
-  EXPECT_EQ(r.status, 0) << r.err;
-  std::vector<std::string> names;
-  const nlohmann::json list = nlohmann::json::parse(r.out);
-  for (const auto& format : list["formats"])
-    names.push_back(format["name"]);
-  return names;
 }
 
 class LabelAdm : public testing::Test {
@@ -272,7 +222,8 @@ TEST_F(LabelAdm, AFormatThatCannotBeRestoredGoesEverywhere) {
   // selection goes.
   EXPECT_NE(repair.out.find("removed incomplete label format \"Shelf\" (" + shelf_ +
                             "); the settings file's selection of it becomes MediaSize=90X1;"
-                            " add it again with\n  SORVANE_ROOT=" + tree.root() +
+                            " add it again with\n  SORVANE_ROOT=" +
+                            tree.root() +
                             " vnpapertoollpr_lm7100d -P QUEUE -n Shelf -w 62 -h 100 -t 1.5"
                             " -b 1.5 -l 1.5 -r 1.5 -g 3 -S 1  # nearest\n"),
             std::string::npos)
@@ -304,8 +255,7 @@ TEST_F(LabelAdm, ALineRunOntoAnotherFormatsLineStaysThatFormats) {
   RunResult repair = Adm(tree, {"repair"});
   ASSERT_EQ(repair.status, 0) << repair.err;
   // Tape 58's other lines and media command file give its line back.
-  EXPECT_NE(repair.out.find("restored the paper-dimension line of \"Tape 58\""),
-            std::string::npos)
+  EXPECT_NE(repair.out.find("restored the paper-dimension line of \"Tape 58\""), std::string::npos)
       << repair.out;
   EXPECT_EQ(FormatNames(tree), (std::vector<std::string>{"Shelf", "Tape 58"}));
   EXPECT_EQ(Lines(dimension).back(), tapeLine);
