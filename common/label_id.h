@@ -17,6 +17,9 @@ inline constexpr std::size_t kMaxLabelNameBytes = 99;
 inline constexpr std::string_view kLabelIdPrefix = "VnL";
 // "VnL", the name length, the width and the length: the identifier up to its time fields.
 inline constexpr std::size_t kLabelIdSizeFieldsEnd = 10;
+// Where the width (2 digits) and the length (3 digits) stand in an identifier.
+inline constexpr std::size_t kLabelIdWidthAt = 5;
+inline constexpr std::size_t kLabelIdLengthAt = 7;
 
 struct LabelTime {
   long seconds = 0;
@@ -61,4 +64,14 @@ inline int LabelIdNameLength(std::string_view text) {
     return -1;
   int length = ParseHex(text.substr(3, 2));
   return length >= 0 && static_cast<std::size_t>(length) <= kMaxLabelNameBytes ? length : -1;
+}
+
+// The width and the length in whole millimetres (their low 8 and 12 bits) recorded in an
+// identifier that begins at id[0]; -1 when the field holds other than hexadecimal digits or the
+// text is too short.
+inline int LabelIdWidthMm(std::string_view id) {
+  return id.size() < kLabelIdLengthAt ? -1 : ParseHex(id.substr(kLabelIdWidthAt, 2));
+}
+inline int LabelIdLengthMm(std::string_view id) {
+  return id.size() < kLabelIdSizeFieldsEnd ? -1 : ParseHex(id.substr(kLabelIdLengthAt, 3));
 }

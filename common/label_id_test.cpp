@@ -28,3 +28,12 @@ TEST(LabelIdNameLength, ReadsTwoHexDigitsUpToNinetyNine) {
   for (const Case& c : cases)
     EXPECT_EQ(c.expected, LabelIdNameLength(c.text)) << c.text;
 }
+
+TEST(LabelIdSizeFields, GiveBackWhatMakeLabelIdRecorded) {
+  const std::string id = MakeLabelId(12, 100, 2600, {3, 4});
+  EXPECT_EQ(LabelIdWidthMm(id), 100);
+  EXPECT_EQ(LabelIdLengthMm(id), 2600);
+  EXPECT_EQ(LabelIdWidthMm("VnL0C"), -1);
+  EXPECT_EQ(LabelIdLengthMm("VnL0C64x"), -1);
+  EXPECT_EQ(LabelIdLengthMm("VnL0C64G0A"), -1);
+}

@@ -27,6 +27,15 @@ std::string FindModelDir(std::string_view invocationName, ModelSet set) {
   return {};
 }
 
+std::vector<std::string> ModelDirs(ModelSet set) {
+  std::vector<std::string> dirs;
+  for (const Model& model : kModels) {
+    if (model.labels || set == ModelSet::kSettings)
+      dirs.push_back(model.dir);
+  }
+  return dirs;
+}
+
 std::string ModelDisplayName(std::string_view modelDir) {
   for (const Model& model : kModels) {
     if (modelDir.find(model.dir) != std::string_view::npos)

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The models a lookup is among.
 enum class ModelSet {
@@ -14,6 +15,9 @@ enum class ModelSet {
 // The directory name of the first model of `set`, in the table's order, whose number the
 // invocation name contains; empty when it contains none.
 std::string FindModelDir(std::string_view invocationName, ModelSet set);
+
+// The directory names of the models of `set`, in the table's order.
+std::vector<std::string> ModelDirs(ModelSet set);
 
 // "LM7100D" for a modelDir that holds "lm7100d"; empty when it holds no model directory name.
 std::string ModelDisplayName(std::string_view modelDir);

@@ -1,6 +1,7 @@
 // The command line of vnlabeladm: the options that say which model, which driver tree and which
 // queue (before or after the command word), the command word, and the command's own flags and
-// operands. The model comes from --model or from the invocation name vnlabeladm_<model>.
+// operands as its row of the command table (adm_command.h) allows them. The model comes from
+// --model or from the invocation name vnlabeladm_<model>.
 #pragma once
 
 #include <map>
@@ -8,27 +9,20 @@
 #include <string>
 #include <vector>
 
+#include "adm_command.h"
+
 struct AdmCommandLine {
-  std::string modelDir;  // a label model's directory name, e.g. "lm7100d"
-  std::string root;      // --root, empty when not given
-  std::string queue;     // --queue, empty when not given: the CUPS side is left out
-  std::string command;   // "list", "check", ...
+  std::string modelDir;     // a model's directory name, e.g. "lm7100d", once PickAdmModel chose it
+  std::string modelOption;  // --model as given, empty when not given
+  std::string root;         // --root, empty when not given
+  std::string queue;        // --queue, empty when not given: the CUPS side is left out
+  std::string command;      // "list", "check", ...
+  const AdmCommand* entry = nullptr;  // the command's row
   std::vector<std::string> operands;
   std::set<std::string> flags;                // the command's flags as given, e.g. "--json"
   std::map<std::string, std::string> values;  // the command's options with a value, e.g. "--output"
   bool help = false;
 };
-
-// What a command accepts; a new command is one more row of the table in adm_options.cpp.
-struct AdmCommand {
-  const char* name;
-  std::vector<std::string> flags;
-  std::size_t operands;  // exactly this many
-  const char* synopsis;  // after "vnlabeladm [--model M] [--root DIR] [--queue Q] "
-  std::vector<std::string> valueOptions = {};  // "--name VALUE" or "--name=VALUE"
-};
-
-const std::vector<AdmCommand>& AdmCommands();
 
 // Exit statuses shared by every command.
 inline constexpr int kAdmOk = 0;
@@ -36,13 +30,22 @@ inline constexpr int kAdmFound = 1;       // check: disagreements; other command
 inline constexpr int kAdmUsage = 2;       // bad command line
 inline constexpr int kAdmUnreadable = 3;  // a file or the queue could not be read
 
-// The usage text, one synopsis line per command.
+// "remove NAME [--local]": the command word, its operands and its options.
+std::string AdmSynopsis(const AdmCommand& entry);
+
+// The usage text that --help prints, under `program` (the name the tool was run as): the
+// options every command takes, then one line per command with its synopsis and what it does.
 std::string AdmUsage(const std::string& program);
 
-// `args` without the program name. False with a reason in `error` when the command line does
-// not fit; a line asking for --help is fine with only that.
-bool ParseAdmCommandLine(const std::string& invocationName, const std::vector<std::string>& args,
-                         AdmCommandLine& line, std::string& error);
+// `args` without the program name: the words, the command's row, and its flags, options and
+// operands held to the row. False with the reason in `err` when they do not fit; a line asking
+// for --help is fine with only that.
+bool ParseAdmCommandLine(const std::vector<std::string>& args, AdmCommandLine* line,
+                         std::string* err);
+
+// Sets `line->modelDir` from --model, else from the invocation name, to a model that the
+// command works on. False with a one-line reason in `err` naming the models there are.
+bool PickAdmModel(const std::string& invocationName, AdmCommandLine* line, std::string* err);
 
 bool HasFlag(const AdmCommandLine& line, const char* flag);
 // The value of a command's option; empty when it is not given.

@@ -2,7 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <sstream>
+
 namespace {
+
+// Both steps of reading a command line, as a run takes them.
+bool Read(const std::string& invocation, const std::vector<std::string>& args, AdmCommandLine& line,
+          std::string& error) {
+  return ParseAdmCommandLine(args, &line, &error) &&
+         (line.help || PickAdmModel(invocation, &line, &error));
+}
 
 struct Case {
   const char* invocation;
@@ -36,7 +46,7 @@ TEST(AdmCommandLine, ModelCommandAndOptions) {
   for (const Case& c : cases) {
     AdmCommandLine line;
     std::string error;
-    bool ok = ParseAdmCommandLine(c.invocation, c.args, line, error);
+    bool ok = Read(c.invocation, c.args, line, error);
     std::string shown = c.invocation;
     for (const std::string& a : c.args)
       shown += " " + a;
@@ -54,9 +64,9 @@ TEST(AdmCommandLine, ModelCommandAndOptions) {
 TEST(AdmCommandLine, ValuesFlagsAndOperands) {
   AdmCommandLine line;
   std::string error;
-  ASSERT_TRUE(ParseAdmCommandLine(
-      "vnlabeladm_lm7100d", {"--root", "/tmp/r", "remove", "--queue=lp", "Shelf labels", "--local"},
-      line, error))
+  ASSERT_TRUE(Read("vnlabeladm_lm7100d",
+                   {"--root", "/tmp/r", "remove", "--queue=lp", "Shelf labels", "--local"}, line,
+                   error))
       << error;
   EXPECT_EQ(line.root, "/tmp/r");
   EXPECT_EQ(line.queue, "lp");
@@ -69,22 +79,68 @@ TEST(AdmCommandLine, OptionsWithAValue) {
            {"--output", "out.json", "export"}, {"export", "--output=out.json"}}) {
     AdmCommandLine line;
     std::string error;
-    ASSERT_TRUE(ParseAdmCommandLine("vnlabeladm_lm7100d", args, line, error)) << error;
+    ASSERT_TRUE(Read("vnlabeladm_lm7100d", args, line, error)) << error;
     EXPECT_EQ(ValueOf(line, "--output"), "out.json");
     EXPECT_TRUE(line.operands.empty());
   }
   AdmCommandLine line;
   std::string error;
-  ASSERT_TRUE(ParseAdmCommandLine("vnlabeladm_lm7100d", {"export"}, line, error)) << error;
+  ASSERT_TRUE(Read("vnlabeladm_lm7100d", {"export"}, line, error)) << error;
   EXPECT_EQ(ValueOf(line, "--output"), "");
 }
 
 TEST(AdmCommandLine, HelpNeedsNothingElse) {
   AdmCommandLine line;
   std::string error;
-  EXPECT_TRUE(ParseAdmCommandLine("vnlabeladm", {"--help"}, line, error));
+  EXPECT_TRUE(Read("vnlabeladm", {"--help"}, line, error));
   EXPECT_TRUE(line.help);
-  EXPECT_NE(AdmUsage("vnlabeladm").find("remove NAME [--local]"), std::string::npos);
+}
+
+// A model that no command works on is named with the models there are, in one line.
+TEST(AdmCommandLine, AModelThatIsNoneOfTheCommandsNamesTheLabelModels) {
+  const std::string models =
+      "; the label models are lm7100d, lm7120dn, lm7300d, lm7320dn and "
+      "lm7350dnwb";
+  const struct {
+    const char* invocation;
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {"vnlabeladm",
+       {"--model", "lm9999", "list"},
+       "\"lm9999\" is no label printer model" + models},
+      {"/usr/sbin/vnlabeladm_lm5010", {"list"}, "\"lm5010\" is no label printer model" + models},
+      {"vnlabeladm",
+       {"list"},
+       "no model: give --model M or run the tool as vnlabeladm_<model>" + models},
+  };
+  for (const auto& c : cases) {
+    AdmCommandLine line;
+    std::string error;
+    ASSERT_TRUE(ParseAdmCommandLine(c.args, &line, &error)) << error;
+    EXPECT_FALSE(PickAdmModel(c.invocation, &line, &error));
+    EXPECT_EQ(error, c.message);
+  }
+}
+
+// --help, under the name the tool was run as, gives every row of the table on a line of its own
+// (the build takes the completion's synopses from it).
+TEST(AdmCommandLine, UsageComesFromTheTable) {
+  std::istringstream usage(AdmUsage("vnlabeladm_lm7100d"));
+  std::string line;
+  std::getline(usage, line);
+  EXPECT_EQ(line, "Usage: vnlabeladm_lm7100d [--model M] [--root DIR] [--queue Q] COMMAND");
+  std::getline(usage, line);
+  for (const AdmCommand& entry : AdmCommands()) {
+    ASSERT_TRUE(std::getline(usage, line));
+    const std::string synopsis = AdmSynopsis(entry);
+    EXPECT_EQ(line.rfind("  " + synopsis + "  ", 0), 0u) << line;
+    EXPECT_EQ(line.substr(line.size() - strlen(entry.summary)), entry.summary);
+  }
+  EXPECT_FALSE(std::getline(usage, line)) << line;
+  // The completion reads the operand and an option's value from these words.
+  EXPECT_EQ(AdmSynopsis(*FindAdmCommand("remove")), "remove NAME [--local]");
+  EXPECT_EQ(AdmSynopsis(*FindAdmCommand("export")), "export [--output FILE]");
 }
 
 }  // namespace

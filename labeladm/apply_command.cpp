@@ -1,9 +1,13 @@
-#include "apply_command.h"
-
+// `vnlabeladm apply FILE`: makes the model's label formats (and, with a queue, the queue's page
+// sizes) what the format file declares, in one locked run that replaces each driver file at most
+// once and sends the queue's PPD back at most once. Formats already in place are left alone; one
+// whose driver files are in place but whose page size is not only gets its page size back. The
+// exit status: 0 the model matches the file (or would, with --check), 1 a change failed, 2 a bad
+// file, 3 a driver file or the queue could not be read.
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "adm_options.h"
+#include "adm_run.h"
 #include "apply_plan.h"
 #include "change_set.h"
 #include "driver_lines.h"
@@ -13,6 +17,13 @@
 #include "label_page_size.h"
 
 namespace {
+
+struct ApplyOptions {
+  std::string file;  // "-" for standard input
+  bool prune = false;
+  bool check = false;  // work out and report the changes, make none
+  bool json = false;
+};
 
 const char* ActionWord(ApplyAction action) {
   switch (action) {
@@ -138,27 +149,16 @@ void Report(const ApplyPlan& plan, const ApplyOptions& options) {
 
 }  // namespace
 
-int RunApply(const AdmContext& context, const ApplyOptions& options) {
-  std::vector<DeclaredFormat> declared;
+int RunApply(AdmRun& run) {
+  const AdmContext& context = run.context;
+  const ApplyOptions options{run.Operand(0), run.Flag("--prune"), run.Flag("--check"),
+                             run.Flag("--json")};
+  const std::vector<DeclaredFormat>& declared = run.document;
+  const ModelInventory& inventory = run.inventory;
+  QueuePpd& queue = run.queue;
   std::string error;
-  if (!ReadFormatFile(options.file, &declared, &error)) {
-    AdmError(error);
-    return kAdmUsage;
-  }
-
-  ModelLock lock;
-  ModelInventory inventory;
-  if (!LockAndReadModel(context.modelDir, lock, inventory, error)) {
-    AdmError(error);
-    return kAdmUnreadable;
-  }
-  QueuePpd queue;
   QueueView view;
   if (!context.queue.empty()) {
-    if (!FetchQueue(context.queue, queue, error)) {
-      AdmError(error);
-      return kAdmUnreadable;
-    }
     view = QueueView{context.queue, ReadPpdPageSizes(queue.text)};
     if (!CheckNamesForQueue(declared, view.ppd.encoding, &error)) {
       AdmError(options.file + ": " + error);

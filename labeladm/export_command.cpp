@@ -1,11 +1,20 @@
-#include "export_command.h"
-
+// `vnlabeladm export [--output FILE]`: the model's label formats as the format file that `apply`
+// takes, in the order of the function-definition file, each with the values that give its files
+// back (recovered_format.h), so that `apply` of the file on the same model changes nothing. A
+// format that cannot be written so is left out and named on standard error: one not complete in
+// the driver files, a later entry of a name already given, one with sensor settings, a name
+// that is not UTF-8 text, or values the format file's checks refuse. One written with the nearest
+// values is named there too.
+//
+// Without --output the file goes to standard output; otherwise the file is replaced whole. The
+// exit status: 0 every format written, 1 a format left out or the output not written, 3 a driver
+// file could not be read.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <set>
 
-#include "adm_options.h"
+#include "adm_run.h"
 #include "file_io.h"
 #include "format_completeness.h"
 #include "format_file_writer.h"
@@ -62,13 +71,10 @@ bool WriteOutput(const std::string& output, const std::string& text, std::string
 
 }  // namespace
 
-int RunExport(const AdmContext& context, const std::string& output) {
-  ModelInventory inventory;
+int RunExport(AdmRun& run) {
+  const ModelInventory& inventory = run.inventory;
+  const std::string output = ValueOf(run.line, "--output");
   std::string error;
-  if (!ReadModelInventory(context.modelDir, inventory, error)) {
-    AdmError(error);
-    return kAdmUnreadable;
-  }
   std::vector<nlohmann::ordered_json> entries;
   std::set<std::string> names;
   bool leftOut = false;

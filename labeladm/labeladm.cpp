@@ -5,11 +5,19 @@
 
 #include "adm_context.h"
 #include "adm_options.h"
-#include "apply_command.h"
-#include "export_command.h"
-#include "list_command.h"
-#include "repair_commands.h"
-#include "show_command.h"
+#include "adm_run.h"
+
+namespace {
+
+// The name the tool was run as, e.g. "vnlabeladm_lm7100d", for the usage text.
+std::string ProgramName(const std::string& invocationName) {
+  const std::size_t slash = invocationName.rfind('/');
+  const std::string name = slash == std::string::npos ? invocationName
+                                                      : invocationName.substr(slash + 1);
+  return name.empty() ? kAdmProgram : name;
+}
+
+}  // namespace
 
 void AdmError(const std::string& message) {
   fflush(stdout);
@@ -19,36 +27,23 @@ void AdmError(const std::string& message) {
 int RunLabelAdm(const std::string& invocationName, const std::vector<std::string>& args) {
   AdmCommandLine line;
   std::string error;
-  if (!ParseAdmCommandLine(invocationName, args, line, error)) {
+  const std::string program = ProgramName(invocationName);
+  if (!ParseAdmCommandLine(args, &line, &error)) {
     AdmError(error);
-    fputs(AdmUsage(kAdmProgram).c_str(), stderr);
+    fputs(AdmUsage(program).c_str(), stderr);
     return kAdmUsage;
   }
   if (line.help) {
-    fputs(AdmUsage(kAdmProgram).c_str(), stdout);
+    fputs(AdmUsage(program).c_str(), stdout);
     return kAdmOk;
+  }
+  // A model that is none of the command's is a message of its own: the usage would not help.
+  if (!PickAdmModel(invocationName, &line, &error)) {
+    AdmError(error);
+    return kAdmUsage;
   }
   // Every driver path starts at the install root, which SORVANE_ROOT names.
   if (!line.root.empty())
     setenv("SORVANE_ROOT", line.root.c_str(), 1);
-
-  AdmContext context{line.modelDir, line.queue};
-  if (line.command == "list")
-    return RunList(context, HasFlag(line, "--json"));
-  if (line.command == "check")
-    return RunCheck(context, HasFlag(line, "--json"));
-  if (line.command == "repair")
-    return RunRepair(context, HasFlag(line, "--dry-run"));
-  if (line.command == "remove")
-    return RunRemove(context, line.operands.front(), HasFlag(line, "--local"));
-  if (line.command == "apply") {
-    return RunApply(context, ApplyOptions{line.operands.front(), HasFlag(line, "--prune"),
-                                          HasFlag(line, "--check"), HasFlag(line, "--json")});
-  }
-  if (line.command == "export")
-    return RunExport(context, ValueOf(line, "--output"));
-  if (line.command == "show")
-    return RunShow(context, line.operands.front(), HasFlag(line, "--svg"));
-  AdmError("the " + line.command + " command is not available");
-  return kAdmUsage;
+  return RunAdmCommand(*line.entry, line);
 }

@@ -1,11 +1,12 @@
-#include "list_command.h"
-
+// `vnlabeladm list`: every label format of the model in file order, as a table for people or
+// as JSON for programs. The formats are gathered first, each with what its lines give, and then
+// printed one way or the other.
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <vector>
 
-#include "adm_options.h"
+#include "adm_run.h"
 #include "format_completeness.h"
 #include "format_file.h"
 #include "label_units.h"
@@ -14,11 +15,19 @@
 #include "ppd_page_sizes.h"
 #include "queue_ppd.h"
 #include "recovered_geometry.h"
+#include "utf8_text.h"
 
 namespace {
 
-struct Row {
-  std::string name, id, size, dots, area, type, complete, selected, queue;
+// One format as the listing shows it; a value its lines do not give is empty.
+struct Listed {
+  const LabelFormat* format = nullptr;
+  std::optional<std::pair<double, double>> sizeMm;  // width and length, from the paper dimension
+  std::optional<std::pair<long, long>> dots;        // from the paper information line
+  std::optional<std::vector<double>> areaPt;        // the imaging area's four numbers
+  std::optional<std::string> type;                  // the media command file's media type
+  bool complete = false;
+  std::optional<bool> onQueue;  // empty when the queue is left out
 };
 
 const TaggedLine* FirstLine(const ModelInventory& inventory, const LabelFormat& format,
@@ -35,120 +44,142 @@ std::optional<std::string> MediaType(const LabelFormat& format) {
   return MediaTypeName(DecodeMediaRecord(record).mediaKind);
 }
 
-}  // namespace
-
-int RunList(const AdmContext& context, bool json) {
-  ModelInventory inventory;
-  std::string error;
-  if (!ReadModelInventory(context.modelDir, inventory, error)) {
-    AdmError(error);
-    return kAdmUnreadable;
-  }
+std::vector<Listed> Gather(const ModelInventory& inventory, const QueuePpd* queue) {
   std::vector<QueuePageSize> pageSizes;
-  if (!context.queue.empty()) {
-    QueuePpd ppd;
-    if (!FetchQueue(context.queue, ppd, error)) {
-      AdmError(error);
-      return kAdmUnreadable;
-    }
-    pageSizes = LabelPageSizes(ppd.text);
-  }
-  auto onQueue = [&](const std::string& id) {
-    for (const QueuePageSize& size : pageSizes) {
-      if (size.id == id)
-        return true;
-    }
-    return false;
-  };
-
-  nlohmann::json formats = nlohmann::json::array();
-  std::vector<Row> rows;
+  if (queue != nullptr)
+    pageSizes = LabelPageSizes(queue->text);
+  std::vector<Listed> listed;
   for (const LabelFormat& format : inventory.formats) {
-    const TaggedLine* info = FirstLine(inventory, format, DriverFile::kPaperInfo);
-    const TaggedLine* area = FirstLine(inventory, format, DriverFile::kImagingArea);
-    const TaggedLine* dimension = FirstLine(inventory, format, DriverFile::kPaperDimension);
-    std::optional<std::string> type = MediaType(format);
-    bool complete = CompleteInDriverFiles(inventory, format);
-    nlohmann::json item = {{"name", format.name},
-                           {"id", format.id},
-                           {"line", format.funcLine + 1},
-                           {"complete", complete},
-                           {"selected", format.selected}};
-    Row row{format.name,
-            format.id,
-            "-",
-            "-",
-            "-",
-            type.value_or("-"),
-            complete ? "yes" : "no",
-            format.selected ? "yes" : "-",
-            ""};
-    if (dimension != nullptr && dimension->numbers.size() >= 2) {
-      double width = MmOfPoints(dimension->numbers[0]);
-      double length = MmOfPoints(dimension->numbers[1]);
-      item["width_mm"] = std::stod(MillimetreText(width));
-      item["length_mm"] = std::stod(MillimetreText(length));
-      row.size = MillimetreText(width) + "x" + MillimetreText(length);
+    Listed item;
+    item.format = &format;
+    if (const TaggedLine* line = FirstLine(inventory, format, DriverFile::kPaperDimension);
+        line != nullptr && line->numbers.size() >= 2)
+      item.sizeMm = {MmOfPoints(line->numbers[0]), MmOfPoints(line->numbers[1])};
+    if (const TaggedLine* line = FirstLine(inventory, format, DriverFile::kPaperInfo);
+        line != nullptr && line->numbers.size() >= 2)
+      item.dots = {static_cast<long>(line->numbers[0]), static_cast<long>(line->numbers[1])};
+    if (const TaggedLine* line = FirstLine(inventory, format, DriverFile::kImagingArea);
+        line != nullptr && line->numbers.size() >= 4)
+      item.areaPt = line->numbers;
+    item.type = MediaType(format);
+    item.complete = CompleteInDriverFiles(inventory, format);
+    if (queue != nullptr) {
+      item.onQueue = std::any_of(pageSizes.begin(), pageSizes.end(),
+                                 [&](const QueuePageSize& size) { return size.id == format.id; });
     }
-    if (info != nullptr && info->numbers.size() >= 2) {
-      item["dots"] = {static_cast<long>(info->numbers[0]), static_cast<long>(info->numbers[1])};
-      row.dots = std::to_string(static_cast<long>(info->numbers[0])) + "x" +
-                 std::to_string(static_cast<long>(info->numbers[1]));
-    }
-    if (area != nullptr && area->numbers.size() >= 4) {
-      item["imageable_area_pt"] = area->numbers;
-      row.area.clear();
-      for (std::size_t k = 0; k < 4; ++k) {
-        char text[64];
-        snprintf(text, sizeof text, "%s%.2f", k == 0 ? "" : ",", area->numbers[k]);
-        row.area += text;
-      }
-    }
-    item["media_type"] = type ? nlohmann::json(*type) : nlohmann::json(nullptr);
-    if (!context.queue.empty()) {
-      item["on_queue"] = onQueue(format.id);
-      row.queue = onQueue(format.id) ? "yes" : "no";
-    }
-    formats.push_back(item);
-    rows.push_back(row);
+    listed.push_back(std::move(item));
   }
+  return listed;
+}
 
-  if (json) {
-    nlohmann::json out = {{"model", context.modelDir}, {"formats", formats}};
-    if (!context.queue.empty())
-      out["queue"] = context.queue;
-    printf("%s\n", out.dump(2).c_str());
-    return kAdmOk;
-  }
-  if (rows.empty()) {
-    printf("No label formats in model %s.\n", context.modelDir.c_str());
-    return kAdmOk;
-  }
-  std::vector<Row> table = {{"NAME", "ID", "SIZE(mm)", "DOTS", "AREA(pt)", "TYPE", "COMPLETE",
-                             "SELECTED", context.queue.empty() ? "" : "QUEUE"}};
-  table.insert(table.end(), rows.begin(), rows.end());
-  auto fields = [](const Row& r) {
-    return std::vector<const std::string*>{&r.name, &r.id,       &r.size,     &r.dots, &r.area,
-                                           &r.type, &r.complete, &r.selected, &r.queue};
-  };
-  std::vector<std::size_t> widths(9, 0);
-  for (const Row& r : table) {
-    std::vector<const std::string*> f = fields(r);
-    for (std::size_t k = 0; k < f.size(); ++k)
-      widths[k] = std::max(widths[k], f[k]->size());
-  }
-  for (const Row& r : table) {
-    std::string line;
-    std::vector<const std::string*> f = fields(r);
-    for (std::size_t k = 0; k < f.size(); ++k) {
-      if (widths[k] == 0)
-        continue;
-      line += *f[k];
-      line.append(widths[k] - f[k]->size() + 2, ' ');
+void PrintJson(const std::vector<Listed>& listed, const AdmContext& context) {
+  nlohmann::json formats = nlohmann::json::array();
+  for (const Listed& item : listed) {
+    const LabelFormat& format = *item.format;
+    nlohmann::json entry = {{"name", format.name},
+                            {"id", format.id},
+                            {"line", format.funcLine + 1},
+                            {"complete", item.complete},
+                            {"selected", format.selected}};
+    if (item.sizeMm) {
+      entry["width_mm"] = std::stod(MillimetreText(item.sizeMm->first));
+      entry["length_mm"] = std::stod(MillimetreText(item.sizeMm->second));
     }
+    if (item.dots)
+      entry["dots"] = {item.dots->first, item.dots->second};
+    if (item.areaPt)
+      entry["imageable_area_pt"] = *item.areaPt;
+    entry["media_type"] = item.type ? nlohmann::json(*item.type) : nlohmann::json(nullptr);
+    if (item.onQueue)
+      entry["on_queue"] = *item.onQueue;
+    formats.push_back(entry);
+  }
+  nlohmann::json out = {{"model", context.modelDir}, {"formats", formats}};
+  if (!context.queue.empty())
+    out["queue"] = context.queue;
+  printf("%s\n", out.dump(2).c_str());
+}
+
+// A column of the table: its heading and what it shows of a format.
+struct Column {
+  const char* heading;
+  std::string (*text)(const Listed& item);
+};
+
+std::string SizeText(const Listed& item) {
+  return item.sizeMm
+             ? MillimetreText(item.sizeMm->first) + "x" + MillimetreText(item.sizeMm->second)
+             : "-";
+}
+
+std::string DotsText(const Listed& item) {
+  return item.dots ? std::to_string(item.dots->first) + "x" + std::to_string(item.dots->second)
+                   : "-";
+}
+
+std::string AreaText(const Listed& item) {
+  if (!item.areaPt)
+    return "-";
+  std::string text;
+  for (std::size_t k = 0; k < 4; ++k) {
+    char number[64];
+    snprintf(number, sizeof number, "%s%.2f", k == 0 ? "" : ",", (*item.areaPt)[k]);
+    text += number;
+  }
+  return text;
+}
+
+const Column kColumns[] = {
+    {"NAME", [](const Listed& item) { return item.format->name; }},
+    {"ID", [](const Listed& item) { return item.format->id; }},
+    {"SIZE(mm)", SizeText},
+    {"DOTS", DotsText},
+    {"AREA(pt)", AreaText},
+    {"TYPE", [](const Listed& item) { return item.type.value_or("-"); }},
+    {"COMPLETE", [](const Listed& item) { return std::string(item.complete ? "yes" : "no"); }},
+    {"SELECTED",
+     [](const Listed& item) { return std::string(item.format->selected ? "yes" : "-"); }},
+};
+// Shown only when the queue is included.
+const Column kQueueColumn = {"QUEUE", [](const Listed& item) {
+                               return std::string(item.onQueue.value_or(false) ? "yes" : "no");
+                             }};
+
+// Each column as wide as its widest cell shows on a terminal, two blanks apart.
+void PrintTable(const std::vector<Listed>& listed, const AdmContext& context) {
+  std::vector<Column> columns(std::begin(kColumns), std::end(kColumns));
+  if (!context.queue.empty())
+    columns.push_back(kQueueColumn);
+  std::vector<std::vector<std::string>> cells(1 + listed.size());
+  for (const Column& column : columns) {
+    cells[0].push_back(column.heading);
+    for (std::size_t row = 0; row < listed.size(); ++row)
+      cells[row + 1].push_back(column.text(listed[row]));
+  }
+  std::vector<std::size_t> widths(columns.size(), 0);
+  for (const std::vector<std::string>& row : cells) {
+    for (std::size_t k = 0; k < row.size(); ++k)
+      widths[k] = std::max(widths[k], DisplayWidth(row[k]));
+  }
+  for (const std::vector<std::string>& row : cells) {
+    std::string line;
+    for (std::size_t k = 0; k < row.size(); ++k)
+      line += row[k] + std::string(widths[k] - DisplayWidth(row[k]) + 2, ' ');
     while (!line.empty() && line.back() == ' ')
       line.pop_back();
     printf("%s\n", line.c_str());
   }
+}
+
+}  // namespace
+
+int RunList(AdmRun& run) {
+  const std::vector<Listed> listed = Gather(run.inventory, run.Queue());
+  if (run.Flag("--json"))
+    PrintJson(listed, run.context);
+  else if (listed.empty())
+    printf("No label formats in model %s.\n", run.context.modelDir.c_str());
+  else
+    PrintTable(listed, run.context);
   return kAdmOk;
 }

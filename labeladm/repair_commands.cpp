@@ -1,39 +1,20 @@
-#include "repair_commands.h"
-
+// `vnlabeladm check`, `repair` and `remove`: what the diagnosis (diagnosis.h) finds, the changes
+// it makes, and the removal of one format.
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "adm_options.h"
+#include "adm_run.h"
 #include "change_set.h"
 #include "diagnosis.h"
 #include "driver_paths.h"
 #include "label_page_size.h"
 #include "model_lock.h"
 
-namespace {
-
-// Reads the model (under its lock when `lock` is given) and the queue's PPD when there is a
-// queue. Reports a failure and gives false.
-bool ReadAll(const AdmContext& context, ModelLock* lock, ModelInventory& inventory,
-             QueuePpd& queue) {
-  std::string error;
-  bool read = lock != nullptr ? LockAndReadModel(context.modelDir, *lock, inventory, error)
-                              : ReadModelInventory(context.modelDir, inventory, error);
-  if (read && !context.queue.empty())
-    read = FetchQueue(context.queue, queue, error);
-  if (!read)
-    AdmError(error);
-  return read;
-}
-
-}  // namespace
-
-int RunCheck(const AdmContext& context, bool json) {
-  ModelInventory inventory;
-  QueuePpd queue;
-  if (!ReadAll(context, nullptr, inventory, queue))
-    return kAdmUnreadable;
-  Diagnosis diagnosis = Diagnose(inventory, context.queue.empty() ? nullptr : &queue);
+int RunCheck(AdmRun& run) {
+  const AdmContext& context = run.context;
+  const ModelInventory& inventory = run.inventory;
+  const bool json = run.Flag("--json");
+  Diagnosis diagnosis = Diagnose(inventory, run.Queue());
   const std::size_t count = diagnosis.problems.size();
   if (json) {
     nlohmann::json problems = nlohmann::json::array();
@@ -72,14 +53,11 @@ int RunCheck(const AdmContext& context, bool json) {
   return count == 0 ? kAdmOk : kAdmFound;
 }
 
-int RunRepair(const AdmContext& context, bool dryRun) {
-  ModelLock lock;
-  ModelInventory inventory;
-  QueuePpd queue;
-  // A dry run only reads, as a listing does, and takes no lock.
-  if (!ReadAll(context, dryRun ? nullptr : &lock, inventory, queue))
-    return kAdmUnreadable;
-  QueuePpd* ppd = context.queue.empty() ? nullptr : &queue;
+int RunRepair(AdmRun& run) {
+  const AdmContext& context = run.context;
+  const ModelInventory& inventory = run.inventory;
+  const bool dryRun = run.Flag("--dry-run");
+  QueuePpd* ppd = run.Queue();
   Diagnosis diagnosis = Diagnose(inventory, ppd);
   for (const std::string& fix : diagnosis.fixes)
     printf("%s\n", fix.c_str());
@@ -108,15 +86,13 @@ int RunRepair(const AdmContext& context, bool dryRun) {
   return reportNotRestored();
 }
 
-int RunRemove(const AdmContext& context, const std::string& name, bool local) {
-  AdmContext scope = context;
-  if (local)
-    scope.queue.clear();
-  ModelLock lock;
-  ModelInventory inventory;
-  QueuePpd queue;
-  if (!ReadAll(scope, &lock, inventory, queue))
-    return kAdmUnreadable;
+int RunRemove(AdmRun& run) {
+  // With --local the runner leaves the queue out.
+  const AdmContext& context = run.context;
+  const AdmContext& scope = run.context;
+  const ModelInventory& inventory = run.inventory;
+  QueuePpd& queue = run.queue;
+  const std::string& name = run.Operand(0);
 
   // As the label tool finds it: the first label entry of the name, else the first paper
   // information line of the name, which an interrupted removal may have left alone.

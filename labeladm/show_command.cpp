@@ -1,8 +1,11 @@
-#include "show_command.h"
-
+// `vnlabeladm show NAME [--svg]`: one label format's geometry in words, or with --svg as a
+// drawing (label_picture.h): its size and media type, margins, printable area, marks, and where
+// the label sits under the print head. The values are those that give its files back
+// (recovered_format.h), the nearest where none do. The exit status: 0 shown, 1 no format of that
+// name or one not complete in the driver files, 3 a driver file could not be read.
 #include <cstdio>
 
-#include "adm_options.h"
+#include "adm_run.h"
 #include "label_layout.h"
 #include "label_picture.h"
 #include "model_inventory.h"
@@ -62,13 +65,11 @@ std::string Words(const LabelFormat& format, const RecoveredFormat& recovered) {
 
 }  // namespace
 
-int RunShow(const AdmContext& context, const std::string& name, bool svg) {
-  ModelInventory inventory;
-  std::string error;
-  if (!ReadModelInventory(context.modelDir, inventory, error)) {
-    AdmError(error);
-    return kAdmUnreadable;
-  }
+int RunShow(AdmRun& run) {
+  const AdmContext& context = run.context;
+  const ModelInventory& inventory = run.inventory;
+  const std::string& name = run.Operand(0);
+  const bool svg = run.Flag("--svg");
   const std::optional<std::size_t> at = FindFormatByName(inventory, name);
   if (!at) {
     AdmError("model " + context.modelDir + " has no label format \"" + name + "\"");

@@ -69,10 +69,6 @@ double ValueOfDots(int dots, double LabelGeometry::*value, int64_t MediaDots::*c
   return std::round(dots * kMmPerDot * 100) / 100;
 }
 
-unsigned HexField(const std::string& id, std::size_t at, std::size_t digits) {
-  return static_cast<unsigned>(std::strtoul(id.substr(at, digits).c_str(), nullptr, 16));
-}
-
 // The record bytes a media command file still holds after its header.
 class Record {
  public:
@@ -362,9 +358,10 @@ class Finder {
          [this, &a](const LabelGeometry&) -> std::optional<Estimate> {
            if (std::optional<double> mm = TableMm(a.dimension, 0, 2))
              return Estimate{*mm, kTableReach, 1};
-           return WithinWholeMm(TableMm(a.area, 2, 4), HexField(files_.id, 5, 2), 0xFF);
+           return WithinWholeMm(TableMm(a.area, 2, 4),
+                                static_cast<unsigned>(LabelIdWidthMm(files_.id)), 0xFF);
          },
-         {{Place::kDimension, 0}, RecordPiece(kWidthMmField), {Place::kId, 5, 2}}},
+         {{Place::kDimension, 0}, RecordPiece(kWidthMmField), {Place::kId, kLabelIdWidthAt, 2}}},
         {&LabelGeometry::leftMargin,
          "left margin",
          [this, &a](const LabelGeometry& g) -> std::optional<Estimate> {
@@ -401,14 +398,15 @@ class Finder {
          [this, &a](const LabelGeometry&) -> std::optional<Estimate> {
            if (std::optional<double> mm = TableMm(a.dimension, 1, 2))
              return Estimate{*mm, kTableReach, 0};
-           return WithinWholeMm(TableMm(a.area, 3, 4), HexField(files_.id, 7, 3), 0xFFF);
+           return WithinWholeMm(TableMm(a.area, 3, 4),
+                                static_cast<unsigned>(LabelIdLengthMm(files_.id)), 0xFFF);
          },
          {{Place::kDimension, 1},
           RecordPiece(kLengthMmField),
           RecordPiece(kSizeTextMmField),
           RecordPiece(kSizeTextInchField),
           RecordPiece(kFeedLengthField),
-          {Place::kId, 7, 3}}},
+          {Place::kId, kLabelIdLengthAt, 3}}},
         {&LabelGeometry::topMargin,
          "top margin",
          [this, &a](const LabelGeometry& g) -> std::optional<Estimate> {

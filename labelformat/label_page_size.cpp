@@ -125,22 +125,29 @@ EditResult RemoveIds(std::string_view ppd, const PpdDocument& doc,
       continue;
     std::fill(edits.drop.begin() + entry.firstLine, edits.drop.begin() + entry.endLine, true);
   }
-  // A default left naming a removed choice would make the PPD invalid.
+  // A default left naming a removed choice would make the PPD invalid: it falls back to the first
+  // choice that stays, and goes when none stays. Going, rather than naming the removed choice,
+  // makes removals one after the other end where one removal of them all ends, whichever
+  // choices the earlier ones fell back to.
   for (const PpdEntry& entry : doc.entries) {
     if (entry.keyword.rfind("*Default", 0) != 0 || !entry.option.empty() ||
         !ids.count(entry.value)) {
       continue;
     }
     std::string choices = "*" + entry.keyword.substr(8);
+    bool fellBack = false;
     for (const PpdEntry& choice : doc.entries) {
       // A choice that begins with a quote would open a quoted value on the default's line, which
       // would take in the lines after it.
       if (choice.keyword == choices && !choice.option.empty() && choice.option[0] != '"' &&
           !ids.count(choice.option)) {
         edits.replace[entry.firstLine] = entry.keyword + ": " + choice.option + doc.lineEnd;
+        fellBack = true;
         break;
       }
     }
+    if (!fellBack)
+      std::fill(edits.drop.begin() + entry.firstLine, edits.drop.begin() + entry.endLine, true);
   }
   result.status = EditStatus::kChanged;
   result.ppd = Rebuild(doc, edits);

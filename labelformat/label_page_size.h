@@ -43,7 +43,7 @@ struct EditResult {
 
 // Takes out every line of the custom label formats named `name`: their four size entries and
 // the constraint lines that name them. A default that selected one falls back to the first
-// remaining choice.
+// remaining choice, and is taken out when no choice remains.
 EditResult RemoveLabelPageSize(std::string_view ppd, std::string_view name);
 
 // Takes out the custom label formats with these identifiers, as RemoveLabelPageSize does.

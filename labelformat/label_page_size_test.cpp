@@ -272,6 +272,23 @@ TEST(RemoveLabelPageSize, ADefaultFallsBackToAChoiceThatCanStandAsItsValue) {
   EXPECT_EQ(Count(removed.ppd, kOtherId), 1u);
 }
 
+// A default whose every choice goes is taken out: left naming a removed choice, it would make the
+// PPD invalid, and removals made one after the other would end on another removed choice than
+// one removal of them all.
+TEST(RemoveLabelPageSize, ADefaultWithNoChoiceLeftGoes) {
+  const std::string ppd = std::string("*DefaultPageSize:") + kId + "\n*PageSize " + kId +
+                          "/Shelf labels: \"x\"\n*PageSize " + kOtherId + ": \"y\"\n*PageSize \"\n";
+  EditResult byName = RemoveLabelPageSize(ppd, "Shelf labels");
+  ASSERT_EQ(byName.status, EditStatus::kChanged) << byName.error;
+  EXPECT_NE(byName.ppd.find(std::string("*DefaultPageSize: ") + kOtherId + "\n"), std::string::npos)
+      << byName.ppd;
+  EditResult thenById = RemoveLabelPageSizesById(byName.ppd, {kOtherId});
+  EditResult both = RemoveLabelPageSizesById(ppd, {kId, kOtherId});
+  ASSERT_EQ(both.status, EditStatus::kChanged) << both.error;
+  EXPECT_EQ(both.ppd, "*PageSize \"\n");
+  EXPECT_EQ(thenById.ppd, both.ppd);
+}
+
 TEST(AddLabelPageSize, ConstraintsOnlyForMarginsThePpdOffers) {
   std::string ppd = Sample();
   for (int margin = 20; margin <= 30; ++margin) {

@@ -34,8 +34,8 @@ bool WriteLabelList(const std::string& path, int* formats, std::string* err) {
     std::optional<LabelEntryView> entry = FindLabelEntry(line);
     if (!entry)
       continue;
-    int widthMm = ParseHex(entry->id.substr(5, 2));
-    int lengthMm = ParseHex(entry->id.substr(7, 3));
+    int widthMm = LabelIdWidthMm(entry->id);
+    int lengthMm = LabelIdLengthMm(entry->id);
     if (widthMm < 0 || lengthMm < 0)
       continue;
     std::string lines(entry->name);

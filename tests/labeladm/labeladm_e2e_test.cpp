@@ -1,18 +1,23 @@
 // vnlabeladm on model trees that the label tool made consistent and the test then broke in one
 // way each: check names the fault with its place and exits 1, repair fixes it, check then
 // finds nothing, and a second repair changes no file.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
 #include "adm_tree.h"
+#include "utf8_text.h"
 
 namespace fs = std::filesystem;
 
@@ -404,6 +409,30 @@ TEST_F(LabelAdm, ListShowsEveryFormatInFileOrder) {
   EXPECT_FALSE(json["formats"][1]["selected"].get<bool>());
 }
 
+// The table's columns line up where a terminal shows them: a name of more bytes than columns
+// (an accented letter, CJK characters two columns wide) pads to the same column as the others.
+TEST_F(LabelAdm, ListAlignsColumnsByWhatATerminalShows) {
+  ModelTree tree(base_);
+  for (const char* name :
+       {"\xC3\x89tiquette", "\xE6\xA3\x9A\xE3\x83\xA9\xE3\x83\x99\xE3\x83\xAB"}) {
+    RunResult r =
+        RunTool(tree, {Tool::kPaperTool, {"-P", "lp", "-n", name, "-w", "50", "-h", "30"}});
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+  }
+  RunResult r = Adm(tree, {"list"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream out(r.out);
+  std::set<std::size_t> idColumns;
+  std::size_t rows = 0;
+  for (std::string line; std::getline(out, line); ++rows) {
+    const std::size_t at = line.find(rows == 0 ? " ID " : " VnL");
+    ASSERT_NE(at, std::string::npos) << line;
+    idColumns.insert(DisplayWidth(line.substr(0, at)));
+  }
+  EXPECT_EQ(rows, 5u) << r.out;
+  EXPECT_EQ(idColumns.size(), 1u) << r.out;
+}
+
 TEST_F(LabelAdm, UnreadableFilesAndBadCommandLines) {
   ModelTree tree(base_);
   fs::remove(tree.Inf("PaperDimension"));
@@ -414,6 +443,26 @@ TEST_F(LabelAdm, UnreadableFilesAndBadCommandLines) {
   }
   EXPECT_EQ(Adm(tree, {"check", "--dry-run"}).status, 2);
   EXPECT_EQ(Adm(tree, {"frobnicate"}).status, 2);
+}
+
+// --help speaks under the name the tool was run as; a model none of the commands works on is one
+// line, without the usage.
+TEST_F(LabelAdm, HelpAndModelMessages) {
+  const std::string program = BinDir() + "/vnlabeladm";
+  RunResult help = ::Run(program, {"/usr/sbin/vnlabeladm_lm7100d", "--help"}, {base_.Env()});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(
+      help.out.rfind("Usage: vnlabeladm_lm7100d [--model M] [--root DIR] [--queue Q] COMMAND\n"
+                     "Commands:\n  list [--json]  ",
+                     0),
+      0u)
+      << help.out;
+  RunResult model = ::Run(program, {"vnlabeladm_lm5010", "list"}, {base_.Env()});
+  EXPECT_EQ(model.status, 2);
+  EXPECT_EQ(model.err,
+            "vnlabeladm: \"lm5010\" is no label printer model; the label models are lm7100d, "
+            "lm7120dn, lm7300d, lm7320dn and lm7350dnwb\n");
+  EXPECT_EQ(model.out, "");
 }
 
 // Only a run that names a queue loads the CUPS module: the program without its module beside it
@@ -433,6 +482,47 @@ TEST_F(LabelAdm, OnlyQueueRunsLoadTheCupsModule) {
                            "/modules/vnlabeladm-cups.so"),
             std::string::npos)
       << queue.err;
+}
+
+// What each command prepares: the runs that only read finish while another run holds the model's
+// lock, and a queue is reached only by the commands that work on it, --local keeping remove
+// away from it (here a queue run fails, with no CUPS module beside the program).
+TEST_F(LabelAdm, EachCommandPreparesWhatItsRowNeeds) {
+  ModelTree tree(base_);
+  const std::string dir = tree.root() + "/bin";
+  fs::create_directories(dir);
+  const std::string program = dir + "/vnlabeladm";
+  fs::copy_file(BinDir() + "/vnlabeladm", program);
+  const int inf = open(fs::path(tree.Inf("PaperDimension")).parent_path().c_str(),
+                       O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(inf, 0);
+  ASSERT_EQ(flock(inf, LOCK_EX), 0);
+  const struct {
+    std::vector<std::string> args;
+    int withQueue;  // the exit status when --queue names a queue
+  } cases[] = {
+      {{"list"}, 3},          {{"check"}, 3},  {{"repair", "--dry-run"}, 3},
+      {{"show", "Shelf"}, 0}, {{"export"}, 0},
+  };
+  for (const auto& c : cases) {
+    RunResult alone = ::Run(program,
+                            [&] {
+                              std::vector<std::string> argv = {"vnlabeladm_lm7100d"};
+                              argv.insert(argv.end(), c.args.begin(), c.args.end());
+                              return argv;
+                            }(),
+                            {tree.Env()});
+    EXPECT_EQ(alone.status, 0) << c.args[0] << ": " << alone.err;
+    std::vector<std::string> argv = {"vnlabeladm_lm7100d", "--queue", "lp"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(::Run(program, argv, {tree.Env()}).status, c.withQueue) << c.args[0];
+  }
+  close(inf);
+  RunResult local = ::Run(
+      program, {"vnlabeladm_lm7100d", "--queue", "lp", "remove", "Shelf", "--local"}, {tree.Env()});
+  EXPECT_EQ(local.status, 0) << local.err;
+  const std::vector<std::string> names = FormatNames(tree);
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Shelf"), 0);
 }
 
 }  // namespace

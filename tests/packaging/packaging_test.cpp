@@ -389,6 +389,8 @@ TEST(Completion, OffersTheModelsValuesAndLabelNames) {
       {{"vnlabeladm_lm7100d", "repair", "--d"}, {"--dry-run"}},
       {{"vnlabeladm_lm7100d", "ex"}, {"export"}},
       {{"vnlabeladm_lm7100d", "export", "--o"}, {"--output"}},
+      {{"vnlabeladm_lm7100d", "apply", "f.json", "--"},
+       {"--prune", "--check", "--json", "--model", "--root", "--queue"}},
       {{"vnlabeladm_lm7100d", "show", "S"}, {"Shelf labels", "Small"}},
       {{"vnlabeladm_lm7100d", "--output", "x", "show", "Small", "--s"}, {"--svg"}},
       {{"vnpapertoolcups", "-P", ""}, {"lp", "shelf"}},
