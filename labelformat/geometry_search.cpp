@@ -6,6 +6,7 @@
 #include <functional>
 #include <string_view>
 
+#include "driver_lines.h"
 #include "format_files.h"
 #include "label_id.h"
 #include "label_units.h"
@@ -139,6 +140,16 @@ std::string_view Number(std::string_view line, std::size_t k, std::size_t count)
   return fields.size() > count ? fields[fields.size() - count + k] : std::string_view();
 }
 
+// The numbers of a line as vnlabeladm's reader takes them; none when it holds another count.
+std::vector<double> NumbersOf(const std::string* line, LineForm form, std::size_t count) {
+  if (line == nullptr)
+    return {};
+  const std::optional<TaggedLine> tagged = ParseDriverLine(form, 0, LineText(*line));
+  if (!tagged || !tagged->problem.empty() || tagged->numbers.size() != count)
+    return {};
+  return tagged->numbers;
+}
+
 // The files of one geometry, or what survives of a format's, as the pieces see them.
 struct Files {
   const std::string* info = nullptr;
@@ -213,6 +224,9 @@ class Finder {
     actual_.dimension = files.paperDimensionLine ? &*files.paperDimensionLine : nullptr;
     actual_.record = record_.bytes();
     actual_.id = files.id;
+    info_ = NumbersOf(actual_.info, LineForm::kPaperInfo, 2);
+    area_ = NumbersOf(actual_.area, LineForm::kTable, 4);
+    dimension_ = NumbersOf(actual_.dimension, LineForm::kTable, 2);
   }
 
   FoundGeometry Find() {
@@ -274,7 +288,7 @@ class Finder {
       }
     }
     if (d.request.mediaType == kMediaWithMarks) {
-      if (record_.Has(o::kMarkOffsetDots, 2) && record_.Has(o::kMarkLengthDots, 2)) {
+      if (record_.Has(kMarkOffsetField.at, 2) && record_.Has(kMarkLengthField.at, 2)) {
         d.geometry.mark = ValueOfDots(record_.U16(o::kMarkLengthDots), &LabelGeometry::mark,
                                       &MediaDots::markLength);
         d.geometry.markOffset = ValueOfDots(record_.U16(o::kMarkOffsetDots),
@@ -316,28 +330,19 @@ class Finder {
     return isSigned ? record_.S16(field.at) : record_.U16(field.at);
   }
 
-  std::optional<double> TableMm(const std::string* line, std::size_t k, std::size_t count) const {
-    if (line == nullptr)
+  // The k-th number of a line, in millimetres from its points.
+  static std::optional<double> TableMm(const std::vector<double>& numbers, std::size_t k) {
+    if (k >= numbers.size() || !std::isfinite(numbers[k]))
       return std::nullopt;
-    const std::string number(Number(*line, k, count));
-    char* end = nullptr;
-    const double points = std::strtod(number.c_str(), &end);
-    if (number.empty() || *end != '\0' || !std::isfinite(points))
-      return std::nullopt;
-    return MmOfPoints(points);
+    return MmOfPoints(numbers[k]);
   }
 
   // The margins across (k = 0) or along (k = 1) the label together, from the paper information
   // line's printable dots of the whole millimetres.
   std::optional<double> InfoMarginSum(std::size_t k, double size) const {
-    if (actual_.info == nullptr)
+    if (k >= info_.size() || !std::isfinite(info_[k]))
       return std::nullopt;
-    const std::string number(Number(*actual_.info, k, 2));
-    char* end = nullptr;
-    const long dots = std::strtol(number.c_str(), &end, 10);
-    if (number.empty() || *end != '\0')
-      return std::nullopt;
-    return std::trunc(size) - MmOfDots(static_cast<double>(dots) + 0.5);
+    return std::trunc(size) - MmOfDots(info_[k] + 0.5);
   }
 
   // Inside the whole millimetres that the identifier keeps (the record keeps the same and more),
@@ -351,21 +356,20 @@ class Finder {
   // margins before the length and its, so that the record's fields across the label settle the
   // width before the length's candidates multiply them.
   std::vector<Step> Steps(std::vector<std::string>* unknown) {
-    const Files& a = actual_;
     std::vector<Step> steps = {
         {&LabelGeometry::width,
          "width",
-         [this, &a](const LabelGeometry&) -> std::optional<Estimate> {
-           if (std::optional<double> mm = TableMm(a.dimension, 0, 2))
+         [this](const LabelGeometry&) -> std::optional<Estimate> {
+           if (std::optional<double> mm = TableMm(dimension_, 0))
              return Estimate{*mm, kTableReach, 1};
-           return WithinWholeMm(TableMm(a.area, 2, 4),
-                                static_cast<unsigned>(LabelIdWidthMm(files_.id)), 0xFF);
+           return WithinWholeMm(TableMm(area_, 2), static_cast<unsigned>(LabelIdWidthMm(files_.id)),
+                                0xFF);
          },
          {{Place::kDimension, 0}, RecordPiece(kWidthMmField), {Place::kId, kLabelIdWidthAt, 2}}},
         {&LabelGeometry::leftMargin,
          "left margin",
-         [this, &a](const LabelGeometry& g) -> std::optional<Estimate> {
-           if (std::optional<double> mm = TableMm(a.area, 0, 4))
+         [this](const LabelGeometry& g) -> std::optional<Estimate> {
+           if (std::optional<double> mm = TableMm(area_, 0))
              return Estimate{*mm, kTableReach, 0};
            if (std::optional<int> offset = Dots(kPrintOffsetField, true)) {
              // printOffset = (head - label less one left margin) / 2, truncated.
@@ -380,8 +384,8 @@ class Finder {
          {{Place::kArea, 0}, RecordPiece(kPrintOffsetField)}},
         {&LabelGeometry::rightMargin,
          "right margin",
-         [this, &a](const LabelGeometry& g) -> std::optional<Estimate> {
-           if (std::optional<double> mm = TableMm(a.area, 2, 4))
+         [this](const LabelGeometry& g) -> std::optional<Estimate> {
+           if (std::optional<double> mm = TableMm(area_, 2))
              return Estimate{g.width - *mm, kTableReach, 0};
            if (std::optional<int> printed = Dots(kPrintWidthField)) {
              const MediaDots dots = ComputeMediaDots(g);
@@ -395,10 +399,10 @@ class Finder {
          {{Place::kArea, 2}, RecordPiece(kPrintWidthField), {Place::kInfo, 0}}},
         {&LabelGeometry::length,
          "length",
-         [this, &a](const LabelGeometry&) -> std::optional<Estimate> {
-           if (std::optional<double> mm = TableMm(a.dimension, 1, 2))
+         [this](const LabelGeometry&) -> std::optional<Estimate> {
+           if (std::optional<double> mm = TableMm(dimension_, 1))
              return Estimate{*mm, kTableReach, 0};
-           return WithinWholeMm(TableMm(a.area, 3, 4),
+           return WithinWholeMm(TableMm(area_, 3),
                                 static_cast<unsigned>(LabelIdLengthMm(files_.id)), 0xFFF);
          },
          {{Place::kDimension, 1},
@@ -409,8 +413,8 @@ class Finder {
           {Place::kId, kLabelIdLengthAt, 3}}},
         {&LabelGeometry::topMargin,
          "top margin",
-         [this, &a](const LabelGeometry& g) -> std::optional<Estimate> {
-           if (std::optional<double> mm = TableMm(a.area, 1, 4))
+         [this](const LabelGeometry& g) -> std::optional<Estimate> {
+           if (std::optional<double> mm = TableMm(area_, 1))
              return Estimate{*mm, kTableReach, 0};
            if (std::optional<int> top = Dots(kTopField))
              return Estimate{MmOfDots(*top), kDotReach, 0};
@@ -421,8 +425,8 @@ class Finder {
          {{Place::kArea, 1}, RecordPiece(kTopField)}},
         {&LabelGeometry::bottomMargin,
          "bottom margin",
-         [this, &a](const LabelGeometry& g) -> std::optional<Estimate> {
-           if (std::optional<double> mm = TableMm(a.area, 3, 4))
+         [this](const LabelGeometry& g) -> std::optional<Estimate> {
+           if (std::optional<double> mm = TableMm(area_, 3))
              return Estimate{g.length - *mm, kTableReach, 0};
            if (std::optional<int> bottom = Dots(kBottomField))
              return Estimate{MmOfDots(*bottom), kDotReach, 0};
@@ -551,6 +555,8 @@ class Finder {
   const Record record_;
   const bool prove_;
   Files actual_;
+  // The surviving lines' numbers as vnlabeladm reads them (none for a line without its count).
+  std::vector<double> info_, area_, dimension_;
   std::vector<Field> excluded_;  // record fields of values the record no longer holds
   bool sizeAgrees_ = true;
   std::vector<Step> steps_;

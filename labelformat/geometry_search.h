@@ -40,9 +40,10 @@ struct FoundGeometry {
   bool exact = false;
   // The record's size fields were among the pieces held to; false when they name another size.
   bool recordSizeAgrees = false;
-  // What nothing that survives gives, as the label tool's options name it ("gap", "media type",
-  // "marks", "energy", "left margin", ...); each is taken as 0 (a media type as a die-cut label,
-  // an energy rank as the default).
+  // What nothing that survives gives ("gap", "media type", "marks", "energy", "left margin",
+  // ...), each taken as 0 (a media type as a die-cut label, an energy rank as the default); and
+  // "left and right margins" or "top and bottom margins" where only their sum in the paper
+  // information line survives, each then taken as half of it.
   std::vector<std::string> unknown;
 };
 

@@ -1,0 +1,63 @@
+#include "diagnosis.h"
+
+#include <gtest/gtest.h>
+
+#include "format_files.h"
+#include "label_tool_lines_test_util.h"
+
+namespace {
+
+const char* const kId = "VnL0C3E064184BC";
+
+// A model whose Shelf labels has the label tool's lines, but for its paper-dimension line.
+ModelFiles ShelfModel(const std::string& dimensionLine, const std::string& media) {
+  const FormatFiles files = ExpectedFiles(
+      LabelToolFormat("Shelf labels", 62, 100, 1.5, 1.5, 1.5, 1.5, kDieCutLabel), kId);
+  ModelFiles model;
+  model.texts[Index(DriverFile::kFunc)] = "[CustomTape]\n" + files.labelEntryLine;
+  model.texts[Index(DriverFile::kSettings)] = "[lm7100d]\nMediaSize=" + std::string(kId) + "\n";
+  model.texts[Index(DriverFile::kImagingArea)] = files.imagingAreaLine;
+  model.texts[Index(DriverFile::kPaperDimension)] = dimensionLine;
+  model.texts[Index(DriverFile::kPaperInfo)] = files.paperInfoLine;
+  model.customtapeNames = {"Shelf labels.bin"};
+  model.mediaBytes["Shelf labels.bin"] = media.empty() ? files.mediaCommand : media;
+  return model;
+}
+
+// The model as repair leaves it, read again.
+ModelInventory Repaired(ModelFiles model, const ModelInventory& inventory,
+                        const Diagnosis& diagnosis) {
+  for (DriverFile file : kDriverFiles) {
+    model.texts[Index(file)] =
+        ChangedContent(inventory.files[Index(file)], diagnosis.changes.files[Index(file)]);
+  }
+  for (const auto& [name, bytes] : diagnosis.changes.mediaWrites)
+    model.mediaBytes[name + ".bin"] = bytes;
+  ModelInventory after;
+  ParseModelInventory("lm7100d", model, after);
+  return after;
+}
+
+// A media command file is rebuilt of the size the lines are read as, so that a second repair
+// has nothing to do: a paper-dimension line with junk run onto its second number is read as
+// that number (283 points, not the 34.02 that ends the line), and the format keeps its
+// selection.
+TEST(Diagnosis, ARebuiltMediaCommandFileIsOfTheSizeTheLinesAreReadAs) {
+  const ModelFiles model = ShelfModel(
+      std::string(kId) + ":\t175.75\t283.\x1biUw\x01?073A00C184C3:\t164.41\t34.02\n", "");
+  ModelInventory inventory;
+  ParseModelInventory("lm7100d", model, inventory);
+  const Diagnosis diagnosis = Diagnose(inventory, nullptr);
+  ASSERT_EQ(diagnosis.problems.size(), 1u);
+  EXPECT_EQ(diagnosis.problems[0].kind, ProblemKind::kBadMediaFile);
+  EXPECT_EQ(diagnosis.problems[0].repair, "rebuild");
+  ASSERT_EQ(diagnosis.changes.mediaWrites.size(), 1u);
+
+  const ModelInventory after = Repaired(model, inventory, diagnosis);
+  const Diagnosis again = Diagnose(after, nullptr);
+  EXPECT_TRUE(again.fixes.empty()) << again.fixes.front();
+  ASSERT_EQ(after.formats.size(), 1u);
+  EXPECT_TRUE(after.formats[0].selected);
+}
+
+}  // namespace
