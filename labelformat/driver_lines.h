@@ -6,6 +6,7 @@
 // strict one of vnlabeladm, which says what is wrong with a line that does not have its form.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -32,6 +33,10 @@ std::string PaperInfoLine(const std::string& id, const LabelRequest& request,
 // The paper information line of a name with these dots.
 std::string PaperInfoLine(const std::string& id, const std::string& name, PrintableDots dots);
 std::string ImagingAreaLine(const std::string& id, const LabelGeometry& geometry);
+// The numbers of those two lines, in points before their rounding to two decimals: the left
+// and top margins and where the printable area ends across and down; the width and length.
+std::array<double, 4> ImagingAreaPoints(const LabelGeometry& geometry);
+std::array<double, 2> PaperDimensionPoints(const LabelGeometry& geometry);
 std::string PaperDimensionLine(const std::string& id, const LabelGeometry& geometry);
 
 // The label tool's reading. A line names a format when its first "VnL" starts an identifier

@@ -9,6 +9,7 @@
 #include "driver_lines.h"
 #include "format_files.h"
 #include "label_id.h"
+#include "label_limits.h"
 #include "label_units.h"
 #include "media_record.h"
 
@@ -22,11 +23,14 @@ constexpr double kDotReach = kMmPerDot / 2 + 0.001;
 // The print offset counts half the head less the label, so it holds the left margin to about a
 // dot either way.
 constexpr double kOffsetReach = kMmPerDot + 0.005;
-// Beyond this a number is no label's size, and no candidates are looked for.
-constexpr double kLargestMm = 1e6;
+// Beyond this a number is no label's size (label_limits.h), and no candidates are looked for.
+constexpr double kLargestMm = kMaxDistanceMm + 1;
 // Forward computations tried for one format: far more than files the label tool wrote need,
-// few enough that damaged files end quickly.
-constexpr int kMaxTries = 20000;
+// few enough that damaged files end quickly (repair and check try every format that lost a
+// piece). After the first geometry that gives everything back, a few more look for another
+// that gives other files; where they find none, the values are taken as the nearest.
+constexpr int kMaxTries = 2000;
+constexpr int kMaxProofTries = 1500;
 
 // Values near `estimate`, within `reach` and at least `least`: with no decimals first, then one,
 // two and (for a reach as narrow as a table number's) three, each group nearest the estimate
@@ -472,6 +476,51 @@ class Finder {
     d.request.lengthMm = static_cast<int32_t>(d.geometry.length);
   }
 
+  // A number of a table line or of the paper information line as the label tool writes it.
+  std::string ExpectedNumber(const DeclaredFormat& d, const Piece& piece) const {
+    char text[64];
+    if (piece.place == Place::kInfo) {
+      const PrintableDots dots = PaperInfoDots(d.request, d.geometry);
+      snprintf(text, sizeof text, "%d", piece.at == 0 ? dots.width : dots.length);
+    } else {
+      const double points = piece.place == Place::kArea
+                                ? ImagingAreaPoints(d.geometry)[piece.at]
+                                : PaperDimensionPoints(d.geometry)[piece.at];
+      snprintf(text, sizeof text, "%.2f", points);
+    }
+    return text;
+  }
+
+  // Whether a geometry gives the pieces as the files have them, where they survive: what each
+  // candidate is held to. Only the pieces are computed, not whole files.
+  bool Settled(const DeclaredFormat& d, const std::vector<Piece>& pieces) const {
+    std::string record;
+    for (const Piece& piece : pieces) {
+      const std::optional<std::string_view> have = PieceOf(actual_, piece);
+      if (!have)
+        continue;
+      std::string want;
+      if (piece.place == Place::kRecord) {
+        if (record.empty()) {
+          MediaRecord built;
+          BuildMediaRecord(built, d.geometry, d.request.mediaType, d.request.energyRank,
+                           d.energyGiven, d.request.st, d.request.sd);
+          record.assign(built.bytes.begin(), built.bytes.end());
+        }
+        want = record.substr(piece.at, piece.bytes);
+      } else if (piece.place == Place::kId) {
+        want = MakeLabelId(files_.name.size(), d.request.widthMm, d.request.lengthMm, LabelTime{})
+                   .substr(piece.at, piece.bytes);
+      } else {
+        want = ExpectedNumber(d, piece);
+      }
+      if (want != *have)
+        return false;
+    }
+    return true;
+  }
+
+  // The whole files of a geometry.
   Files ExpectedOf(const DeclaredFormat& d, FormatFiles& storage) const {
     storage = ExpectedFiles(d, files_.id);
     Files e;
@@ -481,13 +530,6 @@ class Finder {
     e.record = std::string_view(storage.mediaCommand).substr(kMediaCommandHeader.size());
     e.id = MakeLabelId(files_.name.size(), d.request.widthMm, d.request.lengthMm, LabelTime{});
     return e;
-  }
-
-  bool Settled(const Files& expected, const std::vector<Piece>& pieces) const {
-    return std::all_of(pieces.begin(), pieces.end(), [&](const Piece& piece) {
-      std::optional<std::string_view> have = PieceOf(actual_, piece);
-      return !have || PieceOf(expected, piece) == have;
-    });
   }
 
   // Every surviving line whole, and every record byte that counts.
@@ -515,6 +557,7 @@ class Finder {
       if (!first_) {
         first_ = storage;
         firstFormat_ = d;
+        tries_ = std::min(tries_, kMaxProofTries);
         return !prove_;
       }
       differs_ = storage.mediaCommand != first_->mediaCommand ||
@@ -528,7 +571,7 @@ class Finder {
       if (--tries_ < 0)
         return true;
       Set(d, s, candidate);
-      if (Settled(ExpectedOf(d, storage), s.pieces) && Descend(d, step + 1))
+      if (Settled(d, s.pieces) && Descend(d, step + 1))
         return true;
     }
     return false;
