@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdio>
+#include <exception>
+#include <new>
 #include <string>
 #include <string_view>
 
@@ -34,3 +36,20 @@ void ReportError(std::string_view what);
 // Leaves "<path>: <reason>" for the current errno in *err, and errno as it was; returns false, the
 // status of a library function that fails so (`return FileError(path, err);`).
 bool FileError(std::string_view path, std::string* err);
+
+// Runs a program's body so that no run ends in an uncaught exception: memory that runs out, or
+// any other exception that reaches the top, is reported once (ReportError) and ends the run with
+// `failure`.
+template <typename Body>
+int RunReportingExceptions(int failure, Body&& body) {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    ReportError("out of memory");
+  } catch (const std::exception& e) {
+    ReportError(e.what());
+  } catch (...) {
+    ReportError("stopped by an unexpected failure");
+  }
+  return failure;
+}

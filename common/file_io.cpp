@@ -1,10 +1,14 @@
 #include "file_io.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include "diagnostics.h"
 
 namespace {
 
@@ -49,18 +53,54 @@ bool UniqueFd::Close() {
   return fd < 0 || close(fd) == 0;
 }
 
-UniqueFd OpenForReading(const std::string& path) {
-  return UniqueFd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+UniqueFd OpenForReading(const std::string& path, std::string* err) {
+  // Without O_NONBLOCK the open of a FIFO waits for a writer, for ever; what is opened is then
+  // looked at before a byte is read.
+  UniqueFd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat status;
+  if (fd.valid() && fstat(fd.get(), &status) != 0)
+    fd.Reset();
+  if (!fd.valid()) {
+    if (err != nullptr)
+      FileError(path, err);
+    return fd;
+  }
+  if (S_ISREG(status.st_mode) && static_cast<std::uintmax_t>(status.st_size) <= kMaxReadSize)
+    return fd;
+  fd.Reset();
+  if (S_ISREG(status.st_mode)) {
+    errno = EFBIG;
+    if (err != nullptr)
+      ReadError(path, err);
+    return fd;
+  }
+  if (S_ISDIR(status.st_mode)) {
+    errno = EISDIR;
+    if (err != nullptr)
+      FileError(path, err);
+    return fd;
+  }
+  errno = EINVAL;
+  if (err != nullptr)
+    *err = path + ": not a regular file";
+  return fd;
 }
 
 bool ReadAll(int fd, std::string* content) {
   // Room for a regular file's size at once, so that a large file is not copied each time the
   // string would have grown.
   struct stat status;
-  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+      static_cast<std::uintmax_t>(status.st_size) <= kMaxReadSize)
     content->reserve(content->size() + static_cast<std::size_t>(status.st_size) + kBlockSize);
+  const std::size_t start = content->size();
   for (;;) {
     std::size_t old = content->size();
+    if (old - start > kMaxReadSize) {
+      content->resize(start);
+      errno = EFBIG;
+      return false;
+    }
     content->resize(old + kBlockSize);
     ssize_t got = read(fd, &(*content)[old], kBlockSize);
     int error = errno;
@@ -74,34 +114,34 @@ bool ReadAll(int fd, std::string* content) {
   }
 }
 
+bool ReadError(std::string_view name, std::string* err) {
+  if (errno != EFBIG)
+    return FileError(name, err);
+  err->assign(name);
+  err->append(": larger than ");
+  err->append(std::to_string(kMaxReadSize / (1024 * 1024)));
+  err->append(" MiB, more than a file read here may hold");
+  return false;
+}
+
+bool ReadRegularFile(const std::string& path, std::string* content, std::string* err) {
+  content->clear();
+  UniqueFd fd = OpenForReading(path, err);
+  if (!fd.valid())
+    return false;
+  if (!ReadAll(fd.get(), content))
+    return ReadError(path, err);
+  return true;
+}
+
 long LineReader::Next(std::string_view* line) {
-  std::size_t from = next_;
-  for (;;) {
-    std::size_t end = text_.find('\n', from);
-    if (end != std::string_view::npos || (fd_ < 0 && next_ < text_.size())) {
-      end = end == std::string_view::npos ? text_.size() : end + 1;
-      *line = text_.substr(next_, end - next_);
-      next_ = end;
-      return static_cast<long>(line->size());
-    }
-    if (fd_ < 0)
-      return 0;
-    // The rest holds no newline: it moves to the front, and the next block goes after it.
-    content_.erase(0, next_);
-    next_ = 0;
-    from = content_.size();
-    content_.resize(from + kBlockSize);
-    ssize_t got;
-    do {
-      got = read(fd_, &content_[from], kBlockSize);
-    } while (got < 0 && errno == EINTR);
-    content_.resize(from + static_cast<std::size_t>(got > 0 ? got : 0));
-    text_ = content_;
-    if (got < 0)
-      return -1;
-    if (got == 0)
-      fd_ = -1;
-  }
+  if (next_ >= text_.size())
+    return 0;
+  std::size_t end = text_.find('\n', next_);
+  end = end == std::string_view::npos ? text_.size() : end + 1;
+  *line = text_.substr(next_, end - next_);
+  next_ = end;
+  return static_cast<long>(line->size());
 }
 
 long LineReader::Next(std::string& line) {
@@ -131,14 +171,17 @@ bool FileReplacer::Open(const std::string& path) {
   Discard();
   path_ = path;
   pending_.clear();
+  installed_ = false;
   std::string temp = path + std::string(kTempSuffix);
   // A temporary file left by an interrupted run is removed rather than opened, so that whatever
   // stands under that name (a link included) is never written through.
   if (unlink(temp.c_str()) != 0 && errno != ENOENT)
     return false;
-  // Created as a plain create would make the file, so that a new file gets what the umask and
-  // the directory's default permissions give.
-  mode_t createMode = mode_ == ReplacedMode::kAsCreated ? 0666 : 0600;
+  // The replacement of an existing file is readable by its owner only until it has the old
+  // file's mode; a new file is created as a plain create would make it, so that it gets what the
+  // umask and the directory's default permissions give.
+  struct stat old;
+  mode_t createMode = stat(path.c_str(), &old) == 0 ? 0600 : 0666;
   fd_ = UniqueFd(open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode));
   if (!fd_.valid())
     return false;
@@ -191,12 +234,21 @@ bool FileReplacer::Write(std::string_view bytes) {
   return true;
 }
 
-bool FileReplacer::SetMode() {
-  if (mode_ == ReplacedMode::kShared)
-    return fchmod(fd_.get(), 0666) == 0;
+bool FileReplacer::KeepModeAndOwners() {
   struct stat old;
   if (stat(path_.c_str(), &old) != 0)
     return errno == ENOENT;
+  struct stat now;
+  if (fstat(fd_.get(), &now) != 0)
+    return false;
+  // Only root gives a file away, so another user who may replace the file (one who may write its
+  // directory) becomes its owner; but its group, through which others such as the print filter
+  // may read it, is kept, or the file is not replaced. The mode comes after, since a change of
+  // owner clears set-id bits.
+  if ((now.st_uid != old.st_uid || now.st_gid != old.st_gid) &&
+      fchown(fd_.get(), old.st_uid, old.st_gid) != 0 &&
+      (errno != EPERM || fchown(fd_.get(), static_cast<uid_t>(-1), old.st_gid) != 0))
+    return false;
   return fchmod(fd_.get(), old.st_mode & 07777) == 0;
 }
 
@@ -213,7 +265,7 @@ bool FileReplacer::Close(bool sync) {
     errno = EBADF;
     return false;
   }
-  return Flush() && SetMode() && (!sync || fsync(fd_.get()) == 0) && fd_.Close();
+  return Flush() && KeepModeAndOwners() && (!sync || fsync(fd_.get()) == 0) && fd_.Close();
 }
 
 bool FileReplacer::Install() {
@@ -224,10 +276,44 @@ bool FileReplacer::Install() {
   if (rename(tempPath_.c_str(), path_.c_str()) != 0)
     return false;
   tempPath_.clear();
+  installed_ = true;
   return true;
+}
+
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* err) {
+  FileReplacer out;
+  if (!out.Open(path)) {
+    FileError(path + std::string(kTempSuffix), err);
+  } else if (!out.Write(bytes) || !out.Commit()) {
+    if (out.installed()) {
+      FileError(DirectoryOf(path), err);
+      err->append(" (" + path + " was replaced, but the change may not survive a power loss)");
+      return false;
+    }
+    FileError(out.tempPath().empty() ? path : out.tempPath(), err);
+  } else {
+    return true;
+  }
+  err->append(" (the file is as it was)");
+  return false;
 }
 
 bool SyncDirectory(const std::string& dir) {
   UniqueFd fd(open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   return fd.valid() && fsync(fd.get()) == 0 && fd.Close();
+}
+
+bool RemoveFilesDurably(const std::vector<std::string>& paths, std::string* err) {
+  std::set<std::string> dirs;
+  for (const std::string& path : paths) {
+    if (unlink(path.c_str()) != 0 && errno != ENOENT)
+      return FileError(path, err);
+    // A file already gone may be the removal of a run that stopped before its sync.
+    dirs.insert(DirectoryOf(path));
+  }
+  for (const std::string& dir : dirs) {
+    if (!SyncDirectory(dir))
+      return FileError(dir, err);
+  }
+  return true;
 }

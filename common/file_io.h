@@ -1,7 +1,9 @@
 // Driver files are read and replaced through plain descriptors, so that every step is one
-// system call whose failure is seen. A driver file is never edited in place: its new content
-// goes to "<path>.$$$" beside it, is made durable, and is renamed over the old file, so that
-// the file is always either wholly old or wholly new.
+// system call whose failure is seen. Only regular files are read, and none larger than
+// kMaxReadSize: a FIFO, a device or a sparse giant would otherwise hang a run or exhaust its
+// memory. A driver file is never edited in place: its new content goes to "<path>.$$$" beside
+// it, is made durable, and is renamed over the old file, so that the file is always either
+// wholly old or wholly new, with the mode, owner and group it had.
 #pragma once
 
 #include <cstddef>
@@ -10,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <vector>
 
 class UniqueFd {
  public:
@@ -32,50 +35,61 @@ class UniqueFd {
   int fd_ = -1;
 };
 
-// Opens a file for reading; an invalid descriptor (errno set) when it cannot be opened.
-UniqueFd OpenForReading(const std::string& path);
+// The most that one read of a file or document takes: far above any driver file, PPD or format
+// file in use, far below what would exhaust a print server's memory.
+inline constexpr std::size_t kMaxReadSize = 64 * 1024 * 1024;
 
-// Reads the whole of the file open at `fd` into `content` (appended). False (errno set) on a
-// read error.
+// Opens a regular file of at most kMaxReadSize bytes for reading, without waiting on a FIFO or
+// taking a terminal. An invalid descriptor when it cannot be opened or is something else: errno
+// set (EISDIR for a directory, EINVAL for anything else that is not a regular file, EFBIG for a
+// file too large) and, when `err` is given, "<path>: <reason>" in *err.
+UniqueFd OpenForReading(const std::string& path, std::string* err = nullptr);
+
+// Reads what the descriptor gives, up to its end, into `content` (appended). False with errno
+// set on a read error, EFBIG once more than kMaxReadSize bytes came.
 bool ReadAll(int fd, std::string* content);
 
-// Hands out the lines of a file or of a text in memory: each whole, of any length, with its
-// newline when it has one and every byte it holds (NUL bytes included).
+// Leaves "<name>: <reason>" for a failed read in *err, the limit named for EFBIG; returns false.
+bool ReadError(std::string_view name, std::string* err);
+
+// The whole of the regular file at `path` into *content (replaced): the one way a file is read
+// whole. False with the file and the reason in *err (errno set).
+bool ReadRegularFile(const std::string& path, std::string* content, std::string* err);
+
+// Hands out the lines of a text in memory (a file read whole by ReadRegularFile): each whole, of
+// any length, with its newline when it has one and every byte it holds (NUL bytes included).
 class LineReader {
  public:
-  // Over the file open at `fd`, read in blocks as the lines are asked for.
-  explicit LineReader(int fd) : fd_(fd) {}
   // Over `text`, which must outlive the reader.
   explicit LineReader(std::string_view text) : text_(text) {}
 
-  // Puts the next line into `line`, as a copy or as a view (into the text, or for a file into
-  // the reader's buffer until the next call). Returns its byte count, 0 after the last line, -1
-  // when the file cannot be read (errno set).
+  // Puts the next line into `line`, as a copy or as a view into the text. Returns its byte
+  // count, 0 after the last line.
   long Next(std::string& line);
   long Next(std::string_view* line);
 
  private:
-  int fd_ = -1;          // until the end of the file
-  std::string content_;  // the file's bytes not yet handed out, when reading a file
   std::string_view text_;
   std::size_t next_ = 0;
 };
 
 inline constexpr std::string_view kTempSuffix = ".$$$";
 
-// The mode a replaced file ends with.
-enum class ReplacedMode {
-  kShared,     // 0666 whatever the umask: the driver files, which every user's tools change
-  kAsCreated,  // what a plain create-or-truncate gives: an existing file keeps its mode, a new
-               // one gets 0666 less the umask
-};
+// Replaces the file at `path` with `bytes` through a FileReplacer, the one way a whole file is
+// written. False with errno set and one line in *err that names what failed and says where the
+// file stands: "<failed>: <reason> (the file is as it was)" before the rename, and, when only
+// making the rename durable failed, that the new file is in place but may not survive a power
+// loss.
+bool ReplaceFile(const std::string& path, std::string_view bytes, std::string* err);
 
 // Writes the new content of a file. Until Commit (or Install) succeeds the old file is
-// untouched; a replacer that goes away before then removes its temporary file.
+// untouched; a replacer that goes away before then removes its temporary file. The new file
+// gets the mode, owner and group of the one it replaces (a user other than root, who cannot give
+// a file away, becomes its owner; a group that cannot be kept fails the replacement with EPERM);
+// a file that was not there gets what a plain create gives (0666 less the umask).
 class FileReplacer {
  public:
   FileReplacer() = default;
-  explicit FileReplacer(ReplacedMode mode) : mode_(mode) {}
   FileReplacer(const FileReplacer&) = delete;
   FileReplacer& operator=(const FileReplacer&) = delete;
   ~FileReplacer();
@@ -85,12 +99,13 @@ class FileReplacer {
   bool Open(const std::string& path);
   // Buffered; false with errno set when the file cannot take the bytes.
   bool Write(std::string_view bytes);
-  // Writes out what is buffered, gives the file its mode, makes it durable, renames it over the
-  // old file and makes the rename durable. False with errno set on failure; the old file is
-  // then untouched unless the rename itself went through.
+  // Writes out what is buffered, gives the file the old one's mode and owners, makes it durable,
+  // renames it over the old file and makes the rename durable. False with errno set on failure;
+  // the old file is then untouched unless the rename itself went through (`installed()`).
   bool Commit();
   // Commit in parts, for a run that makes many new files durable in one step rather than one
-  // by one: CloseUnsynced writes out what is buffered, gives the file its mode and closes it;
+  // by one: CloseUnsynced writes out what is buffered, gives the file the old one's mode and
+  // owners and closes it;
   // the caller makes it durable; Install renames it over the old file, and the caller makes the
   // rename durable (SyncDirectory). False with errno set on failure.
   bool CloseUnsynced();
@@ -102,21 +117,28 @@ class FileReplacer {
 
   const std::string& path() const { return path_; }
   const std::string& tempPath() const { return tempPath_; }
+  // Whether the new file stands under the file's name.
+  bool installed() const { return installed_; }
 
  private:
   bool Flush();
-  bool SetMode();
+  bool KeepModeAndOwners();
   bool Close(bool sync);
 
-  ReplacedMode mode_ = ReplacedMode::kShared;
   std::string path_;
   std::string tempPath_;
   UniqueFd fd_;
   std::string pending_;
+  bool installed_ = false;
 };
 
 // Makes the renames into a directory durable. False with errno set.
 bool SyncDirectory(const std::string& dir);
+
+// Removes the files (one that is already gone counts as removed) and makes the removals durable,
+// one sync of each directory, so that a power cut does not bring a file back. False with the
+// file or directory and the reason in *err (errno set).
+bool RemoveFilesDurably(const std::vector<std::string>& paths, std::string* err);
 
 // Whether a FileReplacer could make its temporary file beside `path`. An unnamed file is made
 // in the directory and dropped, so that nothing is left whatever fails; where the file system

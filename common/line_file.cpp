@@ -18,10 +18,9 @@ long fread_line_string(std::string& line, LineReader& reader) {
   return reader.Next(line);
 }
 
-int fwrite_line_string(std::string_view bytes, FileReplacer& out) {
+int fwrite_line_string(std::string_view bytes, std::string& out) {
   VnPrint(kModule, "fwrite_line_string");
-  if (!out.Write(bytes))
-    return -1;
+  out.append(bytes);
   return static_cast<int>(bytes.size());
 }
 
@@ -49,38 +48,27 @@ LineRule InsertAfterLinesWith(std::string needle, std::string inserted) {
 bool rewrite_line_file(const std::string& path, const LineRule& rule, std::string_view appended,
                        std::string* err) {
   VnPrint(kModule, "rewrite_line_file");
-  UniqueFd in = OpenForReading(path);
-  if (!in.valid())
-    return FileError(path, err);
-  const std::string temp = path + std::string(kTempSuffix);
-  FileReplacer out;
-  if (!out.Open(path))
-    return FileError(temp, err);
-
-  LineReader reader(in.get());
+  std::string content;
+  if (!ReadRegularFile(path, &content, err))
+    return false;
+  LineReader reader{std::string_view(content)};
+  std::string out;
   std::string line;
-  long count;
-  while ((count = fread_line_string(line, reader)) > 0) {
-    bool ok = EmitUnderRule(
-        rule, line, [&](std::string_view bytes) { return fwrite_line_string(bytes, out) >= 0; });
-    if (!ok)
-      return FileError(temp, err);
+  while (fread_line_string(line, reader) > 0) {
+    EmitUnderRule(rule, line, [&](std::string_view bytes) {
+      fwrite_line_string(bytes, out);
+      return true;
+    });
   }
-  if (count < 0)
-    return FileError(path, err);
-  if (!appended.empty() && fwrite_line_string(appended, out) < 0)
-    return FileError(temp, err);
-  if (!in.Close())
-    return FileError(path, err);
-  if (!out.Commit())
-    return FileError(path, err);
-  return true;
+  if (!appended.empty())
+    fwrite_line_string(appended, out);
+  return ReplaceFile(path, out, err);
 }
 
 bool CheckReplaceable(const std::string& path, std::string* err) {
-  UniqueFd in = OpenForReading(path);
+  UniqueFd in = OpenForReading(path, err);
   if (!in.valid() && errno != ENOENT)
-    return FileError(path, err);
+    return false;
   if (!CanReplace(path))
     return FileError(path + std::string(kTempSuffix), err);
   return true;

@@ -8,12 +8,14 @@
 
 #include "file_io.h"
 
+// The label tool's two named line helpers, kept as the interface its removal, addition and
+// page-size export are written against (each announces itself to the trace hook).
 // The next line, of any length and newline included, into `line`. Returns its byte count, 0 at
-// the end of the file, -1 on a read error (errno set).
+// the end of the text.
 long fread_line_string(std::string& line, LineReader& reader);
 
-// Writes all of `bytes`. Returns their count, or -1 with errno set when they cannot be written.
-int fwrite_line_string(std::string_view bytes, FileReplacer& out);
+// Appends all of `bytes` to the new content `out`. Returns their count.
+int fwrite_line_string(std::string_view bytes, std::string& out);
 
 // Whether the line, taken up to its first NUL byte, holds `text`.
 bool LineContains(const std::string& line, std::string_view text);
@@ -52,9 +54,10 @@ bool EmitUnderRule(const LineRule& rule, const std::string& line, Write&& write)
 }
 
 // Rewrites the file at `path` under `rule`, then appends `appended` right after its last byte.
-// The new content replaces the file only once it is complete (mode 0666). False with errno set
-// and the file and reason in *err when the file cannot be read or the new one cannot be written;
-// the file is then unchanged and no temporary file remains.
+// The new content replaces the file only once it is complete (ReplaceFile: mode, owner and group
+// kept). False with errno set and the file and reason in *err when the file cannot be read or
+// the new one cannot be written; the file is then unchanged, unless *err says that only the
+// rename's durability is not known, and no temporary file remains.
 bool rewrite_line_file(const std::string& path, const LineRule& rule, std::string_view appended,
                        std::string* err);
 

@@ -13,8 +13,8 @@ namespace {
 using namespace std::string_literals;
 
 std::vector<std::string> ReadPieces(const std::string& path) {
-  UniqueFd fd = OpenForReading(path);
-  LineReader reader(fd.get());
+  const std::string text = GetFile(path);
+  LineReader reader{std::string_view(text)};
   std::vector<std::string> pieces;
   std::string line;
   long count;
@@ -107,13 +107,14 @@ TEST_F(RewriteLineFileTest, RulesActOnWholeLinesOfAnyLength) {
 }
 
 TEST_F(RewriteLineFileTest, EmptyFileAndModeAfterRewrite) {
+  // The file keeps its mode, whatever the umask would give a new one.
   mode_t old = umask(077);
   PutFile(path_, "");
-  chmod(path_.c_str(), 0600);
+  chmod(path_.c_str(), 0644);
   EXPECT_EQ("only\n", Rewrite("", KeepEveryLine(), "only\n"));
   struct stat st {};
   ASSERT_EQ(0, stat(path_.c_str(), &st));
-  EXPECT_EQ(0666u, st.st_mode & 0777);
+  EXPECT_EQ(0644u, st.st_mode & 0777);
   umask(old);
 }
 

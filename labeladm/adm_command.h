@@ -1,4 +1,4 @@
-// The commands of vnlabeladm, one row each: the words it takes, what the runner (adm_runner.h)
+// The commands of vnlabeladm, one row each: the words it takes, what the runner (adm_run.h)
 // prepares before it starts, a line saying what it does, and its function. The command line's
 // syntax, the usage text and the completion's words all come from this table, so a new command
 // is one more row in adm_commands.cpp and a file of its own holding its function.
@@ -15,7 +15,7 @@ struct AdmRun;
 // What the runner prepares for a command, before its function starts.
 enum AdmNeed : unsigned {
   kNeedsInventory = 1u << 0,  // the model's files, read
-  kNeedsLock = 1u << 1,       // read under the model's lock, which the run holds to its end
+  kNeedsLock = 1u << 1,       // those read under the model's lock, held to the run's end
   kNeedsQueue = 1u << 2,      // the queue's PPD, fetched when --queue names a queue
   // The format file that the first operand names, read before the model is touched, so that a
   // bad file is refused without waiting for the lock or the server.

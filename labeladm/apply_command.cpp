@@ -12,7 +12,6 @@
 #include "change_set.h"
 #include "driver_lines.h"
 #include "driver_paths.h"
-#include "format_file.h"
 #include "format_files.h"
 #include "label_page_size.h"
 

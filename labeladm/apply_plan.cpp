@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "format_completeness.h"
+#include "format_file.h"
 #include "format_files.h"
 #include "label_page_size.h"
 #include "page_size_match.h"
@@ -47,6 +49,106 @@ bool QueueAsDeclared(const QueueIndex& index, const std::string& id,
          PageSizeMismatch(*withId->second.front(), size, bytes).empty();
 }
 
+// A name and an identifier it has in the driver files: each label entry's, then each paper
+// information line's (which a removal cut short may have left alone), in file order.
+struct NamedId {
+  const std::string* name;
+  const std::string* id;
+};
+
+std::vector<NamedId> NamedIds(const ModelInventory& inventory) {
+  std::vector<NamedId> named;
+  for (const LabelFormat& format : inventory.formats)
+    named.push_back({&format.name, &format.id});
+  for (const TaggedLine& line : inventory.tagged[Index(DriverFile::kPaperInfo)]) {
+    if (line.problem.empty())
+      named.push_back({&line.name, &line.id});
+  }
+  return named;
+}
+
+// Every identifier a name has in the driver files, each once, in file order.
+using IdsOfName = std::map<std::string, std::vector<std::string>>;
+
+IdsOfName IdsOfNames(const std::vector<NamedId>& named) {
+  IdsOfName idsOfName;
+  for (const NamedId& entry : named) {
+    std::vector<std::string>& ids = idsOfName[*entry.name];
+    if (std::find(ids.begin(), ids.end(), *entry.id) == ids.end())
+      ids.push_back(*entry.id);
+  }
+  return idsOfName;
+}
+
+// The identifiers a new one must not clash with: every line's of the driver files and every page
+// size's of the queue.
+std::set<std::string> UsedIds(const ModelInventory& inventory, const QueueView* queue) {
+  std::set<std::string> used;
+  for (const std::vector<TaggedLine>& lines : inventory.tagged) {
+    for (const TaggedLine& line : lines)
+      used.insert(line.id);
+  }
+  if (queue != nullptr) {
+    for (const QueuePageSize& pageSize : queue->ppd.sizes)
+      used.insert(pageSize.id);
+  }
+  return used;
+}
+
+// What a declared format needs, its new identifier aside: nothing when its files (and the
+// queue's page size, when the queue is included) are in place; its page size back when only
+// the queue lacks it, since the driver files decide; else an addition or a replacement.
+std::optional<ApplyChange> ChangeFor(const DeclaredFormat& format, const ModelInventory& inventory,
+                                     const IdsOfName& idsOfName, const QueueIndex* queue) {
+  ApplyChange change;
+  change.name = format.request.labelName;
+  change.format = &format;
+  auto known = idsOfName.find(change.name);
+  if (known == idsOfName.end()) {
+    change.action = ApplyAction::kAdd;
+    return change;
+  }
+  const std::vector<std::string>& ids = known->second;
+  change.oldIds = ids;
+  const std::optional<std::size_t> at = FindFormatById(inventory, ids.front());
+  const bool filesInPlace = ids.size() == 1 && at &&
+                            FilesAsDeclared(inventory, inventory.formats[*at], format);
+  if (!filesInPlace) {
+    change.action = ApplyAction::kReplace;
+    return change;
+  }
+  if (queue == nullptr || QueueAsDeclared(*queue, ids.front(), format))
+    return std::nullopt;
+  change.action = ApplyAction::kRestorePageSize;
+  change.newId = ids.front();
+  return change;
+}
+
+// With pruning: every name of the driver files that the file does not declare goes, once, in
+// file order, and so do the media command files of no declared format (those of pruned formats,
+// and ones a removal left behind).
+void AddPrunes(const ModelInventory& inventory, const std::vector<NamedId>& named,
+               const IdsOfName& idsOfName, const std::set<std::string>& declaredNames,
+               ApplyPlan& plan) {
+  std::set<std::string> pruned;
+  for (const NamedId& entry : named) {
+    const std::string& name = *entry.name;
+    if (declaredNames.count(name) || !pruned.insert(name).second)
+      continue;
+    ApplyChange change;
+    change.action = ApplyAction::kRemove;
+    change.name = name;
+    change.oldIds = idsOfName.at(name);
+    plan.changes.push_back(std::move(change));
+  }
+  for (const std::string& file : inventory.mediaFileNames) {
+    // "<name>.bin"
+    const std::string name = file.substr(0, file.size() - 4);
+    if (!declaredNames.count(name) && !pruned.count(name))
+      plan.strayMediaFiles.push_back(file);
+  }
+}
+
 }  // namespace
 
 bool CheckNamesForQueue(const std::vector<DeclaredFormat>& declared, const std::string& encoding,
@@ -55,7 +157,7 @@ bool CheckNamesForQueue(const std::vector<DeclaredFormat>& declared, const std::
     const std::string& name = declared[i].request.labelName;
     std::string bytes, reason;
     if (!NameToPpdCharset(name, encoding, bytes, reason)) {
-      *err = "entry " + std::to_string(i) + " (\"" + name + "\"): " + reason;
+      *err = EntryPlace(i) + " (\"" + name + "\"): " + reason;
       return false;
     }
   }
@@ -64,94 +166,30 @@ bool CheckNamesForQueue(const std::vector<DeclaredFormat>& declared, const std::
 
 ApplyPlan PlanApply(const ModelInventory& inventory, const std::vector<DeclaredFormat>& declared,
                     bool prune, const QueueView* queue, const LabelClock& clock) {
-  // Every identifier a name has anywhere: label entries, paper information lines (which a
-  // removal cut short may have left alone) and page sizes of the queue.
-  std::map<std::string, std::vector<std::string>> idsOfName;
-  std::set<std::string> used;
-  auto note = [&](const std::string& name, const std::string& id) {
-    std::vector<std::string>& ids = idsOfName[name];
-    if (std::find(ids.begin(), ids.end(), id) == ids.end())
-      ids.push_back(id);
-  };
-  for (const LabelFormat& format : inventory.formats)
-    note(format.name, format.id);
-  for (const TaggedLine& line : inventory.tagged[Index(DriverFile::kPaperInfo)]) {
-    if (line.problem.empty())
-      note(line.name, line.id);
-  }
-  for (const std::vector<TaggedLine>& lines : inventory.tagged) {
-    for (const TaggedLine& line : lines)
-      used.insert(line.id);
-  }
+  const std::vector<NamedId> named = NamedIds(inventory);
+  const IdsOfName idsOfName = IdsOfNames(named);
   QueueIndex queueIndex;
-  if (queue != nullptr) {
-    for (const QueuePageSize& pageSize : queue->ppd.sizes)
-      used.insert(pageSize.id);
+  if (queue != nullptr)
     queueIndex = IndexQueue(queue->ppd);
-  }
+  std::set<std::string> used = UsedIds(inventory, queue);
 
   ApplyPlan plan;
   std::set<std::string> declaredNames;
   for (const DeclaredFormat& format : declared) {
-    const std::string& name = format.request.labelName;
-    declaredNames.insert(name);
-    auto known = idsOfName.find(name);
-    ApplyChange change;
-    change.name = name;
-    change.format = &format;
-    if (known == idsOfName.end()) {
-      change.action = ApplyAction::kAdd;
-    } else {
-      const std::vector<std::string>& ids = known->second;
-      std::optional<std::size_t> at = FindFormatById(inventory, ids.front());
-      const bool filesInPlace = ids.size() == 1 && at &&
-                                FilesAsDeclared(inventory, inventory.formats[*at], format);
-      if (filesInPlace && (queue == nullptr || QueueAsDeclared(queueIndex, ids.front(), format))) {
-        plan.unchanged.push_back(name);
-        continue;
-      }
-      if (filesInPlace) {
-        // The queue lost or changed the page size; the driver files decide.
-        change.action = ApplyAction::kRestorePageSize;
-        change.oldIds = ids;
-        change.newId = ids.front();
-        plan.changes.push_back(std::move(change));
-        continue;
-      }
-      change.action = ApplyAction::kReplace;
-      change.oldIds = ids;
+    declaredNames.insert(format.request.labelName);
+    std::optional<ApplyChange> change =
+        ChangeFor(format, inventory, idsOfName, queue != nullptr ? &queueIndex : nullptr);
+    if (!change) {
+      plan.unchanged.push_back(format.request.labelName);
+      continue;
     }
-    change.newId = NewLabelId(format.request, used, clock);
-    used.insert(change.newId);
-    plan.changes.push_back(std::move(change));
+    if (change->action != ApplyAction::kRestorePageSize) {
+      change->newId = NewLabelId(format.request, used, clock);
+      used.insert(change->newId);
+    }
+    plan.changes.push_back(std::move(*change));
   }
-  if (prune) {
-    // Formats by their label entries, and names that only a paper information line still
-    // carries (a removal cut short), in file order.
-    std::vector<std::string> names;
-    for (const LabelFormat& format : inventory.formats)
-      names.push_back(format.name);
-    for (const TaggedLine& line : inventory.tagged[Index(DriverFile::kPaperInfo)]) {
-      if (line.problem.empty())
-        names.push_back(line.name);
-    }
-    std::set<std::string> pruned;
-    for (const std::string& name : names) {
-      if (declaredNames.count(name) || !pruned.insert(name).second)
-        continue;
-      ApplyChange change;
-      change.action = ApplyAction::kRemove;
-      change.name = name;
-      change.oldIds = idsOfName[name];
-      plan.changes.push_back(std::move(change));
-    }
-    // Media command files that belong to no declared format: those of pruned formats go with
-    // them, and ones a removal left behind go as well.
-    for (const std::string& file : inventory.mediaFileNames) {
-      std::string name = file.substr(0, file.size() - 4);
-      if (!declaredNames.count(name) && !pruned.count(name))
-        plan.strayMediaFiles.push_back(file);
-    }
-  }
+  if (prune)
+    AddPrunes(inventory, named, idsOfName, declaredNames, plan);
   return plan;
 }

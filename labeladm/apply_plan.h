@@ -48,6 +48,6 @@ ApplyPlan PlanApply(const ModelInventory& inventory, const std::vector<DeclaredF
                     bool prune, const QueueView* queue, const LabelClock& clock);
 
 // Whether every declared name can be a page size of a PPD of the character set `encoding`; false
-// with the entry's index, its name and the reason in `err`.
+// with the entry's place (EntryPlace), its name and the reason in `err`.
 bool CheckNamesForQueue(const std::vector<DeclaredFormat>& declared, const std::string& encoding,
                         std::string* err);

@@ -20,17 +20,6 @@ bool Fail(std::string& error, const std::string& path, int code) {
   return false;
 }
 
-bool ReplaceFile(const std::string& path, const std::string& content, std::string& error) {
-  FileReplacer out;
-  if (!out.Open(path))
-    return Fail(error, path + std::string(kTempSuffix), errno);
-  if (!out.Write(content))
-    return Fail(error, out.tempPath(), errno);
-  if (!out.Commit())
-    return Fail(error, path, errno);
-  return true;
-}
-
 // Writes the media command files and makes them durable together, before the caller replaces
 // the first driver file that names one of them. All are written to their temporary files, one
 // syncfs makes them durable, they are renamed into place, and one sync of customtape/ makes the
@@ -56,7 +45,7 @@ bool WriteMediaFiles(const std::string& modelDir,
   // FileReplacer cannot move, and a deque never moves what it holds.
   std::deque<FileReplacer> files;
   for (const auto& [name, bytes] : writes) {
-    FileReplacer& out = files.emplace_back(ReplacedMode::kAsCreated);
+    FileReplacer& out = files.emplace_back();
     if (!out.Open(MediaCommandFilePath(modelDir, name)))
       return Fail(error, out.path() + std::string(kTempSuffix), errno);
     if (!out.Write(bytes))
@@ -198,12 +187,8 @@ bool ApplyChangeSet(const ModelInventory& inventory, const ChangeSet& changes, Q
     return false;
   for (DriverFile file : ChangedFiles(inventory, changes)) {
     const DriverText& text = inventory.files[Index(file)];
-    if (!ReplaceFile(text.path, ChangedContent(text, changes.files[Index(file)]), error))
+    if (!ReplaceFile(text.path, ChangedContent(text, changes.files[Index(file)]), &error))
       return false;
   }
-  for (const std::string& path : changes.removals) {
-    if (unlink(path.c_str()) != 0 && errno != ENOENT)
-      return Fail(error, path, errno);
-  }
-  return true;
+  return RemoveFilesDurably(changes.removals, &error);
 }

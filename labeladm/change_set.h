@@ -1,6 +1,6 @@
 // The changes one run makes to a model, gathered before any is made and then carried out in one
 // go under the model's lock: each driver file is replaced at most once (its new content built
-// from the lines the inventory read, through FileReplacer), media command files are written or
+// from the lines the inventory read, through ReplaceFile), media command files are written or
 // removed, and the queue's PPD, edited in memory, is sent back once, first, and only when it
 // changed, so that a server that refuses leaves every file as it was.
 #pragma once
@@ -72,7 +72,8 @@ std::vector<DriverFile> ChangedFiles(const ModelInventory& inventory, const Chan
 // Carries out the change set on the model the inventory was read from (its lock held): the PPD
 // first (when `queue` is given and its text changed), then media command files written, the
 // driver files in the removal's order (the function-definition file first, the paper
-// information file last), then the removals. Stops at the first failure, with `error` naming
-// the file or the server and the reason; what was done before it stays done.
+// information file last), then the removals, made durable before it returns. Stops at the first
+// failure, with `error` naming the file or the server and the reason; what was done before it
+// stays done.
 bool ApplyChangeSet(const ModelInventory& inventory, const ChangeSet& changes, QueuePpd* queue,
                     std::string& error);

@@ -48,6 +48,7 @@ class ChangeSetTest : public testing::Test {
 
 TEST_F(ChangeSetTest, EachChangedFileIsReplacedOnceAndTheOthersAreLeftAlone) {
   const Stamp dimension = StampOf(Inf("PaperDimension"));
+  chmod(Inf("vnlm7100dfunc").c_str(), 0640);
   ChangeSet changes;
   FileChange& func = changes.files[Index(DriverFile::kFunc)];
   func.lines[2] = std::nullopt;  // drop Other's entry
@@ -79,7 +80,7 @@ TEST_F(ChangeSetTest, EachChangedFileIsReplacedOnceAndTheOthersAreLeftAlone) {
   EXPECT_FALSE(FileExists(Inf("customtape/Other.bin")));
   struct stat info {};
   ASSERT_EQ(stat(Inf("vnlm7100dfunc").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0666u);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);  // a replaced file keeps its mode
   for (const std::string& name : ListDir(Inf("")))
     EXPECT_EQ(name.find(".$$$"), std::string::npos) << name;
 }

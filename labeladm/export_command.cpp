@@ -12,11 +12,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <set>
+#include <sys/stat.h>
 
 #include "adm_run.h"
 #include "file_io.h"
 #include "format_completeness.h"
+#include "format_file.h"
 #include "format_file_writer.h"
 #include "format_files.h"
 #include "model_inventory.h"
@@ -44,7 +47,7 @@ bool EntryOf(const DeclaredFormat& declared, nlohmann::ordered_json* entry,
   std::string reason;
   if (!ParseFormatFile(text, &formats, &reason)) {
     // The reason follows the entry's place, which a file of this entry alone makes known.
-    const std::string place = "entry 0 (\"" + declared.request.labelName + "\"): ";
+    const std::string place = EntryPlace(0) + " (\"" + declared.request.labelName + "\"): ";
     *why = "a format file cannot declare it: " +
            (reason.rfind(place, 0) == 0 ? reason.substr(place.size()) : reason);
     return false;
@@ -60,13 +63,18 @@ bool WriteOutput(const std::string& output, const std::string& text, std::string
     error = std::string("standard output: ") + strerror(errno);
     return false;
   }
-  // Through a temporary file beside it, so that the file is never half-written.
-  FileReplacer file(ReplacedMode::kAsCreated);
-  if (!file.Open(output) || !file.Write(text) || !file.Commit()) {
-    error = output + ": " + strerror(errno) + " (the file is as it was)";
+  // A device, a FIFO or a link to a descriptor is a stream to write into: replacing it would put a
+  // regular file where the device (/dev/null, say) was.
+  struct stat target;
+  if (stat(output.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+    UniqueFd stream(open(output.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    if (stream.valid() && WriteAll(stream.get(), text) && stream.Close())
+      return true;
+    error = output + ": " + strerror(errno);
     return false;
   }
-  return true;
+  // Through a temporary file beside it, so that the file is never half-written.
+  return ReplaceFile(output, text, &error);
 }
 
 }  // namespace

@@ -183,6 +183,12 @@ bool ReadEntry(const json& entry, DeclaredFormat* format, std::string* err) {
     }
     request.mediaType = found->mediaType;
   }
+  // The record of media with marks feeds one label length from mark to mark: a gap would be
+  // dropped without a word, and the format then reported unchanged whatever the gap.
+  if (request.mediaType == kMediaWithMarks && geometry.gap != 0) {
+    *err = "gap must be left out for media with marks, which keep no gap";
+    return false;
+  }
   if (entry.contains("energy")) {
     const json& energy = entry.at("energy");
     double value = energy.is_number() ? energy.get<double>() : -1;
@@ -197,6 +203,10 @@ bool ReadEntry(const json& entry, DeclaredFormat* format, std::string* err) {
 }
 
 }  // namespace
+
+std::string EntryPlace(std::size_t index) {
+  return "entry " + std::to_string(index + 1);
+}
 
 const char* MediaTypeName(int32_t mediaType) {
   for (const TypeName& t : kTypes) {
@@ -225,7 +235,7 @@ bool ParseFormatFile(std::string_view text, std::vector<DeclaredFormat>* formats
   formats->clear();
   for (std::size_t index = 0; index < document.size(); ++index) {
     const json& entry = document[index];
-    std::string place = "entry " + std::to_string(index);
+    std::string place = EntryPlace(index);
     if (entry.is_object() && entry.contains("name") && entry.at("name").is_string())
       place += " (\"" + entry.at("name").get<std::string>() + "\")";
     DeclaredFormat format;
@@ -240,7 +250,7 @@ bool ParseFormatFile(std::string_view text, std::vector<DeclaredFormat>* formats
     }
     auto [earlier, fresh] = seen.emplace(format.request.labelName, index);
     if (!fresh) {
-      *err = place + ": the name is already that of entry " + std::to_string(earlier->second);
+      *err = place + ": the name is already that of " + EntryPlace(earlier->second);
       return false;
     }
     formats->push_back(format);
@@ -250,30 +260,13 @@ bool ParseFormatFile(std::string_view text, std::vector<DeclaredFormat>* formats
 
 bool ReadFormatFile(const std::string& path, std::vector<DeclaredFormat>* formats,
                     std::string* err) {
-  UniqueFd owned;
-  int fd = STDIN_FILENO;
-  if (path != "-") {
-    owned = OpenForReading(path);
-    if (!owned.valid()) {
-      *err = path + ": " + strerror(errno);
-      return false;
-    }
-    fd = owned.get();
-  }
+  // A file is read only when it is a regular one; standard input is read as the stream it is,
+  // up to the same limit.
   std::string text;
-  char buffer[65536];
-  for (;;) {
-    ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR)
-      continue;
-    if (got < 0) {
-      *err = (path == "-" ? std::string("standard input") : path) + ": " + strerror(errno);
-      return false;
-    }
-    if (got == 0)
-      break;
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
+  if (path != "-" && !ReadRegularFile(path, &text, err))
+    return false;
+  if (path == "-" && !ReadAll(STDIN_FILENO, &text))
+    return ReadError("standard input", err);
   if (!ParseFormatFile(text, formats, err)) {
     *err = (path == "-" ? std::string("standard input") : path) + ": " + *err;
     return false;

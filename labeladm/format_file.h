@@ -16,11 +16,15 @@ inline constexpr std::array<const char*, 12> kFormatFileKeys = {
     "left", "right", "type",   "mark", "mark_offset", "energy"};
 
 // Reads a format file's text. False with the reason in `err`: the place of a JSON syntax error,
-// or the entry's index (from 0), its name when it has one, and what is wrong with it.
+// or the entry's place (EntryPlace), its name when it has one, and what is wrong with it.
 bool ParseFormatFile(std::string_view text, std::vector<DeclaredFormat>* formats, std::string* err);
 
+// "entry 5" for the entry at `index` 4: counted from one, as a reader of the file counts them.
+std::string EntryPlace(std::size_t index);
+
 // Reads the file at `path`, or standard input for "-", and parses it. False with the reason in
-// `err`, which names the file when it cannot be read.
+// `err`, which names the file when it cannot be read (a file that is not a regular one, or
+// that holds more than kMaxReadSize bytes, included).
 bool ReadFormatFile(const std::string& path, std::vector<DeclaredFormat>* formats,
                     std::string* err);
 

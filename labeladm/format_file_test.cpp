@@ -15,12 +15,13 @@ std::string Parse(const std::string& text, std::vector<DeclaredFormat>* formats 
 TEST(ParseFormatFile, ReadsEveryKeyAsTheLabelToolsOptions) {
   std::vector<DeclaredFormat> formats;
   ASSERT_EQ("", Parse(R"([
-    {"name": "Shelf labels", "width": 62.5, "length": 100, "gap": 3, "top": 1.5, "bottom": 1.25,
+    {"name": "Shelf labels", "width": 62.5, "length": 100, "top": 1.5, "bottom": 1.25,
      "left": 1.5, "right": 2, "type": "marks", "mark": 3.5, "mark_offset": 2, "energy": 0},
-    {"name": "Tape", "width": 58, "length": 12}
+    {"name": "Tape", "width": 58, "length": 12},
+    {"name": "Die-cut", "width": 50, "length": 30, "gap": 3, "type": "die-cut"}
   ])",
                       &formats));
-  ASSERT_EQ(2u, formats.size());
+  ASSERT_EQ(3u, formats.size());
   const DeclaredFormat& a = formats[0];
   EXPECT_EQ("Shelf labels", a.request.labelName);
   EXPECT_EQ(62, a.request.widthMm);
@@ -29,7 +30,6 @@ TEST(ParseFormatFile, ReadsEveryKeyAsTheLabelToolsOptions) {
   EXPECT_TRUE(a.energyGiven);
   EXPECT_EQ(0, a.request.energyRank);
   EXPECT_DOUBLE_EQ(62.5, a.geometry.width);
-  EXPECT_DOUBLE_EQ(3, a.geometry.gap);
   EXPECT_DOUBLE_EQ(1.5, a.geometry.topMargin);
   EXPECT_DOUBLE_EQ(1.25, a.geometry.bottomMargin);
   EXPECT_DOUBLE_EQ(1.5, a.geometry.leftMargin);
@@ -44,6 +44,8 @@ TEST(ParseFormatFile, ReadsEveryKeyAsTheLabelToolsOptions) {
   EXPECT_FALSE(b.energyGiven);
   EXPECT_DOUBLE_EQ(0, b.geometry.gap + b.geometry.topMargin + b.geometry.bottomMargin +
                           b.geometry.leftMargin + b.geometry.rightMargin);
+  EXPECT_EQ(kDieCutLabel, formats[2].request.mediaType);
+  EXPECT_DOUBLE_EQ(3, formats[2].geometry.gap);
   EXPECT_EQ("", Parse("[]"));
 }
 
@@ -56,18 +58,18 @@ TEST(ParseFormatFile, NamesTheEntryAndTheReason) {
       {"{}", "not a JSON array of label formats"},
       {"[1,", "not JSON: "},
       {R"([{"name": "A", "width": 1e400, "length": 30}])", "not JSON: "},
-      {"[" + ok + ", 7]", "entry 1: not an object"},
-      {R"([{"width": 30, "length": 30}])", "entry 0: no name"},
-      {R"([{"name": "A", "length": 30}])", "entry 0 (\"A\"): no width"},
-      {R"([{"name": 5, "width": 30, "length": 30}])", "entry 0: name must be a string"},
-      {R"([{"name": "", "width": 30, "length": 30}])", "entry 0 (\"\"): the name is empty"},
+      {"[" + ok + ", 7]", "entry 2: not an object"},
+      {R"([{"width": 30, "length": 30}])", "entry 1: no name"},
+      {R"([{"name": "A", "length": 30}])", "entry 1 (\"A\"): no width"},
+      {R"([{"name": 5, "width": 30, "length": 30}])", "entry 1: name must be a string"},
+      {R"([{"name": "", "width": 30, "length": 30}])", "entry 1 (\"\"): the name is empty"},
       {R"([{"name": "a/b", "width": 30, "length": 30}])",
-       "entry 0 (\"a/b\"): the name contains \"/\""},
+       "entry 1 (\"a/b\"): the name contains \"/\""},
       {R"([{"name": "a\nb", "width": 30, "length": 30}])", "the name contains a control character"},
       {"[{\"name\": \"" + std::string(100, 'x') + "\", \"width\": 30, \"length\": 30}]",
        "the name is longer than 99 bytes"},
       {R"([{"name": "A", "width": 30, "length": 30, "widht": 3}])",
-       "entry 0 (\"A\"): unknown key \"widht\""},
+       "entry 1 (\"A\"): unknown key \"widht\""},
       {R"([{"name": "A", "width": "30", "length": 30}])", "width must be a number of millimetres"},
       {R"([{"name": "A", "width": 0.5, "length": 30}])", "width must be at least 1 mm"},
       {R"([{"name": "A", "width": 30, "length": 30, "gap": -0.1}])", "gap must not be negative"},
@@ -84,9 +86,9 @@ TEST(ParseFormatFile, NamesTheEntryAndTheReason) {
       {R"([{"name": "A", "width": 30, "length": 6.3, "type": "die-cut"}])", "at least 6.4 mm"},
       {R"([{"name": "A", "width": 110, "length": 30, "left": 2.9, "right": 3}])",
        "left and right margins must be 2.9 mm to 55.0 mm"},
-      {"[" + ok + ", " + ok + "]", "entry 1 (\"A\"): the name is already that of entry 0"},
+      {"[" + ok + ", " + ok + "]", "entry 2 (\"A\"): the name is already that of entry 1"},
       {"[" + ok + R"(, {"name": "B", "width": 30, "width": 40, "length": 30}])",
-       "entry 1 (\"B\"): width is given twice"},
+       "entry 2 (\"B\"): width is given twice"},
   };
   for (const Case& c : cases) {
     std::string err = Parse(c.text);
@@ -137,7 +139,10 @@ TEST(ParseFormatFile, EveryNumericKeyAtAndPastItsLimits) {
       {R"("gap": 8169)", ""},
       {R"("gap": 8169.01)", "length and gap together must be at most 8199 mm"},
       {R"("gap": 8199, "type": "continuous")", ""},
-      {R"("gap": 8199, "type": "marks", "mark": 1, "mark_offset": 1)", ""},
+      // Media with marks keep no gap: one declared would be dropped without a word.
+      {R"("gap": 0, "type": "marks", "mark": 1, "mark_offset": 1)", ""},
+      {R"("gap": 3, "type": "marks", "mark": 1, "mark_offset": 1)",
+       "gap must be left out for media with marks, which keep no gap"},
       {R"("gap": 8199.01, "type": "continuous")", "gap must be at most 8199 mm"},
       {R"("gap": 1e308)", "gap must be at most 8199 mm"},
       // top and bottom: together less than the whole millimetres of the length, a dot left.
@@ -203,7 +208,7 @@ TEST(ParseFormatFile, EveryNumericKeyAtAndPastItsLimits) {
     if (c.err.empty())
       EXPECT_EQ("", err) << entry;
     else
-      EXPECT_EQ("entry 0 (\"L\"): " + c.err, err) << entry;
+      EXPECT_EQ("entry 1 (\"L\"): " + c.err, err) << entry;
   }
 }
 

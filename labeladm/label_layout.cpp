@@ -18,6 +18,7 @@ LabelLayout LayoutOf(const DeclaredFormat& format) {
   layout.printableLength = g.length - g.topMargin - g.bottomMargin;
   layout.printableWidthDots = static_cast<int>(dots.printWidth);
   layout.printableLengthDots = static_cast<int>(dots.printLength);
+  layout.paperInfoDots = PaperInfoDots(format.request, g);
   const bool dieCut = format.request.mediaType == kDieCutLabel;
   const bool marked = format.request.mediaType == kMediaWithMarks;
   layout.gap = dieCut ? g.gap : 0;

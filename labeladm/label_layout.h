@@ -5,14 +5,17 @@
 // reaches past its ends.
 #pragma once
 
+#include "driver_lines.h"
 #include "format_file.h"
 
 struct LabelLayout {
   int32_t mediaType = 0;
   double width = 0, length = 0;
-  double left = 0, top = 0, right = 0, bottom = 0;  // margins
-  double printableWidth = 0, printableLength = 0;   // between the margins
-  int printableWidthDots = 0, printableLengthDots = 0;
+  double left = 0, top = 0, right = 0, bottom = 0;      // margins
+  double printableWidth = 0, printableLength = 0;       // between the margins
+  int printableWidthDots = 0, printableLengthDots = 0;  // as the media record prints them
+  // As the paper information line has them: from the whole millimetres of width and length.
+  PrintableDots paperInfoDots;
   // From one label's top edge to the next one's: length and gap for die-cut labels, the length
   // alone for tape and marked media (whose record leaves the gap out of the feed).
   double pitch = 0;

@@ -8,7 +8,6 @@
 #include "diagnosis.h"
 #include "driver_paths.h"
 #include "label_page_size.h"
-#include "model_lock.h"
 
 int RunCheck(AdmRun& run) {
   const AdmContext& context = run.context;

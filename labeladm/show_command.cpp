@@ -18,6 +18,11 @@ std::string Mm(double mm, int decimals = 3) {
   return MillimetreText(mm, decimals) + " mm";
 }
 
+// "406 x 203"
+std::string Times(int width, int length) {
+  return std::to_string(width) + " x " + std::to_string(length);
+}
+
 std::string Words(const LabelFormat& format, const RecoveredFormat& recovered) {
   const DeclaredFormat& declared = recovered.declared;
   const LabelLayout l = LayoutOf(declared);
@@ -42,11 +47,14 @@ std::string Words(const LabelFormat& format, const RecoveredFormat& recovered) {
   row("label:", label);
   row("margins:", "top " + MillimetreText(l.top, 3) + ", bottom " + MillimetreText(l.bottom, 3) +
                       ", left " + MillimetreText(l.left, 3) + ", right " + Mm(l.right));
-  row("printable area:", MillimetreText(l.printableWidth, 3) + " x " + Mm(l.printableLength) +
-                             " (" + std::to_string(l.printableWidthDots) + " x " +
-                             std::to_string(l.printableLengthDots) + " dots), from " + Mm(l.left) +
-                             " right of the label's left edge and " + Mm(l.top) +
-                             " below its top edge");
+  // The printer prints the record's dots; the driver reads the paper information line's, which
+  // count whole millimetres and so may be fewer.
+  row("printable area:",
+      MillimetreText(l.printableWidth, 3) + " x " + Mm(l.printableLength) + " (" +
+          Times(l.printableWidthDots, l.printableLengthDots) + " dots printed, " +
+          Times(l.paperInfoDots.width, l.paperInfoDots.length) +
+          " in the paper information line), from " + Mm(l.left) +
+          " right of the label's left edge and " + Mm(l.top) + " below its top edge");
   if (l.mediaType == kMediaWithMarks)
     row("marks:", Mm(l.mark) + " long, offset " + Mm(l.markOffset));
   const std::string edge = l.labelStart >= 0 ? Mm(l.labelStart, 2) + " after"

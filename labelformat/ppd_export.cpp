@@ -1,6 +1,5 @@
 #include "ppd_export.h"
 
-#include <cerrno>
 #include <optional>
 #include <string_view>
 
@@ -17,18 +16,13 @@ constexpr std::string_view kPageSizeKeyword = "*PageSize";
 
 // The list of List_Label, counting the formats in *formats.
 bool WriteLabelList(const std::string& path, int* formats, std::string* err) {
-  UniqueFd in = OpenForReading(path);
-  if (!in.valid())
-    return FileError(path, err);
-  const std::string listPath = path + ".list";
-  FileReplacer out;
-  if (!out.Open(listPath))
-    return FileError(listPath, err);
-
-  LineReader reader(in.get());
+  std::string ppd;
+  if (!ReadRegularFile(path, &ppd, err))
+    return false;
+  std::string out;
+  LineReader reader{std::string_view(ppd)};
   std::string line;
-  long count;
-  while ((count = fread_line_string(line, reader)) > 0) {
+  while (fread_line_string(line, reader) > 0) {
     if (std::string_view(line).substr(0, kPageSizeKeyword.size()) != kPageSizeKeyword)
       continue;
     std::optional<LabelEntryView> entry = FindLabelEntry(line);
@@ -40,15 +34,10 @@ bool WriteLabelList(const std::string& path, int* formats, std::string* err) {
       continue;
     std::string lines(entry->name);
     lines += "\n" + std::to_string(widthMm) + "\n" + std::to_string(lengthMm) + "\n";
-    if (fwrite_line_string(lines, out) < 0)
-      return FileError(listPath, err);
+    fwrite_line_string(lines, out);
     ++*formats;
   }
-  if (count < 0)
-    return FileError(path, err);
-  if (!out.Commit())
-    return FileError(listPath, err);
-  return true;
+  return ReplaceFile(path + ".list", out, err);
 }
 
 }  // namespace

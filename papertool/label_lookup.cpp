@@ -8,41 +8,49 @@
 #include "label_id.h"
 #include "line_file.h"
 
+namespace {
+
+// The file's bytes, none for a missing file: only a missing file holds no entry, one that cannot
+// be read might hold one.
+bool ReadDriverText(const std::string& path, std::string* content, std::string* err) {
+  std::string why;
+  if (ReadRegularFile(path, content, &why))
+    return true;
+  if (errno == ENOENT || errno == ENOTDIR)
+    return true;
+  *err = why;
+  return false;
+}
+
+}  // namespace
+
 bool Lookup_Label(const std::string& path, std::string_view name, std::string* id,
                   std::string* err) {
   VnPrint("paper_size_tool", "Lookup_Label");
   id->clear();
-  UniqueFd in = OpenForReading(path);
-  if (!in.valid()) {
-    // Only a missing file holds no entry; one that cannot be opened might hold it.
-    if (errno == ENOENT || errno == ENOTDIR)
-      return true;
-    return FileError(path, err);
-  }
-  LineReader reader(in.get());
+  std::string content;
+  if (!ReadDriverText(path, &content, err))
+    return false;
+  LineReader reader{std::string_view(content)};
   std::string line;
-  long count;
-  while ((count = fread_line_string(line, reader)) > 0) {
+  while (fread_line_string(line, reader) > 0) {
     std::optional<LabelEntryView> entry = FindLabelEntry(line);
     if (entry && entry->name == name) {
       id->assign(entry->id);
       return true;
     }
   }
-  if (count < 0)
-    return FileError(path, err);
   return true;
 }
 
 bool CollectLabelIds(const std::string& path, std::string_view prefix, std::set<std::string>& ids,
                      std::string* err) {
-  UniqueFd in = OpenForReading(path);
-  if (!in.valid())
-    return true;
-  LineReader reader(in.get());
+  std::string content;
+  if (!ReadDriverText(path, &content, err))
+    return false;
+  LineReader reader{std::string_view(content)};
   std::string line;
-  long count;
-  while ((count = fread_line_string(line, reader)) > 0) {
+  while (fread_line_string(line, reader) > 0) {
     std::string_view rest(line);
     for (std::size_t at = rest.find(kLabelIdPrefix); at != std::string_view::npos;
          at = rest.find(kLabelIdPrefix, at + 1)) {
@@ -50,7 +58,5 @@ bool CollectLabelIds(const std::string& path, std::string_view prefix, std::set<
         ids.insert(std::string(rest.substr(at, kLabelIdLength)));
     }
   }
-  if (count < 0)
-    return FileError(path, err);
   return true;
 }

@@ -13,7 +13,7 @@ bool Lookup_Label(const std::string& path, std::string_view name, std::string* i
                   std::string* err);
 
 // Every 15-character text that begins with `prefix` (which begins with "VnL") anywhere in the
-// file goes into `ids`. A file that cannot be opened has none. False on a read error (errno set,
+// file goes into `ids`. A missing file has none. False when the file cannot be read (errno set,
 // the file and reason in *err).
 bool CollectLabelIds(const std::string& path, std::string_view prefix, std::set<std::string>& ids,
                      std::string* err);

@@ -21,7 +21,8 @@ TEST(WriteMediaCommandFile, WritesHeaderAndRecordOrNothing) {
   std::string dir = root / "lm7100d/inf/customtape";
   std::filesystem::create_directories(dir);
   const MediaRecord r = Filled(1);
-  ASSERT_TRUE(WriteMediaCommandFile("lm7100d", "Shelf labels", r));
+  std::string err;
+  ASSERT_TRUE(WriteMediaCommandFile("lm7100d", "Shelf labels", r, &err)) << err;
   std::string bytes = GetFile(dir + "/Shelf labels.bin");
   ASSERT_EQ(132u, bytes.size());
   EXPECT_EQ(std::string("\x1B\x69\x55\x77\x01\x3F\x01\x02\x03", 9), bytes.substr(0, 9));
@@ -29,11 +30,11 @@ TEST(WriteMediaCommandFile, WritesHeaderAndRecordOrNothing) {
 
   // A second format of the same name replaces the file.
   const MediaRecord other = Filled(7);
-  ASSERT_TRUE(WriteMediaCommandFile("lm7100d", "Shelf labels", other));
+  ASSERT_TRUE(WriteMediaCommandFile("lm7100d", "Shelf labels", other, &err)) << err;
   EXPECT_EQ(MediaCommandFileBytes(other), GetFile(dir + "/Shelf labels.bin"));
 
   errno = 0;
-  EXPECT_FALSE(WriteMediaCommandFile("lm7120dn", "Shelf", r));
+  EXPECT_FALSE(WriteMediaCommandFile("lm7120dn", "Shelf", r, &err));
   EXPECT_EQ(ENOENT, errno);
   EXPECT_FALSE(std::filesystem::exists(root / "lm7120dn"));
 }

@@ -68,10 +68,8 @@ int CarryOutAdd(const CommandLine& command) {
   MediaRecord record;
   BuildMediaRecord(record, geometry, request.mediaType, request.energyRank, command.marks.energy,
                    request.st, request.sd);
-  if (!WriteMediaCommandFile(request.modelDir, request.labelName, record)) {
-    int error = errno;
-    printf("  Error: cannot write %s: %s\n",
-           MediaCommandFilePath(request.modelDir, request.labelName).c_str(), strerror(error));
+  if (!WriteMediaCommandFile(request.modelDir, request.labelName, record, &err)) {
+    printf("  Error: cannot write %s\n", err.c_str());
     return kFailed;
   }
 

@@ -70,15 +70,11 @@ void EntrySelectRange(int index, const char* pszValue) {
 }
 
 bool LoadFuncFile(const char* pszPath, std::string* err) {
-  UniqueFd fd = OpenDriverFile(pszPath, err);
-  if (!fd.valid())
-    return false;
-  VN_DEBUG("LoadFuncFile: file(%s)\n", pszPath);
   // The tapes' names and identifiers are views into the file's bytes, which the list keeps.
   std::string& content = g_tapelist.storage.emplace_back();
-  if (!ReadAll(fd.get(), &content))
-    return FileError(pszPath, err);
-  fd.Reset();
+  if (!ReadDriverFile(pszPath, &content, err))
+    return false;
+  VN_DEBUG("LoadFuncFile: file(%s)\n", pszPath);
   // At most one tape a line.
   ReserveTapes(&g_tapelist,
                static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) + 1);

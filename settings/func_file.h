@@ -12,6 +12,7 @@ void EntrySelectItems(int index, const char* pszValue);
 // leaves the range as it was.
 void EntrySelectRange(int index, const char* pszValue);
 
-// Reads the file into g_rcInfo and g_tapelist. False when it cannot be opened or read, or its
-// path is too long, with "<path>: <reason>" in *err.
+// Reads the file into g_rcInfo and g_tapelist; its lines may end in a newline or in a carriage
+// return and a newline. False when it cannot be opened or read (not a regular file, too large),
+// or its path is too long, with "<path>: <reason>" in *err.
 bool LoadFuncFile(const char* pszPath, std::string* err);

@@ -62,7 +62,8 @@ TEST_F(FuncFileTest, OnlyTheExactSelectionSectionCounts) {
       {"MediaSize={58X1}\n[SelectionItem]\n", ""},
       {"[SelectionItem]\n[CustomTape]\nMediaSize={58X1}\n", ""},
       {"[SelectionItem]\n#MediaSize={90X1}\n\n  \nMediaSize={58X1}\n", "58X1 "},
-      {"[SelectionItem]\r\nMediaSize={58X1}\r\n", ""},
+      {"[SelectionItem]\r\nMediaSize={58X1}\r\n", "58X1 "},
+      {"[SelectionItem]\rMediaSize={58X1}\n", ""},  // a lone carriage return ends no line
       {"[A]\n[SelectionItem]\nMediaSize={58X1}\n[B]\nMediaSize={90X1}\n[SelectionItem]\n"
        "MediaSize={102X1}\n",
        "58X1 102X1 "},

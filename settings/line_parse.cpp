@@ -9,22 +9,23 @@
 #include "label_id.h"
 #include "param_catalog.h"
 
-UniqueFd OpenDriverFile(const char* pszPath, std::string* err) {
+bool ReadDriverFile(const char* pszPath, std::string* content, std::string* err) {
   if (strlen(pszPath) > kMaxPathLength) {
     errno = ENAMETOOLONG;
-    FileError(pszPath, err);
-    return UniqueFd();
+    return FileError(pszPath, err);
   }
-  UniqueFd fd = OpenForReading(pszPath);
-  if (!fd.valid())
-    FileError(pszPath, err);
-  return fd;
+  return ReadRegularFile(pszPath, content, err);
 }
 
 std::string_view LineText(std::string_view line) {
-  line = line.substr(0, line.find('\0'));
-  if (!line.empty() && line.back() == '\n')
+  const std::size_t nul = line.find('\0');
+  const bool newline = !line.empty() && line.back() == '\n';
+  line = line.substr(0, nul);
+  if (nul == std::string_view::npos && newline) {
     line.remove_suffix(1);
+    if (!line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
+  }
   return line;
 }
 

@@ -12,11 +12,12 @@
 // Longest driver path; the temporary file beside the settings file needs four characters more.
 inline constexpr std::size_t kMaxPathLength = 1024;
 
-// Opens a driver file for reading. A path longer than kMaxPathLength, or a file that cannot be
-// opened, gives an invalid descriptor and leaves "<path>: <reason>" in *err.
-UniqueFd OpenDriverFile(const char* pszPath, std::string* err);
+// Reads a driver file whole (ReadRegularFile). A path longer than kMaxPathLength, or a file that
+// cannot be read, gives false and leaves "<path>: <reason>" in *err.
+bool ReadDriverFile(const char* pszPath, std::string* content, std::string* err);
 
-// The text of a line as LineReader gives it: up to its newline or a NUL byte, whichever comes
+// The text of a line as LineReader gives it: up to its line end (a newline, or a carriage return
+// and a newline, as a file edited on another system has them) or a NUL byte, whichever comes
 // first.
 std::string_view LineText(std::string_view line);
 

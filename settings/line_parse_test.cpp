@@ -12,7 +12,10 @@ namespace {
 TEST(LineTextTest, EndsAtTheNewlineOrANulByte) {
   EXPECT_EQ(LineText("plain\n"), "plain");
   EXPECT_EQ(LineText("last"), "last");
-  EXPECT_EQ(LineText("x\r\n"), "x\r");  // a carriage return is an ordinary character
+  EXPECT_EQ(LineText("x\r\n"), "x");  // a line end written on another system
+  EXPECT_EQ(LineText("x\r"), "x\r");  // elsewhere a carriage return is an ordinary character
+  EXPECT_EQ(LineText("x\r\r\n"), "x\r");
+  EXPECT_EQ(LineText(std::string_view("x\r\0\n", 4)), "x\r");
   EXPECT_EQ(LineText(std::string_view("y\0z\n", 4)), "y");
   EXPECT_EQ(LineText(std::string(5000, 'a') + "\n"), std::string(5000, 'a'));
 }

@@ -59,21 +59,15 @@ const char* SelectedText(int index, const char* selectedTapeId) {
 }  // namespace
 
 int LoadRcFile(const char* pszPath, RcInfo* pRcInfo, std::string* err) {
-  UniqueFd fd = OpenDriverFile(pszPath, err);
-  if (!fd.valid())
+  std::string content;
+  if (!ReadDriverFile(pszPath, &content, err))
     return kErrOpenFile;
-  LineReader reader(fd.get());
+  LineReader reader{std::string_view(content)};
   std::string_view raw;
   bool haveHeader = false;
   for (;;) {
-    long got = reader.Next(&raw);
-    if (got == 0)
+    if (reader.Next(&raw) == 0)
       return 0;
-    // A read error is no end of file.
-    if (got < 0) {
-      FileError(pszPath, err);
-      return kErrOpenFile;
-    }
     std::string line(LineText(raw));
     EraseSpace(line.data());
     if (line[0] == '\0' || line[0] == '#')
@@ -90,7 +84,7 @@ int LoadRcFile(const char* pszPath, RcInfo* pRcInfo, std::string* err) {
   }
 }
 
-bool PutParamRcForm(FileReplacer& file, int index, const char* selectedTapeId) {
+bool PutParamRcForm(std::string& file, int index, const char* selectedTapeId) {
   const ParamItem& row = g_rcInfo.pParams[index];
   std::string line;
   if (RowInMask(index, NUMERIC_PARAM_MASK)) {
@@ -105,7 +99,8 @@ bool PutParamRcForm(FileReplacer& file, int index, const char* selectedTapeId) {
   } else {
     return true;
   }
-  return file.Write(line);
+  file += line;
+  return true;
 }
 
 bool SaveRcFile(const char* pszPath, std::string* err) {
@@ -120,25 +115,12 @@ bool SaveRcFile(const char* pszPath, std::string* err) {
                       static_cast<std::size_t>(g_tapelist.nSelect) < g_tapelist.tapes.size();
   if (tapeSelected)
     selectedTapeId = g_tapelist.tapes[static_cast<std::size_t>(g_tapelist.nSelect)].id;
-  FileReplacer file;
-  if (!file.Open(pszPath))
-    return FileError(std::string(pszPath) + std::string(kTempSuffix), err);
   VnPrint(kModule, "SaveRcFile");
-  std::string header = std::string("[") + g_rcInfo.szModel + "]\n";
-  if (!file.Write(header))
-    return FileError(file.tempPath(), err);
+  std::string file = std::string("[") + g_rcInfo.szModel + "]\n";
   for (int k = 0; k < g_rcInfo.nParamCount && k < kParamCount; ++k) {
     VnPrint(kModule, "PutParamRcForm");
     if (!PutParamRcForm(file, k, tapeSelected ? selectedTapeId.c_str() : nullptr))
-      return FileError(file.tempPath(), err);
+      return FileError(pszPath, err);
   }
-  std::string tempPath = file.tempPath();
-  if (!file.Commit()) {
-    int error = errno;
-    // Once the rename went through only making it durable failed; the directory is what failed.
-    std::string failed = file.tempPath().empty() ? DirectoryOf(pszPath) : tempPath;
-    errno = error;
-    return FileError(failed, err);
-  }
-  return true;
+  return ReplaceFile(pszPath, file, err);
 }

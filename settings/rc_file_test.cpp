@@ -115,14 +115,33 @@ TEST_F(RcFileTest, UnreadableFileLeavesItsPathAndReason) {
   EXPECT_EQ(err_, missing + ": No such file or directory");
   EXPECT_EQ(LoadRcFile(dir_.path().c_str(), &g_rcInfo, &err_), kErrOpenFile);
   EXPECT_EQ(err_, dir_.path() + ": Is a directory");
+  // A FIFO is refused, not waited on for a writer.
+  std::string fifo = dir_.File("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(LoadRcFile(fifo.c_str(), &g_rcInfo, &err_), kErrOpenFile);
+  EXPECT_EQ(err_, fifo + ": not a regular file");
 }
 
-TEST_F(RcFileTest, SaveWritesHeaderAndSeventeenLinesWithMode0666) {
+TEST_F(RcFileTest, CrLfLineEndsLoadAsNewlinesAndAreWrittenBackAsNewlines) {
+  std::string crlf;
+  for (const std::string& line : SplitLines(kExample))
+    crlf += line + "\r\n";
+  ASSERT_EQ(Load(crlf), 0);
+  EXPECT_EQ(std::string(g_rcInfo.szModel), "lm7100d");
+  EXPECT_EQ(std::string(g_rcInfo.szCustomMedia), "VnL0C6401A3F1B2");
+  add_tape(&g_tapelist, "Shelf labels", "VnL0C6401A3F1B2");
+  g_tapelist.nSelect = 0;
+  ASSERT_TRUE(Save(path_));
+  EXPECT_EQ(ReadFile(path_), kExample);
+}
+
+TEST_F(RcFileTest, SaveWritesHeaderAndSeventeenLinesKeepingTheMode) {
   ASSERT_EQ(Load("[myqueue]\nCopies=5\nMediaSize=VnL0C6401A3F1B2\nRotatePrinting=ON\n"), 0);
   add_tape(&g_tapelist, "Shelf labels", "VnL0C6401A3F1B2");
   g_tapelist.nSelect = 0;
   Row(0).nValue = -2;
-  mode_t old = umask(022);
+  chmod(path_.c_str(), 0640);
+  mode_t old = umask(077);
   bool saved = Save(path_);
   umask(old);
   ASSERT_TRUE(saved);
@@ -133,7 +152,7 @@ TEST_F(RcFileTest, SaveWritesHeaderAndSeventeenLinesWithMode0666) {
             "MediaSize=VnL0C6401A3F1B2\nCollate=OFF\n");
   struct stat st {};
   ASSERT_EQ(stat(path_.c_str(), &st), 0);
-  EXPECT_EQ(st.st_mode & 07777, 0666u);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_.path()),
                           std::filesystem::directory_iterator()),
             1);
@@ -155,7 +174,7 @@ TEST_F(RcFileTest, FailedSaveKeepsTheOldFile) {
   ASSERT_EQ(mkdir(temp.c_str(), 0700), 0);
   ASSERT_EQ(mkdir((temp + "/x").c_str(), 0700), 0);
   EXPECT_FALSE(Save(path_));
-  EXPECT_EQ(err_, temp + ": Is a directory");
+  EXPECT_EQ(err_, temp + ": Is a directory (the file is as it was)");
   EXPECT_EQ(ReadFile(path_), kExample);
 }
 
@@ -174,7 +193,7 @@ TEST_F(RcFileTest, WriteFailureKeepsTheOldFileAndLeavesNoTemporary) {
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, previous);
   EXPECT_FALSE(written);
-  EXPECT_EQ(err_, path_ + ".$$$: File too large");
+  EXPECT_EQ(err_, path_ + ".$$$: File too large (the file is as it was)");
   EXPECT_EQ(ReadFile(path_), kExample);
   EXPECT_FALSE(std::filesystem::exists(path_ + ".$$$"));
 }

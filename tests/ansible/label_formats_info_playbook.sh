@@ -4,7 +4,8 @@
 # sample tree, changing nothing there (in check mode too), and label_formats applies them to a
 # second copy, which then has the same lines and media command files (identifiers aside); a
 # second apply changes nothing. A format not complete in the driver files makes the gathering
-# fail, naming it, with the other formats still returned.
+# fail, naming it, with the other formats still returned; a model without label formats fails in
+# one line.
 #
 # usage: label_formats_info_playbook.sh BIN_DIR COLLECTIONS_DIR SAMPLE_TREE
 # BIN_DIR holds vnlabeladm and the name vnpapertoollpr_lm7100d. Exit 77 (skipped) when
@@ -51,7 +52,7 @@ cat >"$work/playbook.yml" <<'PLAY'
     - &gather
       name: the formats of one root
       sorvane.labels.label_formats_info:
-        model: lm7100d
+        model: "{{ model | default('lm7100d') }}"
         root: "{{ source }}"
         executable: "{{ program }}"
       register: gathered
@@ -78,10 +79,11 @@ cat >"$work/playbook.yml" <<'PLAY'
         content: "{{ {'gathered': gathered, 'checked': checked, 'applied': applied, 'again': again} | to_json }}"
         dest: "{{ result_file }}"
 PLAY
+# play [VARIABLE=VALUE...]: the playbook, with these variables as well.
 play() {
   rm -f "$work/result.json"
   ansible-playbook -i localhost, -c local -e ansible_python_interpreter=/usr/bin/python3 \
-    -e "source=$work/source target=$work/target program=$bin/vnlabeladm result_file=$work/result.json" \
+    -e "source=$work/source target=$work/target program=$bin/vnlabeladm result_file=$work/result.json $*" \
     "$work/playbook.yml" >"$work/play.out" 2>"$work/play.err"
   [ -s "$work/result.json" ] || { cat "$work/play.out" "$work/play.err"; echo '{}' >"$work/result.json"; }
 }
@@ -134,6 +136,12 @@ msg=$(field gathered msg)
   pass "a format not complete fails the gathering: $msg" || fail "incomplete: $(field gathered failed) $msg"
 [ "$(python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1]))["gathered"]["label_formats"]))' "$work/result.json")" = 3 ] &&
   pass "and the other three formats are returned" || fail "returned $(field gathered label_formats)"
+
+# --- a model without label formats: one line naming the label models, not the usage -----------
+play model=lm5010
+msg=$(field gathered msg)
+[ "$msg" = '"vnlabeladm: \"lm5010\" is no label printer model; the label models are lm7100d, lm7120dn, lm7300d, lm7320dn and lm7350dnwb"' ] &&
+  pass "a model without label formats is one line: $msg" || fail "lm5010: $msg"
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failures"

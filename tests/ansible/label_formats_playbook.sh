@@ -143,7 +143,7 @@ play "$bad"
 [ "$(field failed)" = true ] && pass "a bad entry fails" || fail "bad entry: $(cat "$work/result.json")"
 msg=$(field msg)
 case $msg in
-  *'entry 1 (\"Stub\")'*'12 mm'*) pass "the failure names the entry and the reason: $msg" ;;
+  *'entry 2 (\"Stub\")'*'12 mm'*) pass "the failure names the entry and the reason: $msg" ;;
   *) fail "the failure says $msg" ;;
 esac
 [ "$(snapshot)" = "$before" ] && pass "a bad entry changed nothing" || fail "a bad entry changed files"
@@ -152,7 +152,7 @@ esac
 play '[{"name": "Long", "width": 50, "length": 70000}]'
 msg=$(field msg)
 case $msg in
-  *'entry 0 (\"Long\"): length must be at most 8199 mm'*) pass "the failure names the limit: $msg" ;;
+  *'entry 1 (\"Long\"): length must be at most 8199 mm'*) pass "the failure names the limit: $msg" ;;
   *) fail "a length past the limit: $(cat "$work/result.json")" ;;
 esac
 [ "$(snapshot)" = "$before" ] && pass "a value past its limit changed nothing" || fail "a value past its limit changed files"

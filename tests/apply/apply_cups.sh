@@ -85,7 +85,7 @@ diff -r "$work/files.before" "$root" >"$work/diff" || fail "putting page sizes b
 # A name the PPD cannot hold is refused before anything changes.
 apply '[{"name": "a:b", "width": 58, "length": 12}]'
 status=$?
-[ "$status" -eq 2 ] && grep -q 'entry 0 ("a:b")' "$work/err" && pass "a name the PPD cannot hold is refused" ||
+[ "$status" -eq 2 ] && grep -q 'entry 1 ("a:b")' "$work/err" && pass "a name the PPD cannot hold is refused" ||
   fail "a:b gave $status: $(cat "$work/err")"
 
 # A server that is gone: exit 3 and the server named.

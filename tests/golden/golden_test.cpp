@@ -149,8 +149,8 @@ class GoldenTest : public testing::Test {
       const std::string& file = kDriverFiles[2 + t];
       WriteFile(Inf(file), ReadFile(Inf(file)) + tables[t]);
     }
-    // Another model's file with CR line ends throughout: no section line matches, label
-    // entries still count.
+    // Another model's file with CR LF line ends throughout: it reads as with newlines, sections,
+    // ranges and label entries alike.
     std::string crlf;
     for (const std::string& line : SplitLines(ReadFile(Inf("vnlm7120dnfunc", "lm7120dn")) +
                                               Id(8, 1) + "/CR label\n" + Id(8, 2) + "/CR other\n"))

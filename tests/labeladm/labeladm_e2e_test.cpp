@@ -485,14 +485,20 @@ TEST_F(LabelAdm, OnlyQueueRunsLoadTheCupsModule) {
 }
 
 // What each command prepares: the runs that only read finish while another run holds the model's
-// lock, and a queue is reached only by the commands that work on it, --local keeping remove
-// away from it (here a queue run fails, with no CUPS module beside the program).
+// lock, one that changes the model waits for it, and a queue is reached only by the commands
+// that work on it, --local keeping remove away from it (here a queue run fails, with no CUPS
+// module beside the program).
 TEST_F(LabelAdm, EachCommandPreparesWhatItsRowNeeds) {
   ModelTree tree(base_);
   const std::string dir = tree.root() + "/bin";
   fs::create_directories(dir);
   const std::string program = dir + "/vnlabeladm";
   fs::copy_file(BinDir() + "/vnlabeladm", program);
+  // The run, given up after `seconds` (status 124).
+  auto run = [&](const char* seconds, std::vector<std::string> args) {
+    args.insert(args.begin(), {"timeout", seconds, program, "--model", "lm7100d"});
+    return ::Run("/usr/bin/timeout", args, {tree.Env()});
+  };
   const int inf = open(fs::path(tree.Inf("PaperDimension")).parent_path().c_str(),
                        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_GE(inf, 0);
@@ -505,21 +511,15 @@ TEST_F(LabelAdm, EachCommandPreparesWhatItsRowNeeds) {
       {{"show", "Shelf"}, 0}, {{"export"}, 0},
   };
   for (const auto& c : cases) {
-    RunResult alone = ::Run(program,
-                            [&] {
-                              std::vector<std::string> argv = {"vnlabeladm_lm7100d"};
-                              argv.insert(argv.end(), c.args.begin(), c.args.end());
-                              return argv;
-                            }(),
-                            {tree.Env()});
+    RunResult alone = run("20", c.args);
     EXPECT_EQ(alone.status, 0) << c.args[0] << ": " << alone.err;
-    std::vector<std::string> argv = {"vnlabeladm_lm7100d", "--queue", "lp"};
-    argv.insert(argv.end(), c.args.begin(), c.args.end());
-    EXPECT_EQ(::Run(program, argv, {tree.Env()}).status, c.withQueue) << c.args[0];
+    std::vector<std::string> args = {"--queue", "lp"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    EXPECT_EQ(run("20", args).status, c.withQueue) << c.args[0];
   }
+  EXPECT_EQ(run("1", {"repair"}).status, 124);
   close(inf);
-  RunResult local = ::Run(
-      program, {"vnlabeladm_lm7100d", "--queue", "lp", "remove", "Shelf", "--local"}, {tree.Env()});
+  RunResult local = run("20", {"--queue", "lp", "remove", "Shelf", "--local"});
   EXPECT_EQ(local.status, 0) << local.err;
   const std::vector<std::string> names = FormatNames(tree);
   EXPECT_EQ(std::count(names.begin(), names.end(), "Shelf"), 0);

@@ -227,6 +227,7 @@ TEST_F(PaperToolTest, RejectedGeometryMessages) {
 }
 
 TEST_F(PaperToolTest, AddWritesMediaFileCompanionAndDriverLines) {
+  chmod(Inf("ImagingArea").c_str(), 0604);
   const std::string id = AddShelf();
   ASSERT_EQ(15u, id.size());
   EXPECT_EQ(0u, id.find("VnL051E01E"));
@@ -252,7 +253,7 @@ TEST_F(PaperToolTest, AddWritesMediaFileCompanionAndDriverLines) {
   ExpectUntouched({"vnlm7100drc"});
   struct stat st {};
   ASSERT_EQ(0, stat(Inf("ImagingArea").c_str(), &st));
-  EXPECT_EQ(0666u, st.st_mode & 0777);
+  EXPECT_EQ(0604u, st.st_mode & 0777);  // a rewritten file keeps its mode
 
   std::string media = Read("customtape/Shelf.bin");
   ASSERT_EQ(132u, media.size());
@@ -267,6 +268,7 @@ TEST_F(PaperToolTest, MediaFileGetsTheModeOfAPlainCreate) {
     EXPECT_EQ(0, stat(Inf(name).c_str(), &st)) << name;
     return st.st_mode & 07777;
   };
+  chmod(Inf("vnlm7100dfunc").c_str(), 0640);
   mode_t old = umask(027);
   EXPECT_EQ(0, Tool(add).status);
   EXPECT_EQ(0640u, mode("customtape/Shelf.bin"));
@@ -279,8 +281,8 @@ TEST_F(PaperToolTest, MediaFileGetsTheModeOfAPlainCreate) {
   EXPECT_EQ(0, Tool({"-P", "lp", "-n", "Tray", "-w", "30", "-h", "30"}).status);
   EXPECT_EQ(0644u, mode("customtape/Tray.bin"));
   umask(old);
-  // The driver files stay readable and writable for everybody.
-  EXPECT_EQ(0666u, mode("vnlm7100dfunc"));
+  // The driver files keep the mode they had, whatever the umask.
+  EXPECT_EQ(0640u, mode("vnlm7100dfunc"));
 }
 
 TEST_F(PaperToolTest, AddingAgainReplacesTheFormat) {
@@ -452,9 +454,9 @@ TEST_F(PaperToolTest, UnwritableMediaFileStopsBeforeAnythingElse) {
   fs::remove_all(Inf("customtape"));
   RunResult r = Tool({"-P", "lp", "-n", "Shelf", "-w", "30", "-h", "30"});
   EXPECT_EQ(255, r.status);
-  EXPECT_EQ(
-      "  Error: cannot write " + Inf("customtape/Shelf.bin") + ": No such file or directory\n",
-      r.out);
+  EXPECT_EQ("  Error: cannot write " + Inf("customtape/Shelf.bin.$$$") +
+                ": No such file or directory (the file is as it was)\n",
+            r.out);
   EXPECT_TRUE(CompanionRuns().empty());
   ExpectUntouched(kDriverFiles);
 }

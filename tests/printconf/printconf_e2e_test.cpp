@@ -59,10 +59,10 @@ class PrintConfRun : public ::testing::Test {
   void ExpectNoLeftovers() {
     EXPECT_EQ(ListDir(root_.path() + "/" + kModel + "/inf"), infEntries_);
   }
-  void ExpectMode0666(const std::string& path) {
+  void ExpectMode(const std::string& path, mode_t mode) {
     struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0666u);
+    EXPECT_EQ(st.st_mode & 07777, mode);
   }
   // The sample settings file of lm7100d with `line` put in place of the line of its key.
   std::string SampleWith(const std::vector<std::string>& lines) {
@@ -285,6 +285,7 @@ TEST_F(PrintConfRun, FullListingShowsTapesAfterTheMediaSizes) {
 }
 
 TEST_F(PrintConfRun, AppliedPairsRewriteTheSettingsFile) {
+  chmod(rcPath_.c_str(), 0640);
   RunResult r = RunTool({"-P", "lp", "-copy", "2", "-cutend", "OFF", "-brit", "-5", "-half",
                          "DITHER", "-media", "58X1", "-collate", "ON"});
   EXPECT_EQ(r.status, 0);
@@ -292,7 +293,7 @@ TEST_F(PrintConfRun, AppliedPairsRewriteTheSettingsFile) {
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(ReadFile(rcPath_), SampleWith({"Copies=2", "CutAtEnd=OFF", "Brightness=-5",
                                            "Halftone=DITHER", "MediaSize=58X1", "Collate=ON"}));
-  ExpectMode0666(rcPath_);
+  ExpectMode(rcPath_, 0640);  // the settings file keeps its mode
   ExpectNoLeftovers();
 }
 
@@ -314,11 +315,12 @@ TEST_F(PrintConfRun, RcFileOptionNamesTheSettingsFile) {
   std::string second = root_.path() + "/second.rc";
   WriteFile(first, original_);
   WriteFile(second, original_);
+  chmod(second.c_str(), 0600);
   RunResult r = RunTool({"-P", "lp", "-rcfile", first, "-cutend", "OFF", "-rcfile", second});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(ReadFile(first), original_);
   EXPECT_EQ(ReadFile(second), SampleWith({"CutAtEnd=OFF"}));
-  ExpectMode0666(second);
+  ExpectMode(second, 0600);
   EXPECT_FALSE(FileExists(second + ".old"));
   EXPECT_FALSE(FileExists(second + ".$$$"));
   ExpectUntouched();  // the model's own settings file
@@ -373,7 +375,7 @@ TEST_F(PrintConfRun, FailedSaveKeepsTheSettingsFile) {
   RunResult r = RunTool({"-P", "lp", "-copy", "2"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "Error: " + rcPath_ + " :cannot open file !!\nvnprintconf_lm7100d: " + temp +
-                       ": Is a directory\n");
+                       ": Is a directory (the file is as it was)\n");
   ExpectUntouched();
 }
 

@@ -21,6 +21,7 @@ TEST(Show, TheGeometryInWords) {
                                "2", "-m", "3.5", "-o", "1.25", "-st", "1"})
                    .status);
   ASSERT_EQ(0, model.LabelTool({"-n", "Receipt", "-w", "58", "-h", "12.7"}).status);
+  ASSERT_EQ(0, model.LabelTool({"-n", "Two by one", "-w", "50.8", "-h", "25.4"}).status);
   struct Case {
     const char* name;
     const char* words;  // after the line with the name and identifier
@@ -28,8 +29,9 @@ TEST(Show, TheGeometryInWords) {
       {"Shelf labels",
        "  label:          62 x 100 mm die-cut labels, 3 mm apart\n"
        "  margins:        top 1.5, bottom 2, left 1.5, right 1.25 mm\n"
-       "  printable area: 59.25 x 96.5 mm (474 x 771 dots), from 1.5 mm right of the label's left "
-       "edge and 1.5 mm below its top edge\n"
+       "  printable area: 59.25 x 96.5 mm (474 x 771 dots printed, 473 x 771 in the paper "
+       "information line), "
+       "from 1.5 mm right of the label's left edge and 1.5 mm below its top edge\n"
        "  print head:     104.1 mm (832 dots); the label's left edge 21.02 mm after its first dot, "
        "printing from dot 180\n"
        "  energy rank:    11\n"},
@@ -37,8 +39,9 @@ TEST(Show, TheGeometryInWords) {
       {"Wide",
        "  label:          110 x 50 mm labels on media with marks\n"
        "  margins:        top 0, bottom 0, left 3, right 3 mm\n"
-       "  printable area: 104 x 50 mm (831 x 400 dots), from 3 mm right of the label's left edge "
-       "and 0 mm below its top edge\n"
+       "  printable area: 104 x 50 mm (831 x 400 dots printed, 831 x 399 in the paper information "
+       "line), "
+       "from 3 mm right of the label's left edge and 0 mm below its top edge\n"
        "  marks:          3.5 mm long, offset 1.3 mm\n"
        "  print head:     104.1 mm (832 dots); the label's left edge 3 mm before its first dot, "
        "printing from dot 0\n"
@@ -47,10 +50,20 @@ TEST(Show, TheGeometryInWords) {
       {"Receipt",
        "  label:          continuous tape 58 mm wide, 12.7 mm per label\n"
        "  margins:        top 0, bottom 0, left 0, right 0 mm\n"
-       "  printable area: 58 x 12.7 mm (464 x 102 dots), from 0 mm right of the label's left edge "
-       "and 0 mm below its top edge\n"
+       "  printable area: 58 x 12.7 mm (464 x 102 dots printed, 463 x 95 in the paper information "
+       "line), "
+       "from 0 mm right of the label's left edge and 0 mm below its top edge\n"
        "  print head:     104.1 mm (832 dots); the label's left edge 23.02 mm after its first dot, "
        "printing from dot 184\n"
+       "  energy rank:    the printer's default\n"},
+      // The driver's tables count whole millimetres, 50 x 25: fewer dots than are printed.
+      {"Two by one",
+       "  label:          continuous tape 50.8 mm wide, 25.4 mm per label\n"
+       "  margins:        top 0, bottom 0, left 0, right 0 mm\n"
+       "  printable area: 50.8 x 25.4 mm (406 x 203 dots printed, 399 x 199 in the paper "
+       "information line), from 0 mm right of the label's left edge and 0 mm below its top edge\n"
+       "  print head:     104.1 mm (832 dots); the label's left edge 26.65 mm after its first dot, "
+       "printing from dot 213\n"
        "  energy rank:    the printer's default\n"},
   };
   for (const Case& c : cases) {

@@ -1,9 +1,10 @@
 // The one place where a command's read of the model, its lock and its queue fetch are made, in
 // the order every command shares: the format file, then the model, then the queue.
+#include "adm_run.h"
+
 #include <cstdio>
 
 #include "adm_command.h"
-#include "adm_run.h"
 #include "change_set.h"
 #include "format_file.h"
 
