@@ -5,6 +5,7 @@
 #include <deque>
 #include <fcntl.h>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "driver_lines.h"
@@ -18,6 +19,24 @@ namespace {
 bool Fail(std::string& error, const std::string& path, int code) {
   error = path + ": " + std::strerror(code);
   return false;
+}
+
+// A model tree without a customtape directory (the label tool never makes one) gets it, as
+// the inf directory is, when a media command file is to be written: the rebuilt file of a
+// format that had none has nowhere else to go. Its entry is made durable before any file in it.
+bool MakeCustomtapeDirectory(const std::string& customtape, std::string& error) {
+  struct stat inf {};
+  const std::string parent = DirectoryOf(customtape);
+  if (access(customtape.c_str(), F_OK) == 0 || errno != ENOENT)
+    return true;  // there, or what is wrong with it shows on opening it
+  if (stat(parent.c_str(), &inf) != 0 || mkdir(customtape.c_str(), inf.st_mode & 07777) != 0)
+    return Fail(error, customtape, errno);
+  if (geteuid() == 0 && chown(customtape.c_str(), inf.st_uid, inf.st_gid) != 0)
+    return Fail(error, customtape, errno);
+  UniqueFd dir(open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.valid() || fsync(dir.get()) != 0 || !dir.Close())
+    return Fail(error, parent, errno);
+  return true;
 }
 
 // Writes the media command files and makes them durable together, before the caller replaces
@@ -39,6 +58,8 @@ bool WriteMediaFiles(const std::string& modelDir,
   if (writes.empty())
     return true;
   const std::string customtape = DirectoryOf(MediaCommandFilePath(modelDir, writes.front().first));
+  if (!MakeCustomtapeDirectory(customtape, error))
+    return false;
   UniqueFd dir(open(customtape.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.valid())
     return Fail(error, customtape, errno);

@@ -186,7 +186,7 @@ MediaFile DiagnosisWalk::RebuildMediaFile(const LabelFormat& f, const FoundGeome
                     ") from its lines" + NearestNote(found.exact);
   if (!found.unknown.empty())
     fix += "; not known: " + UnknownText(found);
-  if (!found.recordSizeAgrees && f.media.state != MediaFileState::kMissing)
+  if (found.recordOfAnotherSize)
     fix += "; the file was of another size";
   Fix(fix);
   return media;

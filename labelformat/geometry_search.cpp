@@ -241,6 +241,7 @@ class Finder {
       FoundGeometry found;
       if (Search(sizeAgrees, found)) {
         found.recordSizeAgrees = sizeAgrees && hasRecord;
+        found.recordOfAnotherSize = !sizeAgrees;
         return found;
       }
     }
@@ -335,8 +336,9 @@ class Finder {
   }
 
   // The k-th number of a line, in millimetres from its points.
+  // None for a number beyond any label's size, which says nothing of it.
   static std::optional<double> TableMm(const std::vector<double>& numbers, std::size_t k) {
-    if (k >= numbers.size() || !std::isfinite(numbers[k]))
+    if (k >= numbers.size() || !(std::abs(MmOfPoints(numbers[k])) < kLargestMm))
       return std::nullopt;
     return MmOfPoints(numbers[k]);
   }

@@ -38,8 +38,10 @@ struct FoundGeometry {
   bool whole = false;
   // Whole, and no other geometry on the grid that is whole gives other files.
   bool exact = false;
-  // The record's size fields were among the pieces held to; false when they name another size.
+  // The record's size fields were among the pieces held to.
   bool recordSizeAgrees = false;
+  // They were not, since they name another size than the lines.
+  bool recordOfAnotherSize = false;
   // What nothing that survives gives ("gap", "media type", "marks", "energy", "left margin",
   // ...), each taken as 0 (a media type as a die-cut label, an energy rank as the default); and
   // "left and right margins" or "top and bottom margins" where only their sum in the paper
