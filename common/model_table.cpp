@@ -27,6 +27,14 @@ std::string FindModelDir(std::string_view invocationName, ModelSet set) {
   return {};
 }
 
+bool IsLabelModel(std::string_view modelDir) {
+  for (const Model& model : kModels) {
+    if (modelDir == model.dir)
+      return model.labels;
+  }
+  return false;
+}
+
 std::vector<std::string> ModelDirs(ModelSet set) {
   std::vector<std::string> dirs;
   for (const Model& model : kModels) {

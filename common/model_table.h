@@ -16,6 +16,10 @@ enum class ModelSet {
 // invocation name contains; empty when it contains none.
 std::string FindModelDir(std::string_view invocationName, ModelSet set);
 
+// Whether the model whose directory name is `modelDir` is a label printer, which has custom label
+// formats.
+bool IsLabelModel(std::string_view modelDir);
+
 // The directory names of the models of `set`, in the table's order.
 std::vector<std::string> ModelDirs(ModelSet set);
 

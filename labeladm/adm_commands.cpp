@@ -8,6 +8,7 @@ int RunRemove(AdmRun& run);
 int RunApply(AdmRun& run);
 int RunExport(AdmRun& run);
 int RunShow(AdmRun& run);
+int RunSettings(AdmRun& run);
 
 // One row a command, laid out as a table reads rather than as the formatter would have it.
 // clang-format off
@@ -27,11 +28,14 @@ const std::vector<AdmCommand>& AdmCommands() {
        "removes a label format everywhere", RunRemove},
       {"apply", "FILE", 1, 1, {{"--prune"}, {"--check"}, {"--json"}},
        kNeedsDocument | kNeedsInventory | kNeedsLock | kNeedsQueue,
-       "makes the label formats what a format file declares", RunApply},
+       "makes the label formats and settings what a document declares", RunApply,
+       ModelSet::kSettings},
       {"export", "", 0, 0, {{"--output", "FILE"}}, kNeedsInventory,
-       "writes the label formats as a format file", RunExport},
+       "writes the label formats and settings as a document", RunExport, ModelSet::kSettings},
       {"show", "NAME", 1, 1, {{"--svg"}}, kNeedsInventory,
        "one label format's geometry, in words or as a drawing", RunShow},
+      {"settings", "", 0, 0, {{"--json"}}, 0,
+       "the print settings, each with what the model allows", RunSettings, ModelSet::kSettings},
   };
   return commands;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "adm_context.h"
 #include "model_table.h"
 
 namespace {
@@ -113,12 +114,17 @@ std::string ModelNamed(std::string_view text, ModelSet set) {
 // Why `named` (empty: no model named at all) is no model a command of `set` works on, with the
 // models it does work on.
 std::string ModelRefusal(const std::string& named, ModelSet set) {
-  std::string text = named.empty()
-                         ? "no model: give --model M or run the tool as vnlabeladm_<model>"
-                         : "\"" + named + "\" is no label printer model";
+  const bool labels = set == ModelSet::kLabels;
+  std::string text;
+  if (named.empty())
+    text = "no model: give --model M or run the tool as vnlabeladm_<model>";
+  else if (labels && !ModelNamed(named, ModelSet::kSettings).empty())
+    text = NoLabelFormats(named);
+  else
+    text = "\"" + named + "\" is no " + (labels ? "label " : "") + "printer model";
   const std::vector<std::string> models = ModelDirs(set);
   for (std::size_t k = 0; k < models.size(); ++k)
-    text += (k == 0                   ? "; the label models are "
+    text += (k == 0                   ? labels ? "; the label models are " : "; the models are "
              : k + 1 == models.size() ? " and "
                                       : ", ") +
             models[k];

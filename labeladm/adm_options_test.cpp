@@ -30,7 +30,7 @@ TEST(AdmCommandLine, ModelCommandAndOptions) {
       {"vnlabeladm_lm7100d", {"remove", "Shelf labels", "--local"}, "lm7100d", "remove"},
       {"vnlabeladm_lm7100d", {"remove", "--", "-odd"}, "lm7100d", "remove"},
       {"vnlabeladm", {"check"}, nullptr, nullptr},                       // no model
-      {"vnlabeladm_lm5010", {"check"}, nullptr, nullptr},                // no label model
+      {"vnlabeladm_lm5010", {"settings"}, "lm5010", "settings"},         // no label formats
       {"vnlabeladm", {"--model", "7100", "check"}, nullptr, nullptr},    // not a directory name
       {"vnlabeladm_lm7100d", {}, nullptr, nullptr},                      // no command
       {"vnlabeladm_lm7100d", {"fix"}, nullptr, nullptr},                 // unknown command
@@ -109,7 +109,11 @@ TEST(AdmCommandLine, AModelThatIsNoneOfTheCommandsNamesTheLabelModels) {
       {"vnlabeladm",
        {"--model", "lm9999", "list"},
        "\"lm9999\" is no label printer model" + models},
-      {"/usr/sbin/vnlabeladm_lm5010", {"list"}, "\"lm5010\" is no label printer model" + models},
+      {"/usr/sbin/vnlabeladm_lm5010",
+       {"list"},
+       "lm5010 has no custom label formats; its print settings are all there is to see, apply "
+       "and export" +
+           models},
       {"vnlabeladm",
        {"list"},
        "no model: give --model M or run the tool as vnlabeladm_<model>" + models},

@@ -6,13 +6,20 @@
 
 #include "adm_command.h"
 #include "change_set.h"
-#include "format_file.h"
+#include "diagnostics.h"
+#include "driver_paths.h"
+#include "model_table.h"
+#include "site_document.h"
 
 namespace {
 
-// The row's needs less those its options given on the command line take away.
+// The row's needs less those its options given on the command line take away. A model without
+// label formats has neither the inventory's files nor a queue of page sizes; a locked run of it
+// takes the lock alone.
 unsigned NeedsOf(const AdmCommand& entry, const AdmCommandLine& line) {
   unsigned needs = entry.needs;
+  if (!IsLabelModel(line.modelDir))
+    needs &= ~(kNeedsInventory | kNeedsQueue);
   for (const AdmOption& option : entry.options) {
     if (HasFlag(line, option.name))
       needs &= ~option.drops;
@@ -23,9 +30,17 @@ unsigned NeedsOf(const AdmCommand& entry, const AdmCommandLine& line) {
 // The exit status of a failed preparation, reported; kAdmOk when all is there.
 int Prepare(unsigned needs, AdmRun& run) {
   std::string error;
-  if ((needs & kNeedsDocument) != 0 && !ReadFormatFile(run.Operand(0), &run.document, &error)) {
+  if ((needs & kNeedsDocument) != 0 && !ReadSiteDocument(run.Operand(0), &run.document, &error)) {
     AdmError(error);
     return kAdmUsage;
+  }
+  if ((needs & (kNeedsInventory | kNeedsLock)) == kNeedsLock) {
+    const std::string inf = InfDirPath(run.context.modelDir);
+    if (!run.lock.Acquire(inf)) {
+      FileError(inf, &error);
+      AdmError(error);
+      return kAdmUnreadable;
+    }
   }
   if ((needs & kNeedsInventory) != 0) {
     const bool read = (needs & kNeedsLock) != 0

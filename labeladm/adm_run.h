@@ -12,6 +12,7 @@
 #include "model_inventory.h"
 #include "model_lock.h"
 #include "queue_ppd.h"
+#include "site_document.h"
 
 struct AdmRun {
   AdmRun(const AdmCommandLine& commandLine, AdmContext runContext)
@@ -23,7 +24,7 @@ struct AdmRun {
   ModelLock lock;
   ModelInventory inventory;
   QueuePpd queue;
-  std::vector<DeclaredFormat> document;  // the format file's entries
+  SiteDocument document;  // the formats and settings the document declares
 
   // The queue's PPD, or null when the CUPS side is left out.
   QueuePpd* Queue() { return context.queue.empty() ? nullptr : &queue; }

@@ -14,6 +14,11 @@
 #include "driver_paths.h"
 #include "format_files.h"
 #include "label_page_size.h"
+#include "model_settings.h"
+#include "model_table.h"
+#include "rc_file.h"
+#include "settings_apply.h"
+#include "site_document.h"
 
 namespace {
 
@@ -110,7 +115,9 @@ bool Changes(const ApplyPlan& plan) {
   return !plan.changes.empty() || !plan.strayMediaFiles.empty();
 }
 
-void Report(const ApplyPlan& plan, const ApplyOptions& options) {
+// `settings` null when the document declares none; `formats` false when it declares no formats.
+void Report(const ApplyPlan& plan, const SettingsPlan* settings, bool formats,
+            const ApplyOptions& options) {
   std::array<std::vector<std::string>, 4> names;
   for (const ApplyChange& change : plan.changes)
     names[static_cast<std::size_t>(change.action)].push_back(change.name);
@@ -120,7 +127,8 @@ void Report(const ApplyPlan& plan, const ApplyOptions& options) {
   const std::vector<std::string>& restored =
       names[static_cast<std::size_t>(ApplyAction::kRestorePageSize)];
   if (options.json) {
-    nlohmann::json report = {{"changed", Changes(plan)},
+    const bool changed = Changes(plan) || (settings != nullptr && !settings->changes.empty());
+    nlohmann::json report = {{"changed", changed},
                              {"check", options.check},
                              {"added", added},
                              {"replaced", replaced},
@@ -128,6 +136,8 @@ void Report(const ApplyPlan& plan, const ApplyOptions& options) {
                              {"unchanged", plan.unchanged},
                              {"restored_page_sizes", restored},
                              {"stray_media_files", plan.strayMediaFiles}};
+    if (settings != nullptr)
+      report["settings"] = SettingChangesJson(*settings);
     // Names are bytes as the files hold them; ones that are not UTF-8 are shown, not refused.
     printf("%s\n", report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
     return;
@@ -141,9 +151,55 @@ void Report(const ApplyPlan& plan, const ApplyOptions& options) {
     pageSizes = ", " + std::to_string(restored.size()) + " page size" +
                 (restored.size() == 1 ? "" : "s") + " restored";
   }
-  printf("%zu added, %zu replaced, %zu removed, %zu unchanged%s%s\n", added.size(), replaced.size(),
-         removed.size(), plan.unchanged.size(), pageSizes.c_str(),
-         options.check && Changes(plan) ? " (check: nothing changed)" : "");
+  std::string settingsCount;
+  bool changed = Changes(plan);
+  if (settings != nullptr) {
+    fputs(SettingChangesText(*settings).c_str(), stdout);
+    const std::size_t count = settings->changes.size();
+    settingsCount = ", " + std::to_string(count) + " setting" + (count == 1 ? "" : "s") +
+                    " changed";
+    changed = changed || count != 0;
+  }
+  const char* checked = options.check && changed ? " (check: nothing changed)" : "";
+  // A document of settings alone says nothing of formats.
+  if (!formats) {
+    printf("%s%s\n", settingsCount.c_str() + 2, checked);
+    return;
+  }
+  // Beside formats, settings are named when they change.
+  if (settings != nullptr && settings->changes.empty())
+    settingsCount.clear();
+  printf("%zu added, %zu replaced, %zu removed, %zu unchanged%s%s%s\n", added.size(),
+         replaced.size(), removed.size(), plan.unchanged.size(), pageSizes.c_str(),
+         settingsCount.c_str(), checked);
+}
+
+// A document for a model without label formats: its settings only, under the run's lock, the
+// settings file written by the settings tool's own writer.
+int ApplySettingsOnly(const AdmContext& context, const SiteDocument& document,
+                      const ApplyOptions& options) {
+  std::string error;
+  std::string funcText;
+  std::string rcText;
+  if (!ReadModelTexts(context.modelDir, &funcText, &rcText, &error)) {
+    AdmError(error);
+    return kAdmUnreadable;
+  }
+  SettingsPlan settings;
+  bool unreadable = false;
+  if (!PlanSettings(context.modelDir, std::move(funcText), rcText, document.settings, &settings,
+                    &unreadable, &error)) {
+    AdmError((unreadable ? SettingsFilePath(context.modelDir) : DocumentName(options.file)) + ": " +
+             error);
+    return unreadable ? kAdmUnreadable : kAdmUsage;
+  }
+  if (!options.check && !settings.changes.empty() &&
+      !SaveRcFile(SettingsFilePath(context.modelDir).c_str(), &error)) {
+    AdmError(error);
+    return kAdmFound;
+  }
+  Report(ApplyPlan{}, &settings, false, options);
+  return kAdmOk;
 }
 
 }  // namespace
@@ -152,10 +208,19 @@ int RunApply(AdmRun& run) {
   const AdmContext& context = run.context;
   const ApplyOptions options{run.Operand(0), run.Flag("--prune"), run.Flag("--check"),
                              run.Flag("--json")};
-  const std::vector<DeclaredFormat>& declared = run.document;
+  const SiteDocument& document = run.document;
+  std::string error;
+  if (!IsLabelModel(context.modelDir)) {
+    if (document.hasFormats) {
+      AdmError(DocumentName(options.file) + ": " + NoLabelFormats(context.modelDir));
+      return kAdmUsage;
+    }
+    return ApplySettingsOnly(context, document, options);
+  }
+  const std::vector<DeclaredFormat>& declared = document.formats;
+  const bool hasSettings = !document.settings.empty();
   const ModelInventory& inventory = run.inventory;
   QueuePpd& queue = run.queue;
-  std::string error;
   QueueView view;
   if (!context.queue.empty()) {
     view = QueueView{context.queue, ReadPpdPageSizes(queue.text)};
@@ -165,8 +230,11 @@ int RunApply(AdmRun& run) {
     }
   }
 
-  const ApplyPlan plan = PlanApply(inventory, declared, options.prune,
-                                   context.queue.empty() ? nullptr : &view, LabelClockNow);
+  // A document without formats leaves them alone.
+  const ApplyPlan plan = document.hasFormats
+                             ? PlanApply(inventory, declared, options.prune,
+                                         context.queue.empty() ? nullptr : &view, LabelClockNow)
+                             : ApplyPlan{};
   for (const ApplyChange& change : plan.changes) {
     const bool adds = change.action == ApplyAction::kAdd || change.action == ApplyAction::kReplace;
     if (adds && change.newId.empty()) {
@@ -185,10 +253,31 @@ int RunApply(AdmRun& run) {
     AdmError(error);
     return kAdmFound;
   }
-  if (!options.check && Changes(plan) && !ApplyChangeSet(inventory, changes, edited, error)) {
+  // The settings as the formats' changes leave the files, so that MediaSize may name a format
+  // by the identifier the run gives it.
+  SettingsPlan settings;
+  if (hasSettings) {
+    const DriverFile func = DriverFile::kFunc;
+    const DriverFile rc = DriverFile::kSettings;
+    bool unreadable = false;
+    if (!PlanSettings(context.modelDir,
+                      ChangedContent(inventory.files[Index(func)], changes.files[Index(func)]),
+                      ChangedContent(inventory.files[Index(rc)], changes.files[Index(rc)]),
+                      document.settings, &settings, &unreadable, &error)) {
+      AdmError((unreadable ? inventory.files[Index(rc)].path : DocumentName(options.file)) + ": " +
+               error);
+      return unreadable ? kAdmUnreadable : kAdmUsage;
+    }
+    if (!settings.changes.empty())
+      changes.files[Index(rc)].content = settings.rcText;
+  }
+  const bool changed = Changes(plan) || !settings.changes.empty();
+  if (!options.check && changed && !ApplyChangeSet(inventory, changes, edited, error)) {
     AdmError(error);
     return kAdmFound;
   }
-  Report(plan, options);
+  // A document without formats reports its settings, even when it declares none.
+  Report(plan, hasSettings || !document.hasFormats ? &settings : nullptr, document.hasFormats,
+         options);
   return kAdmOk;
 }

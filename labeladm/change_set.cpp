@@ -154,6 +154,8 @@ void AddRemoval(const ModelInventory& inventory, const std::string& funcId,
 }
 
 std::string ChangedContent(const DriverText& text, const FileChange& change) {
+  if (change.content)
+    return *change.content;
   std::string content;
   std::string kept;
   std::string next;

@@ -25,8 +25,13 @@ struct FileChange {
   // The label tool's rules (line_file.h), applied in order to every line that stays.
   std::vector<LineRule> rules;
   std::string appended;  // after the last byte, as the label tool appends
+  // The file's whole new content, in place of the changes above: the settings file as the
+  // settings tool's writer writes it.
+  std::optional<std::string> content;
 
-  bool empty() const { return lines.empty() && rules.empty() && appended.empty(); }
+  bool empty() const {
+    return lines.empty() && rules.empty() && appended.empty() && !content.has_value();
+  }
 };
 
 struct ChangeSet {

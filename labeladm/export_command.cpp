@@ -23,7 +23,10 @@
 #include "format_file_writer.h"
 #include "format_files.h"
 #include "model_inventory.h"
+#include "model_settings.h"
+#include "model_table.h"
 #include "recovered_format.h"
+#include "settings_command.h"
 
 namespace {
 
@@ -77,12 +80,36 @@ bool WriteOutput(const std::string& output, const std::string& text, std::string
   return ReplaceFile(output, text, &error);
 }
 
+// The document of the formats and the settings; false with the reason when it cannot be
+// written as JSON text.
+bool DocumentText(bool labels, const std::vector<nlohmann::ordered_json>& entries,
+                  std::string* text, std::string* error) {
+  nlohmann::ordered_json document = nlohmann::ordered_json::object();
+  if (labels)
+    document["formats"] = entries;
+  document["settings"] = SettingsObject();
+  try {
+    *text = document.dump(2) + "\n";
+  } catch (const nlohmann::json::exception&) {
+    *error =
+        "settings: MediaSize: the selected format's name is not UTF-8 text, which a "
+        "document holds";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int RunExport(AdmRun& run) {
   const ModelInventory& inventory = run.inventory;
   const std::string output = ValueOf(run.line, "--output");
   std::string error;
+  const bool labels = IsLabelModel(run.context.modelDir);
+  if (!ReadModelSettings(run.context.modelDir, &error)) {
+    AdmError(error);
+    return kAdmUnreadable;
+  }
   std::vector<nlohmann::ordered_json> entries;
   std::set<std::string> names;
   bool leftOut = false;
@@ -111,7 +138,8 @@ int RunExport(AdmRun& run) {
     }
     entries.push_back(std::move(entry));
   }
-  if (!WriteOutput(output, FormatFileText(entries), error)) {
+  std::string text;
+  if (!DocumentText(labels, entries, &text, &error) || !WriteOutput(output, text, error)) {
     AdmError(error);
     return kAdmFound;
   }

@@ -258,18 +258,16 @@ bool ParseFormatFile(std::string_view text, std::vector<DeclaredFormat>* formats
   return true;
 }
 
-bool ReadFormatFile(const std::string& path, std::vector<DeclaredFormat>* formats,
-                    std::string* err) {
+bool ReadDocumentText(const std::string& path, std::string* text, std::string* err) {
   // A file is read only when it is a regular one; standard input is read as the stream it is,
   // up to the same limit.
-  std::string text;
-  if (path != "-" && !ReadRegularFile(path, &text, err))
-    return false;
-  if (path == "-" && !ReadAll(STDIN_FILENO, &text))
+  if (path != "-")
+    return ReadRegularFile(path, text, err);
+  if (!ReadAll(STDIN_FILENO, text))
     return ReadError("standard input", err);
-  if (!ParseFormatFile(text, formats, err)) {
-    *err = (path == "-" ? std::string("standard input") : path) + ": " + *err;
-    return false;
-  }
   return true;
+}
+
+std::string DocumentName(const std::string& path) {
+  return path == "-" ? std::string("standard input") : path;
 }

@@ -22,11 +22,12 @@ bool ParseFormatFile(std::string_view text, std::vector<DeclaredFormat>* formats
 // "entry 5" for the entry at `index` 4: counted from one, as a reader of the file counts them.
 std::string EntryPlace(std::size_t index);
 
-// Reads the file at `path`, or standard input for "-", and parses it. False with the reason in
-// `err`, which names the file when it cannot be read (a file that is not a regular one, or
-// that holds more than kMaxReadSize bytes, included).
-bool ReadFormatFile(const std::string& path, std::vector<DeclaredFormat>* formats,
-                    std::string* err);
+// Reads the bytes of the file at `path`, or of standard input for "-", into *text. False with
+// the reason in `err`, which names the file (a file that is not a regular one, or that holds
+// more than kMaxReadSize bytes, included).
+bool ReadDocumentText(const std::string& path, std::string* text, std::string* err);
+// "standard input" for "-", else the path: how a message names the document.
+std::string DocumentName(const std::string& path);
 
 // "continuous", "die-cut" or "marks" for media types 0, 1 and 2.
 const char* MediaTypeName(int32_t mediaType);

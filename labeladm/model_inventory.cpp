@@ -15,6 +15,7 @@
 #include "line_parse.h"
 #include "media_record.h"
 #include "param_catalog.h"
+#include "rc_file.h"
 
 namespace {
 
@@ -213,13 +214,9 @@ void ParseModelInventory(const std::string& modelDir, const ModelFiles& files,
 
   const DriverText& settings = inventory.files[Index(DriverFile::kSettings)];
   for (std::size_t i = 0; i < settings.lines.size(); ++i) {
-    std::string compact;
-    for (char c : LineText(settings.lines[i])) {
-      if (c != ' ' && c != '\t')
-        compact += c;
-    }
-    if (compact.rfind("MediaSize=", 0) == 0)
-      inventory.mediaSizeLines.emplace_back(i, compact.substr(10));
+    std::string value;
+    if (MediaSizeOfLine(settings.lines[i], &value))
+      inventory.mediaSizeLines.emplace_back(i, std::move(value));
   }
   if (!inventory.mediaSizeLines.empty()) {
     const std::string& selected = inventory.mediaSizeLines.back().second;

@@ -1,5 +1,5 @@
-// The print settings tool's reporters, which its program calls once, at its top: the message of
-// each error code of the catalogue (param_catalog.h), and a driver file that failed.
+// The print settings tool's reporters, which its program calls once, at its top: an error code's
+// message (error_messages.h) on standard error, and a driver file that failed.
 #pragma once
 
 #include <string>

@@ -5,13 +5,14 @@
 #include <cstring>
 #include <string>
 
-#include "apply_command.h"
 #include "caption.h"
+#include "command_pairs.h"
 #include "diagnostics.h"
 #include "driver_paths.h"
 #include "error_report.h"
 #include "model_lock.h"
 #include "model_table.h"
+#include "setting_rules.h"
 #include "vnfiletool.h"
 
 namespace {
@@ -26,19 +27,6 @@ std::string SettingsPath(int argc, char* argv[], const std::string& model) {
       path = argv[pos + 1];
   }
   return path;
-}
-
-// A stored MediaSize that is no standard size names a tape by its identifier; when no tape has
-// it the queue falls back to "58X1".
-void ReselectCustomMedia() {
-  ParamItem& media = g_rcInfo.pParams[kRowMediaSize];
-  if (media.nSelect != -1)
-    return;
-  int tape = FindTapeById(g_tapelist, g_rcInfo.szCustomMedia);
-  if (tape >= 0)
-    g_tapelist.nSelect = tape;
-  else
-    media.nSelect = kMediaFallbackSelect;
 }
 
 bool AppliesPairs(int argc) {

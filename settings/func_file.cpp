@@ -70,11 +70,17 @@ void EntrySelectRange(int index, const char* pszValue) {
 }
 
 bool LoadFuncFile(const char* pszPath, std::string* err) {
-  // The tapes' names and identifiers are views into the file's bytes, which the list keeps.
-  std::string& content = g_tapelist.storage.emplace_back();
+  std::string content;
   if (!ReadDriverFile(pszPath, &content, err))
     return false;
   VN_DEBUG("LoadFuncFile: file(%s)\n", pszPath);
+  LoadFuncText(std::move(content));
+  return true;
+}
+
+void LoadFuncText(std::string text) {
+  // The tapes' names and identifiers are views into the file's bytes, which the list keeps.
+  const std::string& content = g_tapelist.storage.emplace_back(std::move(text));
   // At most one tape a line.
   ReserveTapes(&g_tapelist,
                static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
@@ -123,5 +129,4 @@ bool LoadFuncFile(const char* pszPath, std::string* err) {
         break;
     }
   }
-  return true;
 }

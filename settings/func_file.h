@@ -16,3 +16,5 @@ void EntrySelectRange(int index, const char* pszValue);
 // return and a newline. False when it cannot be opened or read (not a regular file, too large),
 // or its path is too long, with "<path>: <reason>" in *err.
 bool LoadFuncFile(const char* pszPath, std::string* err);
+// Reads a function-definition file's text into g_rcInfo and g_tapelist, as LoadFuncFile.
+void LoadFuncText(std::string text);

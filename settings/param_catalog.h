@@ -24,9 +24,16 @@ enum ParamType {
   PARAM_TYPE_NONE = 3,
 };
 
-// Row sets over row positions (bit n stands for row n).
+// Row sets over row positions (bit n stands for row n), which decide how the command line and
+// the settings file treat a row. Language (row 1) is in none: nothing sets it.
+// The numeric rows, set with the range check and stored as decimal numbers: Copies (0),
+// CutLabel (2), Brightness (7), Contrast (8), Feed (15).
 inline constexpr std::uint32_t NUMERIC_PARAM_MASK = 0x8185;
+// The list rows the command line sets and the settings file's writer writes: rows 3 to 6,
+// 9 to 14, 16 and 17.
 inline constexpr std::uint32_t SELECT_PARAM_MASK = 0x37e78;
+// The list rows the settings file's reader reads: the written ones but Resolution (14), whose
+// one value is always in force.
 inline constexpr std::uint32_t RC_SELECT_PARAM_MASK = 0x33e78;
 
 inline bool RowInMask(int index, std::uint32_t mask) {

@@ -1,6 +1,8 @@
 // Read-only questions that the print path asks of a settings record: whether a value lies in a
 // "{...}" list of the function-definition file's forms, the inner value of a parameter's
-// setting, and its setting as display text.
+// setting, and its setting as display text. Neither tool calls them: they are the settings
+// module's interface to the driver's print filter, kept as that interface is defined, and their
+// tests are their only callers here.
 #pragma once
 
 #include <cstddef>

@@ -62,12 +62,14 @@ int LoadRcFile(const char* pszPath, RcInfo* pRcInfo, std::string* err) {
   std::string content;
   if (!ReadDriverFile(pszPath, &content, err))
     return kErrOpenFile;
-  LineReader reader{std::string_view(content)};
+  return LoadRcText(content, pRcInfo);
+}
+
+int LoadRcText(std::string_view content, RcInfo* pRcInfo) {
+  LineReader reader(content);
   std::string_view raw;
   bool haveHeader = false;
-  for (;;) {
-    if (reader.Next(&raw) == 0)
-      return 0;
+  while (reader.Next(&raw) > 0) {
     std::string line(LineText(raw));
     EraseSpace(line.data());
     if (line[0] == '\0' || line[0] == '#')
@@ -82,24 +84,42 @@ int LoadRcFile(const char* pszPath, RcInfo* pRcInfo, std::string* err) {
       return kErrRcHeader;
     TakeParameter(line.c_str(), pRcInfo);
   }
+  return 0;
+}
+
+bool MediaSizeOfLine(std::string_view line, std::string* value) {
+  std::string text(LineText(line));
+  EraseSpace(text.data());
+  return ParamSearch(text.c_str(), value) == kRowMediaSize;
 }
 
 bool PutParamRcForm(std::string& file, int index, const char* selectedTapeId) {
   const ParamItem& row = g_rcInfo.pParams[index];
-  std::string line;
   if (RowInMask(index, NUMERIC_PARAM_MASK)) {
-    line = std::string(row.pszRcKey) + "=" + std::to_string(row.nValue) + "\n";
+    file += std::string(row.pszRcKey) + "=" + std::to_string(row.nValue) + "\n";
   } else if (RowInMask(index, SELECT_PARAM_MASK)) {
     const char* text = SelectedText(index, selectedTapeId);
     if (text == nullptr) {
       errno = EINVAL;
       return false;
     }
-    line = std::string(row.pszRcKey) + "=" + text + "\n";
-  } else {
-    return true;
+    file += std::string(row.pszRcKey) + "=" + text + "\n";
   }
-  file += line;
+  return true;
+}
+
+bool RcFileText(std::string* text) {
+  std::string selectedTapeId;
+  bool tapeSelected = g_tapelist.nSelect >= 0 &&
+                      static_cast<std::size_t>(g_tapelist.nSelect) < g_tapelist.tapes.size();
+  if (tapeSelected)
+    selectedTapeId = g_tapelist.tapes[static_cast<std::size_t>(g_tapelist.nSelect)].id;
+  *text = std::string("[") + g_rcInfo.szModel + "]\n";
+  for (int k = 0; k < g_rcInfo.nParamCount && k < kParamCount; ++k) {
+    VnPrint(kModule, "PutParamRcForm");
+    if (!PutParamRcForm(*text, k, tapeSelected ? selectedTapeId.c_str() : nullptr))
+      return false;
+  }
   return true;
 }
 
@@ -110,17 +130,9 @@ bool SaveRcFile(const char* pszPath, std::string* err) {
     errno = ENAMETOOLONG;
     return FileError(pszPath, err);
   }
-  std::string selectedTapeId;
-  bool tapeSelected = g_tapelist.nSelect >= 0 &&
-                      static_cast<std::size_t>(g_tapelist.nSelect) < g_tapelist.tapes.size();
-  if (tapeSelected)
-    selectedTapeId = g_tapelist.tapes[static_cast<std::size_t>(g_tapelist.nSelect)].id;
   VnPrint(kModule, "SaveRcFile");
-  std::string file = std::string("[") + g_rcInfo.szModel + "]\n";
-  for (int k = 0; k < g_rcInfo.nParamCount && k < kParamCount; ++k) {
-    VnPrint(kModule, "PutParamRcForm");
-    if (!PutParamRcForm(file, k, tapeSelected ? selectedTapeId.c_str() : nullptr))
-      return FileError(pszPath, err);
-  }
+  std::string file;
+  if (!RcFileText(&file))
+    return FileError(pszPath, err);
   return ReplaceFile(pszPath, file, err);
 }

@@ -137,11 +137,18 @@ msg=$(field gathered msg)
 [ "$(python3 -c 'import json,sys; print(len(json.load(open(sys.argv[1]))["gathered"]["label_formats"]))' "$work/result.json")" = 3 ] &&
   pass "and the other three formats are returned" || fail "returned $(field gathered label_formats)"
 
-# --- a model without label formats: one line naming the label models, not the usage -----------
+# --- a model without label formats: its settings and no formats ---------------------------------
 play model=lm5010
+[ "$(field gathered failed)" = false ] && [ "$(field gathered label_formats)" = '[]' ] &&
+  grep -q '"MediaSize": "58X1"' <<<"$(field gathered settings)" &&
+  pass "a model without label formats gives its settings alone" ||
+  fail "lm5010: $(field gathered failed) $(field gathered msg) $(field gathered settings)"
+
+# --- an unknown model: one line naming the label models, not the usage ---------------------------
+play model=lm9999
 msg=$(field gathered msg)
-[ "$msg" = '"vnlabeladm: \"lm5010\" is no label printer model; the label models are lm7100d, lm7120dn, lm7300d, lm7320dn and lm7350dnwb"' ] &&
-  pass "a model without label formats is one line: $msg" || fail "lm5010: $msg"
+[ "$msg" = '"vnlabeladm: \"lm9999\" is no printer model; the models are lm7100d, lm7120dn, lm7300d, lm7320dn, lm7350dnwb, lm5060n and lm5010"' ] &&
+  pass "an unknown model is one line: $msg" || fail "lm9999: $msg"
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failures"

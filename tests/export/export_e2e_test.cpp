@@ -106,21 +106,26 @@ TEST_F(ExportTest, ApplyOfTheExportChangesNothingAndGivesAFreshTreeTheSameFiles)
   // Formats in file order, which has the newest first; values as they were given, but for the
   // mark offset of 1.25 mm, 10 dots, which comes back with one decimal.
   EXPECT_NE(std::string::npos, exported.out.find(R"({
-    "name": "Étiquette ☃",
-    "width": 57.15,
-    "length": 30.5,
-    "top": 0.25,
-    "left": 2.05,
-    "right": 3,
-    "type": "marks",
-    "mark": 3.5,
-    "mark_offset": 1.3,
-    "energy": 11
-  },)"))
+      "name": "Étiquette ☃",
+      "width": 57.15,
+      "length": 30.5,
+      "top": 0.25,
+      "left": 2.05,
+      "right": 3,
+      "type": "marks",
+      "mark": 3.5,
+      "mark_offset": 1.3,
+      "energy": 11
+    },)"))
       << exported.out;
-  EXPECT_EQ(0u, exported.out.rfind("[\n  {\n    \"name\": \"Long\",", 0)) << exported.out;
-  const std::string end = "    \"type\": \"die-cut\"\n  }\n]\n";
-  EXPECT_EQ(exported.out.size() - end.size(), exported.out.rfind(end)) << exported.out;
+  // The formats, then the settings as the settings file holds them.
+  EXPECT_EQ(0u, exported.out.rfind("{\n  \"formats\": [\n    {\n      \"name\": \"Long\",", 0))
+      << exported.out;
+  const std::string end =
+      "      \"type\": \"die-cut\"\n    }\n  ],\n  \"settings\": {\n    \"Copies\": 1,\n";
+  EXPECT_NE(std::string::npos, exported.out.find(end)) << exported.out;
+  const std::string last = "    \"Collate\": \"OFF\"\n  }\n}\n";
+  EXPECT_EQ(exported.out.size() - last.size(), exported.out.rfind(last)) << exported.out;
 
   const FileStates before = source.Snapshot();
   const RunResult same = Apply(source, exported.out);
@@ -198,7 +203,7 @@ TEST_F(ExportTest, OutputFileIsReplacedWhole) {
   Model model;
   const RunResult none = model.Adm({"export"});
   EXPECT_EQ(0, none.status);
-  EXPECT_EQ("[]\n", none.out);
+  EXPECT_EQ(0u, none.out.rfind("{\n  \"formats\": [],\n  \"settings\": {\n", 0)) << none.out;
 
   ASSERT_EQ(0, model.LabelTool(kFormats[1].Args()).status);
   const std::string out = dir_.File("formats.json");
@@ -206,8 +211,10 @@ TEST_F(ExportTest, OutputFileIsReplacedWhole) {
   const RunResult r = model.Adm({"export", "--output", out});
   EXPECT_EQ(0, r.status) << r.err;
   EXPECT_EQ("", r.out);
-  EXPECT_EQ("[\n  {\n    \"name\": \"Receipt\",\n    \"width\": 58,\n    \"length\": 12\n  }\n]\n",
-            ReadFile(out));
+  EXPECT_EQ(model.Adm({"export"}).out, ReadFile(out));
+  EXPECT_EQ(0u, ReadFile(out).rfind("{\n  \"formats\": [\n    {\n      \"name\": \"Receipt\",\n"
+                                    "      \"width\": 58,\n      \"length\": 12\n    }\n  ],\n",
+                                    0));
   EXPECT_EQ(std::vector<std::string>{"formats.json"}, ListDir(dir_.path()));
 
   const RunResult nowhere = model.Adm({"export", "--output=" + dir_.File("no/such/dir.json")});

@@ -31,7 +31,9 @@ TEST(HostileCommandLine, IsRefusedBeforeAnythingIsTouched) {
        std::string("vnlabeladm: \"lm9999\" is no label printer model; ") + kModels + "\n"},
       {{"--model", "lm5010", "--queue", "lp", "check"},
        "",
-       std::string("vnlabeladm: \"lm5010\" is no label printer model; ") + kModels + "\n"},
+       std::string("vnlabeladm: lm5010 has no custom label formats; its print settings are all "
+                   "there is to see, apply and export; ") +
+           kModels + "\n"},
       {{"--queue", "lp", "repair", "--prune"},
        "",
        "vnlabeladm: the repair command has no option --prune\nUsage: "},

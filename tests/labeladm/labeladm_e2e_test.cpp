@@ -460,8 +460,9 @@ TEST_F(LabelAdm, HelpAndModelMessages) {
   RunResult model = ::Run(program, {"vnlabeladm_lm5010", "list"}, {base_.Env()});
   EXPECT_EQ(model.status, 2);
   EXPECT_EQ(model.err,
-            "vnlabeladm: \"lm5010\" is no label printer model; the label models are lm7100d, "
-            "lm7120dn, lm7300d, lm7320dn and lm7350dnwb\n");
+            "vnlabeladm: lm5010 has no custom label formats; its print settings are all there is "
+            "to see, apply and export; the label models are lm7100d, lm7120dn, lm7300d, lm7320dn "
+            "and lm7350dnwb\n");
   EXPECT_EQ(model.out, "");
 }
 

@@ -38,7 +38,8 @@ if [[ $have_companion == 1 ]]; then
   grep -q " .$driver_root/lm7100d/lpd/vnpapertoolcups -> /usr/lib/sorvane/vnpapertoolcups$" \
     "$work/contents" || fail "the companion link is not in the package"
   # vnlabeladm needs the CUPS client library as the companion does.
-  for path in ./usr/sbin/vnlabeladm_lm7100d ./usr/share/man/man8/vnlabeladm.8.gz; do
+  for path in ./usr/sbin/vnlabeladm_lm7100d ./usr/sbin/vnlabeladm_lm5010 \
+    ./usr/share/man/man8/vnlabeladm.8.gz; do
     grep -q " $path\( \|$\)" "$work/contents" || fail "$path is not in the package"
   done
 fi

@@ -144,12 +144,12 @@ TEST(InstalledPrograms, EveryLabelAdminNameServesItsModel) {
     GTEST_SKIP() << "vnlabeladm is not built without the CUPS client library";
   const Installation& installed = Installation::Get();
   std::string emptyRoot = MakeTempDir();
-  for (const std::string& model : kLabelModels) {
+  for (const std::string& model : kSettingsModels) {
     SCOPED_TRACE(model);
     std::string program = installed("/usr/sbin/vnlabeladm_" + model);
     EXPECT_TRUE(IsSymlinkTo(program, "../lib/sorvane/vnlabeladm"));
-    // The file it cannot read shows which model it took.
-    RunResult r = ::Run(program, {program, "check"}, {"SORVANE_ROOT=" + emptyRoot});
+    // The file it cannot read shows which model it took; every model has its settings.
+    RunResult r = ::Run(program, {program, "settings"}, {"SORVANE_ROOT=" + emptyRoot});
     EXPECT_EQ(r.status, 3);
     EXPECT_NE(r.err.find(emptyRoot + "/" + model + "/inf/vn" + model + "func"), std::string::npos)
         << r.err;
@@ -219,8 +219,9 @@ TEST(InstalledFiles, ManualPagesAndCompletionsFollowEveryName) {
   std::vector<std::pair<std::string, std::string>> names;
   for (const std::string& model : kSettingsModels)
     names.emplace_back("vnprintconf", "vnprintconf_" + model);
-  for (const std::string& model : kLabelModels) {
+  for (const std::string& model : kLabelModels)
     names.emplace_back("vnpapertoollpr", "vnpapertoollpr_" + model);
+  for (const std::string& model : kSettingsModels) {
     if (SORVANE_HAVE_LABELADM)
       names.emplace_back("vnlabeladm", "vnlabeladm_" + model);
   }
@@ -388,6 +389,9 @@ TEST(Completion, OffersTheModelsValuesAndLabelNames) {
       {{"vnlabeladm", "--model", "lm73"}, {"lm7300d", "lm7320dn", "lm7350dnwb"}},
       {{"vnlabeladm_lm7100d", "repair", "--d"}, {"--dry-run"}},
       {{"vnlabeladm_lm7100d", "ex"}, {"export"}},
+      {{"vnlabeladm_lm5010", "se"}, {"settings"}},
+      {{"vnlabeladm_lm7100d", "settings", "--"}, {"--json", "--model", "--root", "--queue"}},
+      {{"vnlabeladm", "--model", "lm50"}, {"lm5060n", "lm5010"}},
       {{"vnlabeladm_lm7100d", "export", "--o"}, {"--output"}},
       {{"vnlabeladm_lm7100d", "apply", "f.json", "--"},
        {"--prune", "--check", "--json", "--model", "--root", "--queue"}},

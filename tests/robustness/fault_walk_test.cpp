@@ -3,7 +3,8 @@
 // wholly new, a failure is reported with the file and the system's reason, and running the same
 // command again finishes the job with exactly the files of an undisturbed run. The trees that
 // the label tool leaves cut short are then handed to `vnlabeladm repair`, which must make them
-// consistent with the old or the new set of formats.
+// consistent with the old or the new set of formats. An apply that changes formats and settings
+// together is walked the same way.
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -37,7 +38,19 @@ struct Scenario {
   // The status of `call` on the tree it has already made: vnlabeladm's removal of a name that
   // is gone says so with 1, the others have nothing to do and succeed.
   int doneStatus;
+  // The document a vnlabeladm apply of the scenario reads, written where kDocumentPath says.
+  const char* document = nullptr;
 };
+
+// Where a scenario's document is written: outside every tree, so that no snapshot holds it.
+const std::string kDocumentPath = std::string(ROBUST_FIGURES_DIR) + "/apply-document.json";
+
+// Replaces Shelf by a smaller one, adds a tape and selects the new Shelf beside other settings:
+// formats and settings change in one run.
+constexpr const char* kFormatsAndSettings =
+    R"({"formats": [{"name": "Shelf", "width": 50, "length": 30, "gap": 3},
+                    {"name": "Tape 58", "width": 58, "length": 20, "left": 3, "right": 3}],
+        "settings": {"Copies": 3, "Halftone": "DITHER", "MediaSize": "Shelf"}})";
 
 // Test names and failure messages show a scenario by its name.
 void PrintTo(const Scenario& scenario, std::ostream* out) {
@@ -106,6 +119,13 @@ const Scenario kScenarios[] = {
      {Tool::kLabelAdm, {"repair"}},
      std::nullopt,
      0},
+    {"AdmApplyFormatsAndSettings",
+     {kAddShelf, kSelectShelf},
+     nullptr,
+     {Tool::kLabelAdm, {"apply", kDocumentPath}},
+     std::nullopt,
+     0,
+     kFormatsAndSettings},
 };
 
 // Whether a status is the tool's own report of a failure rather than a death by a signal.
@@ -122,6 +142,21 @@ bool SanitizerSpoke(const RunResult& r) {
          r.err.find("runtime error:") != std::string::npos;
 }
 
+// The snapshot with every identifier of a label entry replaced by the entry's name: an apply
+// that a failure cut short after the function-definition file took the new entries gives them
+// other identifiers when it runs again, as they are not complete there yet.
+TreeSnapshot ByName(TreeSnapshot snapshot) {
+  const std::string func = snapshot[std::string(kModel) + "/inf/vn" + kModel + "func"];
+  const std::regex entry("(VnL[0-9A-F]{12})/([^\n]*)");
+  for (std::sregex_iterator it(func.begin(), func.end(), entry), end; it != end; ++it) {
+    for (auto& [path, content] : snapshot) {
+      for (std::size_t at; (at = content.find((*it)[1].str())) != std::string::npos;)
+        content.replace(at, (*it)[1].length(), "<" + (*it)[2].str() + ">");
+    }
+  }
+  return snapshot;
+}
+
 // Makes the scenario's starting tree.
 void SetUpTree(const ModelTree& base, const Scenario& scenario) {
   for (const ToolCall& step : scenario.setup) {
@@ -130,6 +165,10 @@ void SetUpTree(const ModelTree& base, const Scenario& scenario) {
   }
   if (scenario.breakTree != nullptr)
     scenario.breakTree(base);
+  if (scenario.document != nullptr) {
+    fs::create_directories(ROBUST_FIGURES_DIR);
+    WriteFile(kDocumentPath, scenario.document);
+  }
 }
 
 // The trace of an undisturbed run of the call, one line per file operation.
@@ -175,6 +214,10 @@ TEST_P(FaultWalk, NoPointLosesOrDamagesAFile) {
 
   // Running the command again, undisturbed, must give the clean run's tree exactly; on a tree
   // that is already there it changes nothing.
+  // An apply's rerun converges to the clean run's files but for new formats' identifiers.
+  auto converged = [&](const TreeSnapshot& snapshot) {
+    return scenario.document != nullptr ? ByName(snapshot) : snapshot;
+  };
   auto checkRerun = [&](ModelTree& tree, const std::string& what) {
     const bool done = tree.Snapshot() == clean;
     RunResult again = RunTool(tree, scenario.call, InjectionEnv({}));
@@ -182,8 +225,13 @@ TEST_P(FaultWalk, NoPointLosesOrDamagesAFile) {
                                                             << again.out << again.err;
     EXPECT_FALSE(SanitizerSpoke(again)) << what << ": rerun\n" << again.err;
     TreeSnapshot after = tree.Snapshot();
-    EXPECT_EQ(after, clean) << what << ": rerun does not converge\n"
-                            << DescribeDifference(clean, after);
+    EXPECT_EQ(converged(after), converged(clean)) << what << ": rerun does not converge\n"
+                                                  << DescribeDifference(clean, after);
+    if (scenario.document != nullptr) {
+      RunResult nothingLeft = RunTool(tree, scenario.call, InjectionEnv({}));
+      EXPECT_EQ(nothingLeft.status, 0) << what << ": second rerun\n" << nothingLeft.err;
+      EXPECT_EQ(tree.Snapshot(), after) << what << ": a second rerun still changes files";
+    }
   };
   checkRerun(cleanTree, "after the clean run");
   if (scenario.call.tool == Tool::kLabelAdm && scenario.call.args.front() == "repair") {
@@ -191,6 +239,13 @@ TEST_P(FaultWalk, NoPointLosesOrDamagesAFile) {
     EXPECT_EQ(check.status, 0) << "the repair leaves the model inconsistent\n"
                                << check.out << check.err;
   }
+
+  // The document is read first, before the model is touched: a failure there refuses it as a
+  // bad document (status 2) and changes nothing.
+  long documentPoints = 0;
+  while (scenario.document != nullptr && documentPoints < points &&
+         trace[documentPoints].find(cleanTree.root()) == std::string::npos)
+    ++documentPoints;
 
   int faultFailures = 0, harmless = 0, shortPoints = 0;
   for (long at = 1; at <= points; ++at) {
@@ -210,6 +265,15 @@ TEST_P(FaultWalk, NoPointLosesOrDamagesAFile) {
         ++harmless;
         EXPECT_EQ(after, clean) << where << ": failure ignored but the result is wrong\n"
                                 << DescribeDifference(clean, after);
+      } else if (at <= documentPoints) {
+        ++faultFailures;
+        EXPECT_EQ(r.status, 2) << where << "\n" << r.err;
+        EXPECT_NE(r.err.find(kDocumentPath + ": " + strerror(error)), std::string::npos)
+            << where << ": the document and the reason are not named\n"
+            << r.err;
+        EXPECT_EQ(after, before) << where << ": the document could not be read, yet the tree "
+                                 << "changed\n"
+                                 << DescribeDifference(before, after);
       } else {
         ++faultFailures;
         EXPECT_TRUE(IsFailureStatus(scenario.call.tool, r.status))

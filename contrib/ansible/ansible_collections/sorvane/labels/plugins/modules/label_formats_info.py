@@ -60,6 +60,15 @@ label_formats:
     - {name: Shelf labels, width: 62, length: 100, gap: 3, top: 1.5, bottom: 1.5, left: 1.5,
        right: 1.5, type: die-cut}
     - {name: Receipt, width: 58, length: 12}
+settings:
+  description:
+    - The model's print settings, every parameter that vnprintconf sets by its key in the
+      settings file (C(Copies), C(CutAtEnd), ... C(MediaSize)): numbers as numbers, list values
+      as vnprintconf's command texts, C(MediaSize) as a standard size or a label format's name.
+      The C(settings) option of M(sorvane.labels.label_formats) takes them as they are.
+  returned: always, an empty dict when the program could not be run or its output read
+  type: dict
+  sample: {Copies: 1, CutAtEnd: 'ON', Halftone: ERROR, MediaSize: Shelf labels}
 stderr:
   description: What the program printed about formats it left out or wrote with the nearest
     values.
@@ -79,19 +88,23 @@ def main():
     argv = vnlabeladm_argv(module) + ['export']
 
     rc, out, err = module.run_command(argv)
-    formats = None
+    document = None
     try:
-        formats = json.loads(out)
+        document = json.loads(out)
     except ValueError:
-        formats = None
-    if rc != 0 or not isinstance(formats, list):
+        document = None
+    if not isinstance(document, dict):
+        document = {}
+    formats = document.get('formats', [])
+    settings = document.get('settings')
+    if rc != 0 or not isinstance(formats, list) or not isinstance(settings, dict):
         message = err.strip() or out.strip() or 'vnlabeladm ended with status %d' % rc
         module.fail_json(msg=message, rc=rc, stderr=err, cmd=argv, changed=False,
-                         label_formats=formats if isinstance(formats, list) else [])
+                         label_formats=formats if isinstance(formats, list) else [],
+                         settings=settings if isinstance(settings, dict) else {})
     for line in err.splitlines():
         module.warn(line)
-    module.exit_json(changed=False, label_formats=formats, stderr=err)
-
+    module.exit_json(changed=False, label_formats=formats, settings=settings, stderr=err)
 
 if __name__ == '__main__':
     main()

@@ -1,5 +1,5 @@
-// Applies the option/value pairs of the print settings tool's command line to g_rcInfo, with the
-// range and permission checks; a "-media" value that is no standard size may name a tape.
+// Applies the option/value pairs of the print settings tool's command line to g_rcInfo, each held
+// to the settings rules (setting_rules.h) that vnlabeladm holds a declared value to.
 #pragma once
 
 #include <string>
