@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "printable_name.h"
+
 FILE* logfp = nullptr;
 
 void VnPrint(const char*, const char*) {}
@@ -46,7 +48,8 @@ int Debug_printf(const char* format, ...) {
 
 bool FileError(std::string_view path, std::string* err) {
   int error = errno;
-  err->assign(path);
+  // A path holds names read from directories and given on command lines.
+  err->assign(PrintableName(path, kPrintablePathLength));
   err->append(": ");
   err->append(strerror(error));
   errno = error;

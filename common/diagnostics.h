@@ -33,8 +33,9 @@ FILE* OpenDebugLog(const char* path);
 
 // "<program>: <what>" on standard error: how a program reports a failure, once, at its top.
 void ReportError(std::string_view what);
-// Leaves "<path>: <reason>" for the current errno in *err, and errno as it was; returns false, the
-// status of a library function that fails so (`return FileError(path, err);`).
+// Leaves "<path>: <reason>" (the path escaped, printable_name.h) for the current errno in *err,
+// and errno as it was; returns false, the status of a library function that fails so
+// (`return FileError(path, err);`).
 bool FileError(std::string_view path, std::string* err);
 
 // Runs a program's body so that no run ends in an uncaught exception: memory that runs out, or

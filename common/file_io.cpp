@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "diagnostics.h"
+#include "printable_name.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ bool ReadAll(int fd, std::string* content) {
 bool ReadError(std::string_view name, std::string* err) {
   if (errno != EFBIG)
     return FileError(name, err);
-  err->assign(name);
+  err->assign(PrintableName(name, kPrintablePathLength));
   err->append(": larger than ");
   err->append(std::to_string(kMaxReadSize / (1024 * 1024)));
   err->append(" MiB, more than a file read here may hold");

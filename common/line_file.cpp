@@ -2,6 +2,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <utility>
 
 #include "diagnostics.h"
@@ -69,6 +72,14 @@ bool CheckReplaceable(const std::string& path, std::string* err) {
   UniqueFd in = OpenForReading(path, err);
   if (!in.valid() && errno != ENOENT)
     return false;
+  // An immutable or append-only file (chattr +i, +a) refuses the rename over it, which the
+  // temporary file beside it would not show. File systems without such flags have none set.
+  int flags = 0;
+  if (in.valid() && ioctl(in.get(), FS_IOC_GETFLAGS, &flags) == 0 &&
+      (flags & (FS_IMMUTABLE_FL | FS_APPEND_FL)) != 0) {
+    errno = EPERM;
+    return FileError(path, err);
+  }
   if (!CanReplace(path))
     return FileError(path + std::string(kTempSuffix), err);
   return true;

@@ -62,6 +62,7 @@ bool rewrite_line_file(const std::string& path, const LineRule& rule, std::strin
                        std::string* err);
 
 // Whether rewrite_line_file could replace the file at `path`: the file can be read (or does not
-// exist, which the rewrite itself reports) and a temporary file can be made beside it. Nothing
-// is left behind. False with errno set and the file and reason in *err when not.
+// exist, which the rewrite itself reports), is neither immutable nor append-only, and a
+// temporary file can be made beside it. Nothing is left behind. False with errno set and the file
+// and reason in *err when not.
 bool CheckReplaceable(const std::string& path, std::string* err);

@@ -12,9 +12,6 @@ inline constexpr const char* kCompanionName = "vnpapertoolcups";
 inline constexpr int kCompanionFailed = 1;
 inline constexpr int kCompanionUsageError = 2;
 
-// A name CUPS accepts for a queue: printable, no blank, none of / \ ? ' " #, under 128 bytes.
-bool IsQueueName(const std::string& name);
-
 // Makes the change on the queue; returns the exit status.
 int ChangeQueuePpd(const CompanionCall& call);
 

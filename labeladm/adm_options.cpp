@@ -4,6 +4,8 @@
 
 #include "adm_context.h"
 #include "model_table.h"
+#include "printable_name.h"
+#include "queue_name.h"
 
 namespace {
 
@@ -121,7 +123,7 @@ std::string ModelRefusal(const std::string& named, ModelSet set) {
   else if (labels && !ModelNamed(named, ModelSet::kSettings).empty())
     text = NoLabelFormats(named);
   else
-    text = "\"" + named + "\" is no " + (labels ? "label " : "") + "printer model";
+    text = "\"" + PrintableName(named) + "\" is no " + (labels ? "label " : "") + "printer model";
   const std::vector<std::string> models = ModelDirs(set);
   for (std::size_t k = 0; k < models.size(); ++k)
     text += (k == 0                   ? labels ? "; the label models are " : "; the models are "
@@ -173,13 +175,15 @@ bool ParseAdmCommandLine(const std::vector<std::string>& args, AdmCommandLine* l
     return false;
   if (line->help)
     return true;
+  if (!line->queue.empty() && !CheckQueueName(line->queue, err))
+    return false;
   if (line->command.empty()) {
     *err = "no command given";
     return false;
   }
   line->entry = FindAdmCommand(line->command);
   if (line->entry == nullptr) {
-    *err = "unknown command \"" + line->command + "\"";
+    *err = "unknown command \"" + PrintableName(line->command) + "\"";
     return false;
   }
   return CheckAgainstRow(words, line, err);

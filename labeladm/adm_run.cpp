@@ -6,8 +6,6 @@
 
 #include "adm_command.h"
 #include "change_set.h"
-#include "diagnostics.h"
-#include "driver_paths.h"
 #include "model_table.h"
 #include "site_document.h"
 
@@ -34,13 +32,10 @@ int Prepare(unsigned needs, AdmRun& run) {
     AdmError(error);
     return kAdmUsage;
   }
-  if ((needs & (kNeedsInventory | kNeedsLock)) == kNeedsLock) {
-    const std::string inf = InfDirPath(run.context.modelDir);
-    if (!run.lock.Acquire(inf)) {
-      FileError(inf, &error);
-      AdmError(error);
-      return kAdmUnreadable;
-    }
+  if ((needs & (kNeedsInventory | kNeedsLock)) == kNeedsLock &&
+      !run.lock.Acquire(run.context.modelDir, kLabelAdmLock, &error)) {
+    AdmError(error);
+    return kAdmUnreadable;
   }
   if ((needs & kNeedsInventory) != 0) {
     const bool read = (needs & kNeedsLock) != 0

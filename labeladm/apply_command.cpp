@@ -16,6 +16,7 @@
 #include "label_page_size.h"
 #include "model_settings.h"
 #include "model_table.h"
+#include "printable_name.h"
 #include "rc_file.h"
 #include "settings_apply.h"
 #include "site_document.h"
@@ -143,9 +144,9 @@ void Report(const ApplyPlan& plan, const SettingsPlan* settings, bool formats,
     return;
   }
   for (const ApplyChange& change : plan.changes)
-    printf("%s %s\n", ActionWord(change.action), change.name.c_str());
+    printf("%s %s\n", ActionWord(change.action), PrintableName(change.name).c_str());
   for (const std::string& file : plan.strayMediaFiles)
-    printf("removed media command file %s\n", file.c_str());
+    printf("removed media command file %s\n", PrintableName(file, kPrintablePathLength).c_str());
   std::string pageSizes;
   if (!restored.empty()) {
     pageSizes = ", " + std::to_string(restored.size()) + " page size" +
@@ -238,7 +239,7 @@ int RunApply(AdmRun& run) {
   for (const ApplyChange& change : plan.changes) {
     const bool adds = change.action == ApplyAction::kAdd || change.action == ApplyAction::kReplace;
     if (adds && change.newId.empty()) {
-      AdmError("no free identifier for \"" + change.name + "\"");
+      AdmError("no free identifier for \"" + PrintableName(change.name) + "\"");
       return kAdmFound;
     }
     if (adds && inventory.customSections == 0) {

@@ -23,7 +23,8 @@ bool Fail(std::string& error, const std::string& path, int code) {
 
 // A model tree without a customtape directory (the label tool never makes one) gets it, as
 // the inf directory is, when a media command file is to be written: the rebuilt file of a
-// format that had none has nowhere else to go. Its entry is made durable before any file in it.
+// format that had none has nowhere else to go. Its entry is made durable before any file in it;
+// an empty directory is all that a refusal further on leaves of it.
 bool MakeCustomtapeDirectory(const std::string& customtape, std::string& error) {
   struct stat inf {};
   const std::string parent = DirectoryOf(customtape);
@@ -39,59 +40,106 @@ bool MakeCustomtapeDirectory(const std::string& customtape, std::string& error) 
   return true;
 }
 
-// Writes the media command files and makes them durable together, before the caller replaces
-// the first driver file that names one of them. All are written to their temporary files, one
-// syncfs makes them durable, they are renamed into place, and one sync of customtape/ makes the
-// renames durable. Synced one by one, a hundred new files waited for a hundred journal commits,
-// or on a file system without a journal for a hundred writes of the inode and the directory;
-// starting all their writes before the first fsync saves the commits but each fsync still waits
-// for a cache flush. syncfs waits once, also for whatever else the file system has to write,
-// which on a print server is little (bench/README.md has the figures). Safe because of the order,
-// whatever fails or stops the run: a file is renamed only once its bytes are durable, so that a
-// name, an old format's included, never stands for bytes that a crash could lose, and no driver
-// file is replaced before the renames are durable. The directory is opened before the first write,
-// since syncfs reports the write-back errors met on the file system since its descriptor was opened
-// (Linux 5.8 and later).
-bool WriteMediaFiles(const std::string& modelDir,
-                     const std::vector<std::pair<std::string, std::string>>& writes,
-                     std::string& error) {
-  if (writes.empty())
-    return true;
-  const std::string customtape = DirectoryOf(MediaCommandFilePath(modelDir, writes.front().first));
-  if (!MakeCustomtapeDirectory(customtape, error))
-    return false;
-  UniqueFd dir(open(customtape.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!dir.valid())
-    return Fail(error, customtape, errno);
-  // FileReplacer cannot move, and a deque never moves what it holds.
-  std::deque<FileReplacer> files;
-  for (const auto& [name, bytes] : writes) {
-    FileReplacer& out = files.emplace_back();
-    if (!out.Open(MediaCommandFilePath(modelDir, name)))
-      return Fail(error, out.path() + std::string(kTempSuffix), errno);
+// Every file a change set writes, complete and durable under its temporary name before the
+// queue or any file changes, so that what can fail mostly fails while nothing has changed.
+struct PreparedFiles {
+  std::deque<FileReplacer> media;    // FileReplacer cannot move, and a deque never moves it
+  std::deque<FileReplacer> drivers;  // in the order they are renamed
+  std::string customtape;
+  UniqueFd customtapeDir;
+};
+
+// The media command files and the driver files are all written to their temporary files, and
+// one syncfs makes them durable. Synced one by one, a hundred new files waited for a hundred
+// journal commits, or on a file system without a journal for a hundred writes of the inode and
+// the directory; starting all their writes before the first fsync saves the commits but each
+// fsync still waits for a cache flush. syncfs waits once, also for whatever else the file system
+// has to write, which on a print server is little (bench/README.md has the figures). The
+// directories are opened before the first write, since syncfs reports the write-back errors met
+// on the file system since its descriptor was opened (Linux 5.8 and later). Every file replaced
+// or removed is checked to allow it (an immutable one does not).
+bool PrepareFiles(const ModelInventory& inventory, const ChangeSet& changes,
+                  PreparedFiles& prepared, std::string& error) {
+  const std::string inf = InfDirPath(inventory.modelDir);
+  UniqueFd infDir(open(inf.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!infDir.valid())
+    return Fail(error, inf, errno);
+  if (!changes.mediaWrites.empty()) {
+    prepared.customtape =
+        DirectoryOf(MediaCommandFilePath(inventory.modelDir, changes.mediaWrites.front().first));
+    if (!MakeCustomtapeDirectory(prepared.customtape, error))
+      return false;
+    prepared.customtapeDir =
+        UniqueFd(open(prepared.customtape.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!prepared.customtapeDir.valid())
+      return Fail(error, prepared.customtape, errno);
+  }
+  auto write = [&](FileReplacer& out, const std::string& path, const std::string& bytes) {
+    std::string reason;
+    if (!CheckReplaceable(path, &reason)) {
+      error = reason;
+      return false;
+    }
+    if (!out.Open(path))
+      return Fail(error, path + std::string(kTempSuffix), errno);
     if (!out.Write(bytes))
       return Fail(error, out.tempPath(), errno);
     if (!out.CloseUnsynced())
       return Fail(error, out.path(), errno);
+    return true;
+  };
+  for (const auto& [name, bytes] : changes.mediaWrites) {
+    FileReplacer& out = prepared.media.emplace_back();
+    if (!write(out, MediaCommandFilePath(inventory.modelDir, name), bytes))
+      return false;
   }
-  if (syncfs(dir.get()) != 0)
-    return Fail(error, customtape, errno);
-  for (FileReplacer& out : files) {
+  for (DriverFile file : ChangedFiles(inventory, changes)) {
+    const DriverText& text = inventory.files[Index(file)];
+    if (!write(prepared.drivers.emplace_back(), text.path,
+               ChangedContent(text, changes.files[Index(file)])))
+      return false;
+  }
+  for (const std::string& path : changes.removals) {
+    std::string reason;
+    if (!CheckReplaceable(path, &reason)) {
+      error = reason;
+      return false;
+    }
+  }
+  if (prepared.customtapeDir.valid() && syncfs(prepared.customtapeDir.get()) != 0)
+    return Fail(error, prepared.customtape, errno);
+  if (!prepared.drivers.empty() && syncfs(infDir.get()) != 0)
+    return Fail(error, inf, errno);
+  return true;
+}
+
+// Renames the prepared files into place and removes what goes. Safe because of the order,
+// whatever fails or stops the run: a file is renamed only once its bytes are durable, so that a
+// name, an old format's included, never stands for bytes that a crash could lose; the media
+// command files' renames are durable before the first driver file that names one is replaced,
+// and each driver file's rename before the next one's.
+bool InstallFiles(PreparedFiles& prepared, const std::vector<std::string>& removals,
+                  std::string& error) {
+  for (FileReplacer& out : prepared.media) {
     if (!out.Install())
       return Fail(error, out.path(), errno);
   }
-  if (fsync(dir.get()) != 0 || !dir.Close())
-    return Fail(error, customtape, errno);
-  return true;
+  if (prepared.customtapeDir.valid() &&
+      (fsync(prepared.customtapeDir.get()) != 0 || !prepared.customtapeDir.Close()))
+    return Fail(error, prepared.customtape, errno);
+  for (FileReplacer& out : prepared.drivers) {
+    if (!out.Install() || !SyncDirectory(DirectoryOf(out.path())))
+      return Fail(error, out.path(), errno);
+  }
+  return RemoveFilesDurably(removals, &error);
 }
 
 }  // namespace
 
 bool LockAndReadModel(const std::string& modelDir, ModelLock& lock, ModelInventory& inventory,
                       std::string& error) {
-  const std::string inf = InfDirPath(modelDir);
-  if (!lock.Acquire(inf))
-    return Fail(error, inf, errno);
+  if (!lock.Acquire(modelDir, kLabelAdmLock, &error))
+    return false;
   return ReadModelInventory(modelDir, inventory, error);
 }
 
@@ -201,17 +249,21 @@ std::vector<DriverFile> ChangedFiles(const ModelInventory& inventory, const Chan
 
 bool ApplyChangeSet(const ModelInventory& inventory, const ChangeSet& changes, QueuePpd* queue,
                     std::string& error) {
-  if (queue != nullptr) {
-    bool sent = false;
-    if (!SendQueueIfChanged(*queue, sent, error))
-      return false;
-  }
-  if (!WriteMediaFiles(inventory.modelDir, changes.mediaWrites, error))
+  PreparedFiles prepared;
+  if (!PrepareFiles(inventory, changes, prepared, error))
     return false;
-  for (DriverFile file : ChangedFiles(inventory, changes)) {
-    const DriverText& text = inventory.files[Index(file)];
-    if (!ReplaceFile(text.path, ChangedContent(text, changes.files[Index(file)]), &error))
-      return false;
+  bool sent = false;
+  const std::string original = queue != nullptr ? queue->fetched : std::string();
+  if (queue != nullptr && !SendQueueIfChanged(*queue, sent, error))
+    return false;
+  if (!InstallFiles(prepared, changes.removals, error)) {
+    std::string reason;
+    if (sent) {
+      error += RestoreQueue(*queue, original, reason)
+                   ? "; the queue's PPD was put back as it was"
+                   : "; the queue's PPD could not be put back: " + reason;
+    }
+    return false;
   }
-  return RemoveFilesDurably(changes.removals, &error);
+  return true;
 }

@@ -74,11 +74,14 @@ std::string ChangedContent(const DriverText& text, const FileChange& change);
 // The driver files the change set replaces, in the order it replaces them.
 std::vector<DriverFile> ChangedFiles(const ModelInventory& inventory, const ChangeSet& changes);
 
-// Carries out the change set on the model the inventory was read from (its lock held): the PPD
-// first (when `queue` is given and its text changed), then media command files written, the
-// driver files in the removal's order (the function-definition file first, the paper
-// information file last), then the removals, made durable before it returns. Stops at the first
-// failure, with `error` naming the file or the server and the reason; what was done before it
-// stays done.
+// Carries out the change set on the model the inventory was read from (its lock held). First
+// every new file (media command files and driver files) is written and made durable under its
+// temporary name, and every file to replace or remove is checked to allow it; a failure there
+// changes nothing. Then the PPD goes (when `queue` is given and its text changed), then the
+// media command files are renamed into place, the driver files in the removal's order (the
+// function-definition file first, the paper information file last), then the removals, made
+// durable before it returns. Stops at the first failure, with `error` naming the file or the server
+// and the reason; a failure after the PPD went sends the PPD the run read back (while the server's
+// is the one sent), and says whether it could; the files renamed before the failure stay.
 bool ApplyChangeSet(const ModelInventory& inventory, const ChangeSet& changes, QueuePpd* queue,
                     std::string& error);

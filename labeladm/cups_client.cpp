@@ -1,4 +1,9 @@
-#include "cups_client.h"
+// vnlabeladm's CUPS calls (cups_queue.h) as the program makes them: through its CUPS module
+// (cups_module.h), loaded from beside the program on the first call, so that the runs that name
+// no queue start without the CUPS client library (loading it alone takes several times as long
+// as checking a thousand label formats). Each call is false with a reason, which says so when
+// the module cannot be loaded.
+#include "cups_queue.h"
 
 #include <cerrno>
 #include <climits>
@@ -66,39 +71,40 @@ std::string Take(char* text) {
 
 }  // namespace
 
-bool CupsServerName(std::string& server, std::string& error) {
-  const Module* module = Loaded(error);
+bool CupsServerName(std::string* server, std::string* err) {
+  const Module* module = Loaded(*err);
   if (module == nullptr)
     return false;
-  server = Take(module->serverName());
+  *server = Take(module->serverName());
   return true;
 }
 
-bool FetchQueuePpd(const std::string& queue, std::string& ppd, std::string& error) {
-  const Module* module = Loaded(error);
+bool FetchQueuePpd(const std::string& queue, std::string* ppd, std::string* err) {
+  const Module* module = Loaded(*err);
   if (module == nullptr)
     return false;
   char* text = nullptr;
   char* reason = nullptr;
   std::size_t size = 0;
   if (!module->fetch(queue.c_str(), &text, &size, &reason)) {
-    error = Take(reason);
+    *err = Take(reason);
     return false;
   }
   std::unique_ptr<char, decltype(&std::free)> owned(text, &std::free);
-  ppd.assign(text, size);
+  ppd->assign(text, size);
   return true;
 }
 
-bool SendQueuePpd(const std::string& queue, const std::string& ppd, const std::string& fetched,
-                  std::string& error) {
-  const Module* module = Loaded(error);
+bool SendQueuePpd(const std::string& queue, const std::string& ppd,
+                  const std::string* unchangedSince, std::string* err) {
+  const Module* module = Loaded(*err);
   if (module == nullptr)
     return false;
   char* reason = nullptr;
-  if (!module->send(queue.c_str(), ppd.data(), ppd.size(), fetched.data(), fetched.size(),
-                    &reason)) {
-    error = Take(reason);
+  if (!module->send(queue.c_str(), ppd.data(), ppd.size(),
+                    unchangedSince != nullptr ? unchangedSince->data() : nullptr,
+                    unchangedSince != nullptr ? unchangedSince->size() : 0, &reason)) {
+    *err = Take(reason);
     return false;
   }
   return true;

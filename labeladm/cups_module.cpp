@@ -23,12 +23,14 @@ char* Copy(const std::string& text) {
 extern "C" {
 
 char* vnadm_cups_server_name() {
-  return Copy(CupsServerName());
+  std::string server, unused;
+  CupsServerName(&server, &unused);
+  return Copy(server);
 }
 
 int vnadm_fetch_queue_ppd(const char* queue, char** ppd, std::size_t* size, char** error) {
   std::string text, reason;
-  if (!FetchQueuePpd(queue, text, reason)) {
+  if (!FetchQueuePpd(queue, &text, &reason)) {
     *error = Copy(reason);
     return 0;
   }
@@ -44,8 +46,9 @@ int vnadm_fetch_queue_ppd(const char* queue, char** ppd, std::size_t* size, char
 int vnadm_send_queue_ppd(const char* queue, const char* ppd, std::size_t size, const char* fetched,
                          std::size_t fetchedSize, char** error) {
   std::string reason;
-  const std::string unchangedSince(fetched, fetchedSize);
-  if (!SendQueuePpd(queue, std::string(ppd, size), reason, &unchangedSince)) {
+  const std::string unchangedSince(fetched != nullptr ? fetched : "", fetchedSize);
+  if (!SendQueuePpd(queue, std::string(ppd, size), fetched != nullptr ? &unchangedSince : nullptr,
+                    &reason)) {
     *error = Copy(reason);
     return 0;
   }

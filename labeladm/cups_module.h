@@ -17,8 +17,8 @@ extern "C" {
 using CupsServerNameEntry = char* (*)();
 // 1 with the PPD in `ppd` and `size`, or 0 with a reason in `error`.
 using FetchQueuePpdEntry = int (*)(const char* queue, char** ppd, std::size_t* size, char** error);
-// 1 when the server took the PPD, or 0 with a reason in `error`; the PPD goes only while the
-// server's is still `fetched` (what the run read).
+// 1 when the server took the PPD, or 0 with a reason in `error`; unless `fetched` is null, the
+// PPD goes only while the server's is still `fetched` (what the run read).
 using SendQueuePpdEntry = int (*)(const char* queue, const char* ppd, std::size_t size,
                                   const char* fetched, std::size_t fetchedSize, char** error);
 }

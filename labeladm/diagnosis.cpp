@@ -1,6 +1,7 @@
 #include "diagnosis.h"
 
 #include "diagnosis_walk.h"
+#include "printable_name.h"
 
 DiagnosisWalk::DiagnosisWalk(const ModelInventory& inventory, QueuePpd* queue, Diagnosis& out)
     : inv_(inventory), queue_(queue), out_(out) {
@@ -68,7 +69,9 @@ Diagnosis Diagnose(const ModelInventory& inventory, QueuePpd* queue) {
 }
 
 std::string DescribeProblem(const Problem& problem) {
-  std::string text = problem.place;
+  // A place is a file's path (its name read from a directory, for a media command file) or a
+  // queue's name.
+  std::string text = PrintableName(problem.place, kPrintablePathLength);
   if (problem.line > 0)
     text += ":" + std::to_string(problem.line);
   text += ": " + problem.message + " [" + ProblemKindName(problem.kind) + "]";

@@ -12,10 +12,12 @@
 #include "geometry_search.h"
 #include "label_page_size.h"
 #include "ppd_page_sizes.h"
+#include "printable_name.h"
 #include "readd_command.h"
 
+// A name as the walk's messages show it: quoted, escaped and cut (printable_name.h).
 inline std::string Quoted(const std::string& name) {
-  return "\"" + name + "\"";
+  return "\"" + PrintableName(name) + "\"";
 }
 
 // What a fix line adds when the restored value is the nearest rather than the exact one.
@@ -79,6 +81,7 @@ class DiagnosisWalk {
   void NotRestorable(std::size_t problem, const std::string& id, const std::string& name,
                      const std::string& reason);
   void Queue();
+  void IppWarnings();
 
   // What the walk records and changes (walk_fixes.cpp).
   void Report(ProblemKind kind, const std::string& place, std::size_t line, const std::string& id,

@@ -9,6 +9,7 @@
 #include "driver_lines.h"
 #include "driver_paths.h"
 #include "format_files.h"
+#include "printable_name.h"
 #include "recovered_geometry.h"
 #include "removal_rewrites.h"
 
@@ -291,7 +292,7 @@ void DiagnosisWalk::TemporaryFiles() {
     Report(ProblemKind::kTemporaryFile, path, 0, "", "",
            "temporary file left by an interrupted run");
     out_.changes.removals.push_back(path);
-    Fix("removed temporary file " + path);
+    Fix("removed temporary file " + PrintableName(path, kPrintablePathLength));
   }
 }
 
@@ -305,6 +306,6 @@ void DiagnosisWalk::MediaFiles() {
       Report(ProblemKind::kOrphanMediaFile, path, 0, "", name,
              "media command file of no label format");
     out_.changes.removals.push_back(path);
-    Fix("removed media command file " + path);
+    Fix("removed media command file " + PrintableName(path, kPrintablePathLength));
   }
 }

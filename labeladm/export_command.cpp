@@ -25,13 +25,14 @@
 #include "model_inventory.h"
 #include "model_settings.h"
 #include "model_table.h"
+#include "printable_name.h"
 #include "recovered_format.h"
 #include "settings_command.h"
 
 namespace {
 
 std::string Named(const LabelFormat& format) {
-  return "label format \"" + format.name + "\" (" + format.id + ")";
+  return "label format \"" + PrintableName(format.name) + "\" (" + format.id + ")";
 }
 
 // The entry of a format as `apply` reads it back; false with the reason when it cannot be

@@ -13,6 +13,7 @@
 
 #include "file_io.h"
 #include "label_checks.h"
+#include "printable_name.h"
 
 using nlohmann::json;
 
@@ -51,6 +52,47 @@ json ParseNotingDuplicateKeys(std::string_view text, DuplicateKey* found) {
     return true;
   };
   return json::parse(text.begin(), text.end(), watch);
+}
+
+// "line L, column C" of a byte offset into the text, counted as the JSON library counts.
+std::string LineAndColumn(std::string_view text, std::size_t offset) {
+  std::size_t line = 1;
+  std::size_t lineStart = 0;
+  for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      lineStart = i + 1;
+    }
+  }
+  return "line " + std::to_string(line) + ", column " + std::to_string(offset - lineStart + 1);
+}
+
+// The JSON library's message without its tag ("[json.exception.parse_error.101] parse error
+// at"), its parser's part ("syntax error while parsing value - ") and the bytes it read last,
+// which the line and column already point at.
+std::string JsonErrorInOwnWords(const json::exception& e, std::string_view text) {
+  std::string message = e.what();
+  if (const std::size_t tag = message.find("] ");
+      message.rfind("[json.", 0) == 0 && tag != std::string::npos)
+    message.erase(0, tag + 2);
+  if (const json::parse_error* parse = dynamic_cast<const json::parse_error*>(&e)) {
+    std::string detail = message;
+    if (const std::size_t dash = detail.find(" - "); dash != std::string::npos)
+      detail.erase(0, dash + 3);
+    if (const std::size_t read = detail.find("; last read: "); read != std::string::npos)
+      detail.erase(read);
+    return LineAndColumn(text, parse->byte > 0 ? parse->byte - 1 : 0) + ": " + detail;
+  }
+  // A number past the range of a double, "number overflow parsing '1e400'": the library says
+  // not where; the first such literal in the text is the one.
+  const std::string prefix = "number overflow parsing '";
+  if (message.rfind(prefix, 0) == 0 && message.back() == '\'') {
+    const std::string literal = message.substr(prefix.size(), message.size() - prefix.size() - 1);
+    const std::size_t at = text.find(literal);
+    return (at != std::string_view::npos ? LineAndColumn(text, at) + ": " : "") + "the number " +
+           literal + " is too large";
+  }
+  return message;
 }
 
 // The reading of one entry; `err` gets the reason without the entry's place.
@@ -223,8 +265,7 @@ bool ParseFormatFile(std::string_view text, std::vector<DeclaredFormat>* formats
   try {
     document = ParseNotingDuplicateKeys(text, &duplicate);
   } catch (const json::exception& e) {
-    // The library's text names the byte where reading stopped.
-    *err = std::string("not JSON: ") + e.what();
+    *err = "not JSON: " + JsonErrorInOwnWords(e, text);
     return false;
   }
   if (!document.is_array()) {
@@ -237,7 +278,7 @@ bool ParseFormatFile(std::string_view text, std::vector<DeclaredFormat>* formats
     const json& entry = document[index];
     std::string place = EntryPlace(index);
     if (entry.is_object() && entry.contains("name") && entry.at("name").is_string())
-      place += " (\"" + entry.at("name").get<std::string>() + "\")";
+      place += " (\"" + PrintableName(entry.at("name").get<std::string>()) + "\")";
     DeclaredFormat format;
     std::string reason;
     if (!duplicate.key.empty() && duplicate.entry == index) {
@@ -269,5 +310,5 @@ bool ReadDocumentText(const std::string& path, std::string* text, std::string* e
 }
 
 std::string DocumentName(const std::string& path) {
-  return path == "-" ? std::string("standard input") : path;
+  return path == "-" ? std::string("standard input") : PrintableName(path, kPrintablePathLength);
 }

@@ -26,7 +26,7 @@ std::string EntryPlace(std::size_t index);
 // the reason in `err`, which names the file (a file that is not a regular one, or that holds
 // more than kMaxReadSize bytes, included).
 bool ReadDocumentText(const std::string& path, std::string* text, std::string* err);
-// "standard input" for "-", else the path: how a message names the document.
+// "standard input" for "-", else the path (escaped): how a message names the document.
 std::string DocumentName(const std::string& path);
 
 // "continuous", "die-cut" or "marks" for media types 0, 1 and 2.

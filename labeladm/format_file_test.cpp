@@ -56,8 +56,10 @@ TEST(ParseFormatFile, NamesTheEntryAndTheReason) {
     std::string err;
   } cases[] = {
       {"{}", "not a JSON array of label formats"},
-      {"[1,", "not JSON: "},
-      {R"([{"name": "A", "width": 1e400, "length": 30}])", "not JSON: "},
+      {"[1,", "not JSON: line 1, column 4: unexpected end of input"},
+      {"[\n  {\"name\": A}]", "not JSON: line 2, column 12: invalid literal"},
+      {R"([{"name": "A", "width": 1e400, "length": 30}])",
+       "not JSON: line 1, column 25: the number 1e400 is too large"},
       {"[" + ok + ", 7]", "entry 2: not an object"},
       {R"([{"width": 30, "length": 30}])", "entry 1: no name"},
       {R"([{"name": "A", "length": 30}])", "entry 1 (\"A\"): no width"},
@@ -93,6 +95,8 @@ TEST(ParseFormatFile, NamesTheEntryAndTheReason) {
   for (const Case& c : cases) {
     std::string err = Parse(c.text);
     EXPECT_NE(std::string::npos, err.find(c.err)) << c.text << "\n  gives: " << err;
+    // The reader's own words, not the library's tags.
+    EXPECT_EQ(std::string::npos, err.find("[json.")) << err;
   }
   // Widths, lengths and margins the label tool takes are taken.
   EXPECT_EQ("", Parse(R"([{"name": "A", "width": 110, "length": 12, "left": 3, "right": 3},

@@ -13,6 +13,7 @@
 #include "media_record.h"
 #include "model_inventory.h"
 #include "ppd_page_sizes.h"
+#include "printable_name.h"
 #include "queue_ppd.h"
 #include "recovered_geometry.h"
 #include "utf8_text.h"
@@ -97,7 +98,8 @@ void PrintJson(const std::vector<Listed>& listed, const AdmContext& context) {
   nlohmann::json out = {{"model", context.modelDir}, {"formats", formats}};
   if (!context.queue.empty())
     out["queue"] = context.queue;
-  printf("%s\n", out.dump(2).c_str());
+  // A name that is no UTF-8 shows its bytes as U+FFFD, as apply --json shows it.
+  printf("%s\n", out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
 }
 
 // A column of the table: its heading and what it shows of a format.
@@ -130,7 +132,7 @@ std::string AreaText(const Listed& item) {
 }
 
 const Column kColumns[] = {
-    {"NAME", [](const Listed& item) { return item.format->name; }},
+    {"NAME", [](const Listed& item) { return PrintableName(item.format->name); }},
     {"ID", [](const Listed& item) { return item.format->id; }},
     {"SIZE(mm)", SizeText},
     {"DOTS", DotsText},

@@ -1,17 +1,27 @@
 #include "queue_ppd.h"
 
-#include "cups_client.h"
+#include "cups_queue.h"
+#include "printable_name.h"
+
+namespace {
+
+// "queue <name> on server <server>: <reason>".
+std::string OnServer(const std::string& queue, const std::string& reason) {
+  std::string server, unknown;
+  if (!CupsServerName(&server, &unknown))
+    return "queue " + PrintableName(queue) + ": " + unknown;
+  return "queue " + PrintableName(queue) + " on server " +
+         PrintableName(server, kPrintablePathLength) + ": " + reason;
+}
+
+}  // namespace
 
 bool FetchQueue(const std::string& queue, QueuePpd& ppd, std::string& error) {
   ppd = QueuePpd();
   ppd.queue = queue;
-  std::string server, reason;
-  if (!CupsServerName(server, reason)) {
-    error = "queue " + queue + ": " + reason;
-    return false;
-  }
-  if (!FetchQueuePpd(queue, ppd.fetched, reason)) {
-    error = "queue " + queue + " on server " + server + ": " + reason;
+  std::string reason;
+  if (!FetchQueuePpd(queue, &ppd.fetched, &reason)) {
+    error = OnServer(queue, reason);
     return false;
   }
   ppd.text = ppd.fetched;
@@ -22,16 +32,22 @@ bool SendQueueIfChanged(QueuePpd& ppd, bool& sent, std::string& error) {
   sent = false;
   if (ppd.text == ppd.fetched)
     return true;
-  std::string server, reason;
-  if (!CupsServerName(server, reason)) {
-    error = "queue " + ppd.queue + ": " + reason;
-    return false;
-  }
-  if (!SendQueuePpd(ppd.queue, ppd.text, ppd.fetched, reason)) {
-    error = "queue " + ppd.queue + " on server " + server + ": " + reason;
+  std::string reason;
+  if (!SendQueuePpd(ppd.queue, ppd.text, &ppd.fetched, &reason)) {
+    error = OnServer(ppd.queue, reason);
     return false;
   }
   ppd.fetched = ppd.text;
   sent = true;
+  return true;
+}
+
+bool RestoreQueue(QueuePpd& ppd, const std::string& original, std::string& error) {
+  std::string reason;
+  if (!SendQueuePpd(ppd.queue, original, &ppd.fetched, &reason)) {
+    error = OnServer(ppd.queue, reason);
+    return false;
+  }
+  ppd.fetched = ppd.text = original;
   return true;
 }

@@ -19,3 +19,7 @@ bool FetchQueue(const std::string& queue, QueuePpd& ppd, std::string& error);
 // False with a reason in `error` when the server did not take it, or when the server's PPD is
 // no longer the fetched one (someone changed the queue meanwhile): then nothing is sent.
 bool SendQueueIfChanged(QueuePpd& ppd, bool& sent, std::string& error);
+
+// Sends `original` (what the run fetched) back after the run sent its edits and then failed,
+// while the server's PPD is still the one sent. False with a reason in `error` when not.
+bool RestoreQueue(QueuePpd& ppd, const std::string& original, std::string& error);

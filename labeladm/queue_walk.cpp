@@ -1,11 +1,13 @@
 // The walk over the queue's page sizes: each format complete in the driver files keeps or gets
 // back the page size its lines give, and the page sizes of no format that stays go.
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "diagnosis_walk.h"
+#include "ipp_media_sizes.h"
 #include "page_size_match.h"
 #include "ppd_text.h"
 #include "recovered_geometry.h"
@@ -111,4 +113,25 @@ void DiagnosisWalk::Queue() {
   }
   out_.fixes.erase(std::remove(out_.fixes.begin(), out_.fixes.end(), std::string()),
                    out_.fixes.end());
+  IppWarnings();
+}
+
+namespace {
+
+std::string Millimetres(int hundredths) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", hundredths / 100.0);
+  return text;
+}
+
+}  // namespace
+
+void DiagnosisWalk::IppWarnings() {
+  for (const IppLookalike& alike : IppLookalikes(queue_->fetched)) {
+    out_.warnings.push_back("queue " + PrintableName(queue_->queue) + ": warning: IPP clients " +
+                            "cannot tell label format " + Quoted(alike.name) + " (" + alike.id +
+                            ") from page size " + PrintableName(alike.other) + ": CUPS shows " +
+                            "both as " + Millimetres(alike.width) + " x " +
+                            Millimetres(alike.length) + " mm and offers them only one");
+  }
 }

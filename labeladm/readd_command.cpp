@@ -1,5 +1,6 @@
 #include "readd_command.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "geometry_search.h"
 #include "label_request.h"
 #include "media_record.h"
+#include "printable_name.h"
 #include "recovered_geometry.h"
 
 namespace {
@@ -72,6 +74,22 @@ std::string ShellWord(const std::string& word) {
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_@%+=:,./-";
   if (!word.empty() && word.find_first_not_of(kPlain) == std::string::npos)
     return word;
+  // A word that a terminal would act on goes in $'...' with its bytes beyond ASCII as \xNN, so
+  // that the command shows nothing the terminal acts on and still gives the word byte for byte.
+  if (PrintableName(word, word.size()) != word) {
+    std::string quoted = "$'";
+    for (char c : word) {
+      const unsigned char u = static_cast<unsigned char>(c);
+      char escape[8];
+      if (u < 0x20 || u >= 0x7F) {
+        std::snprintf(escape, sizeof escape, "\\x%02x", u);
+        quoted += escape;
+      } else {
+        quoted += (c == '\'' || c == '\\' ? "\\" : "") + std::string(1, c);
+      }
+    }
+    return quoted + "'";
+  }
   std::string quoted = "'";
   for (char c : word)
     quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);

@@ -8,6 +8,7 @@
 #include "diagnosis.h"
 #include "driver_paths.h"
 #include "label_page_size.h"
+#include "printable_name.h"
 
 int RunCheck(AdmRun& run) {
   const AdmContext& context = run.context;
@@ -34,12 +35,17 @@ int RunCheck(AdmRun& run) {
                           {"consistent", count == 0},
                           {"formats", inventory.formats.size()},
                           {"problems", problems}};
-    if (!context.queue.empty())
+    if (!context.queue.empty()) {
       out["queue"] = context.queue;
-    printf("%s\n", out.dump(2).c_str());
+      out["warnings"] = diagnosis.warnings;
+    }
+    // A name that is no UTF-8 shows its bytes as U+FFFD, as apply --json shows it.
+    printf("%s\n", out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
   } else {
     for (const Problem& p : diagnosis.problems)
       printf("%s\n", DescribeProblem(p).c_str());
+    for (const std::string& warning : diagnosis.warnings)
+      printf("%s\n", warning.c_str());
     std::string scope = "model " + context.modelDir +
                         (context.queue.empty() ? "" : " and queue " + context.queue);
     if (count == 0)
@@ -123,8 +129,9 @@ int RunRemove(AdmRun& run) {
   // A removal cut short after the driver files leaves only the media command file.
   const bool mediaLeft = MediaFileOf(inventory, name).state != MediaFileState::kMissing;
   if (funcId.empty() && !onQueue && !mediaLeft) {
-    AdmError("model " + context.modelDir + " has no label format named \"" + name + "\"" +
-             (scope.queue.empty() ? "" : ", nor has queue " + scope.queue) + "; nothing changed");
+    AdmError("model " + context.modelDir + " has no label format named \"" + PrintableName(name) +
+             "\"" + (scope.queue.empty() ? "" : ", nor has queue " + scope.queue) +
+             "; nothing changed");
     return kAdmFound;
   }
 
@@ -154,7 +161,8 @@ int RunRemove(AdmRun& run) {
       printf("removed the media command file left of \"%s\"\n", name.c_str());
       return kAdmOk;
     }
-    AdmError("model " + context.modelDir + " has no label format named \"" + name + "\"");
+    AdmError("model " + context.modelDir + " has no label format named \"" + PrintableName(name) +
+             "\"");
     return kAdmFound;
   }
   printf("removed label format \"%s\" (%s) from model %s\n", name.c_str(), funcId.c_str(),

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "param_catalog.h"
+#include "printable_name.h"
 #include "rc_file.h"
 #include "setting_rules.h"
 
@@ -60,7 +61,7 @@ nlohmann::ordered_json SettingChangesJson(const SettingsPlan& plan) {
 std::string SettingChangesText(const SettingsPlan& plan) {
   std::string text;
   for (const SettingChange& change : plan.changes)
-    text += change.key + ": " + ShownValue(SettingText(change.before)) + " -> " +
-            ShownValue(SettingText(change.after)) + "\n";
+    text += change.key + ": " + PrintableName(SettingText(change.before)) + " -> " +
+            PrintableName(SettingText(change.after)) + "\n";
   return text;
 }

@@ -8,6 +8,7 @@
 #include "adm_run.h"
 #include "model_settings.h"
 #include "param_catalog.h"
+#include "printable_name.h"
 #include "setting_rules.h"
 #include "utf8_text.h"
 
@@ -25,17 +26,17 @@ std::string AllowedList(int index, const std::string& current) {
   for (const std::string& value : AllowedTexts(index)) {
     const bool isCurrent = !marked && value == current;
     marked = marked || isCurrent;
-    text += (text.empty() ? "" : " ") + std::string(isCurrent ? "*" : "") + ShownValue(value);
+    text += (text.empty() ? "" : " ") + std::string(isCurrent ? "*" : "") + PrintableName(value);
   }
   if (!marked)
-    text += (text.empty() ? "*" : " *") + ShownValue(current) + " (not allowed)";
+    text += (text.empty() ? "*" : " *") + PrintableName(current) + " (not allowed)";
   return text;
 }
 
 Row RowOf(int index) {
   const ParamItem& param = g_rcInfo.pParams[index];
   const SettingValue current = CurrentSetting(index);
-  Row row{param.pszRcKey, param.pszCommand, ShownValue(SettingText(current)), ""};
+  Row row{param.pszRcKey, param.pszCommand, PrintableName(SettingText(current)), ""};
   if (current.numeric) {
     row.allowed = AllowedValues(index);
     if (current.number < param.nMin || current.number > param.nMax)

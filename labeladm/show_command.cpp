@@ -9,6 +9,7 @@
 #include "label_layout.h"
 #include "label_picture.h"
 #include "model_inventory.h"
+#include "printable_name.h"
 #include "recovered_format.h"
 #include "recovered_geometry.h"
 
@@ -80,14 +81,14 @@ int RunShow(AdmRun& run) {
   const bool svg = run.Flag("--svg");
   const std::optional<std::size_t> at = FindFormatByName(inventory, name);
   if (!at) {
-    AdmError("model " + context.modelDir + " has no label format \"" + name + "\"");
+    AdmError("model " + context.modelDir + " has no label format \"" + PrintableName(name) + "\"");
     return kAdmFound;
   }
   const LabelFormat& format = inventory.formats[*at];
   std::string why;
   const std::optional<RecoveredFormat> recovered = RecoverFormat(inventory, format, &why);
   if (!recovered) {
-    AdmError("label format \"" + name + "\" (" + format.id + "): " + why);
+    AdmError("label format \"" + PrintableName(name) + "\" (" + format.id + "): " + why);
     return kAdmFound;
   }
   const std::string text = svg ? LabelPicture(format.name, format.id, LayoutOf(recovered->declared))

@@ -14,6 +14,7 @@
 #include "model_lock.h"
 #include "model_table.h"
 #include "options.h"
+#include "printable_name.h"
 #include "remove_label.h"
 #include "usage.h"
 
@@ -43,19 +44,13 @@ int ReportFailure(int result, const std::string& err, bool printErrno) {
   return kFailed;
 }
 
-// Serialises runs that change this model's driver files. Without the directory the run goes
-// on; the files inside it then fail with their own messages.
-void LockModel(ModelLock& lock, const std::string& modelDir) {
-  if (!lock.Acquire(InfDirPath(modelDir)))
-    VN_DEBUG("RunPaperTool: no lock on %s: %s\n", InfDirPath(modelDir).c_str(), strerror(errno));
-}
-
 int CarryOutAdd(const CommandLine& command) {
   ModelLock lock;
-  LockModel(lock, command.request.modelDir);
+  std::string err;
+  if (!lock.Acquire(command.request.modelDir, kPaperToolLock, &err))
+    return ReportFailure(-1, err, false);
   // The companion changes the queue before the driver files are rewritten: a driver file found
   // unreplaceable only then would leave the queue offering a size the driver does not know.
-  std::string err;
   for (const std::string& path : LineFilePaths(command.request.modelDir)) {
     if (!CheckReplaceable(path, &err))
       return ReportFailure(-1, err, false);
@@ -82,8 +77,9 @@ int CarryOutAdd(const CommandLine& command) {
 
 int CarryOutRemove(const CommandLine& command) {
   ModelLock lock;
-  LockModel(lock, command.request.modelDir);
   std::string err;
+  if (!lock.Acquire(command.request.modelDir, kPaperToolLock, &err))
+    return ReportFailure(-1, err, false);
   int removed = RemoveLabel(command.request, command.geometry, &err);
   return removed < 0 ? ReportFailure(removed, err, true) : 0;
 }
@@ -99,7 +95,7 @@ int RunPaperTool(int argc, char** argv) {
   if (argumentCount % 2 == 0) {
     command.request.modelDir = FindModelDir(invocationName, ModelSet::kLabels);
     if (command.request.modelDir.empty()) {
-      printf("%s is invalid.\n\n", invocationName.c_str());
+      printf("%s is invalid.\n\n", PrintableName(invocationName, kPrintablePathLength).c_str());
       return 0;
     }
   }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "diagnostics.h"
+#include "printable_name.h"
 
 namespace {
 
@@ -36,8 +37,8 @@ int VnCaption(const char* pszInvocation, FILE* out, const char* pszPrinter, cons
       fprintf(out, "   %-9s : %s\n", row.ppszCmdItem[i], row.ppszPrmItem[i]);
     if (k == kRowMediaSize) {
       for (const TapeEntry& tape : g_tapelist.tapes) {
-        int length = static_cast<int>(tape.name.size());
-        fprintf(out, "   %-9.*s : %.*s\n", length, tape.name.data(), length, tape.name.data());
+        const std::string shown = PrintableName(tape.name);
+        fprintf(out, "   %-9s : %s\n", shown.c_str(), shown.c_str());
       }
     }
   }

@@ -6,6 +6,7 @@
 #include "diagnostics.h"
 #include "error_messages.h"
 #include "param_catalog.h"
+#include "printable_name.h"
 
 int VnError(int code, const char* text) {
   std::string line = ErrorMessageText(code, text);

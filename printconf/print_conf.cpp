@@ -57,17 +57,11 @@ int RunPrintConf(int argc, char* argv[]) {
   snprintf(g_rcInfo.szModel, sizeof g_rcInfo.szModel, "%s", model.c_str());
 
   // A run that rewrites the settings file holds the model's lock from before the first read to
-  // after the rename, so that a concurrent run of either tool cannot slip in between. Without
-  // the directory the file opens fail on their own.
+  // after the rename, so that a concurrent run of either tool cannot slip in between.
   ModelLock lock;
   std::string err;
-  if (AppliesPairs(argc)) {
-    std::string directory = InfDirPath(model);
-    if (!lock.Acquire(directory) && errno != ENOENT && errno != ENOTDIR) {
-      FileError(directory, &err);
-      return ReportFileFailure(directory.c_str(), err);
-    }
-  }
+  if (AppliesPairs(argc) && !lock.Acquire(model, kPrintConfLock, &err))
+    return ReportFileFailure(InfDirPath(model).c_str(), err);
 
   std::string funcPath = FuncFilePath(model);
   if (!LoadFuncFile(funcPath.c_str(), &err))

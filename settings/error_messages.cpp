@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "printable_name.h"
+
 namespace {
 
 struct ErrorMessage {
@@ -36,11 +38,12 @@ std::string ErrorMessageText(int code, const char* text) {
   const ErrorMessage& message = kErrorMessages[code];
   if (message.withText == nullptr || (text == nullptr && message.withoutText != nullptr))
     return message.withoutText;
-  // The text goes in place of the message's one "%s", whatever characters it holds.
+  // The text (what the command line gave, or a path) goes in place of the message's one "%s",
+  // escaped whatever characters it holds.
   std::string_view format = message.withText;
   std::size_t mark = format.find("%s");
   std::string line(format.substr(0, mark));
-  line.append(text != nullptr ? text : "");
+  line.append(PrintableName(text != nullptr ? text : "", kPrintablePathLength));
   line.append(format.substr(mark + 2));
   return line;
 }

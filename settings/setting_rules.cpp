@@ -6,6 +6,7 @@
 
 #include "diagnostics.h"
 #include "param_catalog.h"
+#include "printable_name.h"
 
 bool IsSettableRow(int index) {
   return RowInMask(index, NUMERIC_PARAM_MASK) || RowInMask(index, SELECT_PARAM_MASK);
@@ -59,20 +60,6 @@ void ReselectCustomMedia() {
     media.nSelect = kMediaFallbackSelect;
 }
 
-std::string ShownValue(std::string_view value) {
-  std::string shown;
-  for (unsigned char c : value) {
-    if (c < 0x20 || c == 0x7f) {
-      char escaped[5];
-      snprintf(escaped, sizeof escaped, "\\x%02x", c);
-      shown += escaped;
-    } else {
-      shown += static_cast<char>(c);
-    }
-  }
-  return shown;
-}
-
 std::vector<std::string> AllowedTexts(int index) {
   const ParamItem& row = g_rcInfo.pParams[index];
   std::vector<std::string> values;
@@ -93,7 +80,7 @@ std::string AllowedValues(int index) {
     return std::to_string(row.nMin) + " ~ " + std::to_string(row.nMax);
   std::string values;
   for (const std::string& value : AllowedTexts(index))
-    values += (values.empty() ? "" : ", ") + ShownValue(value);
+    values += (values.empty() ? "" : ", ") + PrintableName(value);
   return values.empty() ? "none" : values;
 }
 

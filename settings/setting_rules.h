@@ -27,10 +27,6 @@ int ErrorForSetResult(int result);
 // (kMediaFallbackSelect), which every model can print on.
 void ReselectCustomMedia();
 
-// A value as a message or a table shows it: a format's name may hold control bytes, which a
-// terminal would act on; each is shown as "\xNN".
-std::string ShownValue(std::string_view value);
-
 // The values list row `index` allows on the model: the enabled command texts in catalogue order,
 // for MediaSize followed by the tapes' names, as they stand.
 std::vector<std::string> AllowedTexts(int index);

@@ -165,7 +165,9 @@ TEST_F(ExportTest, WhatCannotBeDeclaredIsLeftOutAndNamed) {
   const std::regex left(
       "vnlabeladm: label format \"Receipt\" \\(VnL[0-9A-F]{12}\\) left out: not complete in the "
       "driver files \\(check says what is missing\\)\n"
-      "vnlabeladm: label format \"Caf\xE9\" \\(VnL[0-9A-F]{12}\\) left out: its name is not UTF-8 "
+      // The name's byte that is no UTF-8 shown escaped.
+      "vnlabeladm: label format \"Caf\\\\xe9\" \\(VnL[0-9A-F]{12}\\) left out: its name is not "
+      "UTF-8 "
       "text, which a format file holds\n"
       "vnlabeladm: label format \"Sensing\" \\(VnL[0-9A-F]{12}\\) left out: its media command file "
       "holds the sensor settings -st 1 -sd 2, which a format file cannot declare\n"

@@ -15,6 +15,10 @@
 //   VNFAULT_TRACE_FILE=p    one line per operation, "<n> <call> <path or fd>", appended to p
 //   VNFAULT_CLOCK=S         gettimeofday starts at S seconds and advances 1 us per call, so
 //                           that label identifiers are the same in every run
+//   VNFAULT_SKIP_FILE_FSYNC=N  the Nth fsync or fdatasync of a regular file succeeds without
+//                           syncing anything, as in a build that leaves it out
+//   VNFAULT_SKIP_DIR_FSYNC=N   the same for the Nth one of a directory
+//   VNFAULT_SKIP_SYNCFS=1   the same for every syncfs
 //
 // The library takes itself out of LD_PRELOAD at start, so programs that the tool starts (the
 // companion) run unhindered.
@@ -46,6 +50,11 @@ static int g_clock;
 static long g_clockStart;
 static atomic_long g_count;
 static atomic_long g_clockTicks;
+static long g_skipFileFsync;
+static long g_skipDirFsync;
+static int g_skipSyncfs;
+static atomic_long g_fileFsyncs;
+static atomic_long g_dirFsyncs;
 
 #define REAL(type, name) ((type)dlsym(RTLD_NEXT, name))
 
@@ -110,6 +119,11 @@ __attribute__((constructor)) static void Configure(void) {
     g_clock = 1;
     g_clockStart = atol(text);
   }
+  if ((text = getenv("VNFAULT_SKIP_FILE_FSYNC")) != NULL)
+    g_skipFileFsync = atol(text);
+  if ((text = getenv("VNFAULT_SKIP_DIR_FSYNC")) != NULL)
+    g_skipDirFsync = atol(text);
+  g_skipSyncfs = (text = getenv("VNFAULT_SKIP_SYNCFS")) != NULL && strcmp(text, "1") == 0;
   unsetenv("LD_PRELOAD");
 }
 
@@ -256,22 +270,35 @@ ssize_t write(int fd, const void* buffer, size_t count) {
   return allowed < 0 ? -1 : REAL(WriteFn, "write")(fd, buffer, (size_t)allowed);
 }
 
+// Whether this fsync or fdatasync is the one of its kind (regular file or directory) that is
+// left out.
+static int Skipped(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) != 0)
+    return 0;
+  if (S_ISREG(st.st_mode))
+    return atomic_fetch_add(&g_fileFsyncs, 1) + 1 == g_skipFileFsync;
+  if (S_ISDIR(st.st_mode))
+    return atomic_fetch_add(&g_dirFsyncs, 1) + 1 == g_skipDirFsync;
+  return 0;
+}
+
 int fsync(int fd) {
   if (Watched(fd) && Step("fsync", NULL, fd) == kFail)
     return Failed();
-  return REAL(FdFn, "fsync")(fd);
+  return Skipped(fd) ? 0 : REAL(FdFn, "fsync")(fd);
 }
 
 int fdatasync(int fd) {
   if (Watched(fd) && Step("fdatasync", NULL, fd) == kFail)
     return Failed();
-  return REAL(FdFn, "fdatasync")(fd);
+  return Skipped(fd) ? 0 : REAL(FdFn, "fdatasync")(fd);
 }
 
 int syncfs(int fd) {
   if (Watched(fd) && Step("syncfs", NULL, fd) == kFail)
     return Failed();
-  return REAL(FdFn, "syncfs")(fd);
+  return g_skipSyncfs ? 0 : REAL(FdFn, "syncfs")(fd);
 }
 
 int close(int fd) {
