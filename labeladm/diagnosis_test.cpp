@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "format_files.h"
 #include "label_tool_lines_test_util.h"
 
@@ -33,31 +35,49 @@ ModelInventory Repaired(ModelFiles model, const ModelInventory& inventory,
   }
   for (const auto& [name, bytes] : diagnosis.changes.mediaWrites)
     model.mediaBytes[name + ".bin"] = bytes;
+  for (const std::string& path : diagnosis.changes.removals) {
+    const std::string file = path.substr(path.rfind('/') + 1);
+    model.mediaBytes.erase(file);
+    model.customtapeNames.erase(
+        std::remove(model.customtapeNames.begin(), model.customtapeNames.end(), file),
+        model.customtapeNames.end());
+  }
   ModelInventory after;
   ParseModelInventory("lm7100d", model, after);
   return after;
 }
 
-// A media command file is rebuilt of the size the lines are read as, so that a second repair
-// has nothing to do: a paper-dimension line with junk run onto its second number is read as
-// that number (283 points, not the 34.02 that ends the line), and the format keeps its
-// selection.
-TEST(Diagnosis, ARebuiltMediaCommandFileIsOfTheSizeTheLinesAreReadAs) {
-  const ModelFiles model = ShelfModel(
-      std::string(kId) + ":\t175.75\t283.\x1biUw\x01?073A00C184C3:\t164.41\t34.02\n", "");
-  ModelInventory inventory;
-  ParseModelInventory("lm7100d", model, inventory);
-  const Diagnosis diagnosis = Diagnose(inventory, nullptr);
-  ASSERT_EQ(diagnosis.problems.size(), 1u);
-  EXPECT_EQ(diagnosis.problems[0].kind, ProblemKind::kBadMediaFile);
-  EXPECT_EQ(diagnosis.problems[0].repair, "rebuild");
-  ASSERT_EQ(diagnosis.changes.mediaWrites.size(), 1u);
+// A media command file is rebuilt only of the size the lines are read as, so that a second
+// repair has nothing to do: a paper-dimension line with junk run onto its second number is read
+// as that number (283 points, not the 34.02 that ends the line), and the format keeps its
+// selection; one of a length beyond any label holds no size to rebuild a file of, and the
+// format goes.
+TEST(Diagnosis, AMediaCommandFileIsRebuiltOnlyOfTheSizeTheLinesAreReadAs) {
+  struct Case {
+    const char* dimensionNumbers;
+    const char* repair;
+  } cases[] = {
+      {"175.75\t283.\x1biUw\x01?073A00C184C3:\t164.41\t34.02", "rebuild"},
+      {"175.75\t283646", "remove"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dimensionNumbers);
+    const ModelFiles model = ShelfModel(std::string(kId) + ":\t" + c.dimensionNumbers + "\n", "");
+    ModelInventory inventory;
+    ParseModelInventory("lm7100d", model, inventory);
+    const Diagnosis diagnosis = Diagnose(inventory, nullptr);
+    ASSERT_EQ(diagnosis.problems.size(), 1u);
+    EXPECT_EQ(diagnosis.problems[0].kind, ProblemKind::kBadMediaFile);
+    EXPECT_EQ(diagnosis.problems[0].repair, c.repair);
 
-  const ModelInventory after = Repaired(model, inventory, diagnosis);
-  const Diagnosis again = Diagnose(after, nullptr);
-  EXPECT_TRUE(again.fixes.empty()) << again.fixes.front();
-  ASSERT_EQ(after.formats.size(), 1u);
-  EXPECT_TRUE(after.formats[0].selected);
+    const ModelInventory after = Repaired(model, inventory, diagnosis);
+    const Diagnosis again = Diagnose(after, nullptr);
+    EXPECT_TRUE(again.fixes.empty()) << again.fixes.front();
+    EXPECT_EQ(after.formats.size(), c.repair == std::string("rebuild") ? 1u : 0u);
+    if (!after.formats.empty()) {
+      EXPECT_TRUE(after.formats[0].selected);
+    }
+  }
 }
 
 }  // namespace

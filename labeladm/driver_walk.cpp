@@ -140,6 +140,11 @@ bool DiagnosisWalk::Restore(const LabelFormat& f, const FormatLines& lines) {
                         (lines.dimension != nullptr || found->recordSizeAgrees);
     if (!found || (tableLost && !pinned))
       return false;
+    // A paper-dimension line beyond any label's size holds none that a file could be rebuilt of.
+    const MediaFile rebuilt{MediaFileState::kGood, ExpectedFiles(found->format, f.id).mediaCommand};
+    if (!lines.mediaGood && lines.dimension != nullptr &&
+        !MediaFileFitsDimension(*lines.dimension, rebuilt))
+      return false;
   }
   const TaggedLine* area = lines.area;
   const TaggedLine* dimension = lines.dimension;
