@@ -68,8 +68,10 @@ class DiagnosisWalk {
   FormatLines Gather(const LabelFormat& format);
   void DropDuplicateLines(const LabelFormat& format);
   bool Restore(const LabelFormat& format, const FormatLines& lines);
-  TaggedLine RestoreTableLine(const LabelFormat& format, const FoundGeometry& found, bool areaLost);
-  MediaFile RebuildMediaFile(const LabelFormat& format, const FoundGeometry& found);
+  void RestoreTableLine(const LabelFormat& format, const FoundGeometry& found, bool areaLost,
+                        const std::string& text);
+  void RebuildMediaFile(const LabelFormat& format, const FoundGeometry& found,
+                        const std::string& bytes);
   void Orphans();
   void Selections();
   void TemporaryFiles();
@@ -94,8 +96,6 @@ class DiagnosisWalk {
   void Decided(const FormatLines& lines, const char* repair, const std::string& selection = "");
   const std::string* TextOf(DriverFile file, const TaggedLine* line) const;
   SurvivingFiles Surviving(const LabelFormat& format, const FormatLines& lines) const;
-  void RestorePaperInfo(const LabelFormat& format, const TaggedLine& area,
-                        const TaggedLine& dimension, const MediaFile& media);
   std::string Renamed(const TaggedLine& line, const std::string& name) const;
   void Keep(const std::string& id, const std::string& name);
 

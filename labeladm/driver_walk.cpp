@@ -132,30 +132,47 @@ void DiagnosisWalk::DropDuplicateLines(const LabelFormat& f) {
 bool DiagnosisWalk::Restore(const LabelFormat& f, const FormatLines& lines) {
   if (lines.area == nullptr && lines.dimension == nullptr)
     return false;
-  const bool tableLost = lines.area == nullptr || lines.dimension == nullptr;
+  const bool areaLost = lines.area == nullptr;
+  const bool tableLost = areaLost || lines.dimension == nullptr;
   std::optional<FoundGeometry> found;
+  FormatFiles files;
   if (tableLost || !lines.mediaGood) {
     found = FindGeometry(Surviving(f, lines), true);
     const bool pinned = found && found->whole && !MarginUnknown(*found) &&
                         (lines.dimension != nullptr || found->recordSizeAgrees);
     if (!found || (tableLost && !pinned))
       return false;
-    // A paper-dimension line beyond any label's size holds none that a file could be rebuilt of.
-    const MediaFile rebuilt{MediaFileState::kGood, ExpectedFiles(found->format, f.id).mediaCommand};
-    if (!lines.mediaGood && lines.dimension != nullptr &&
-        !MediaFileFitsDimension(*lines.dimension, rebuilt))
+    files = ExpectedFiles(found->format, f.id);
+  }
+  // What the format's lines and media command file will be, before anything changes: the format
+  // goes where they would not make it complete (a paper-dimension line beyond any label's size
+  // holds none that a file could be rebuilt of).
+  TaggedLine restored;
+  if (tableLost)
+    restored = *ParseDriverLine(LineForm::kTable, 0,
+                                areaLost ? files.imagingAreaLine : files.paperDimensionLine);
+  const TaggedLine& area = areaLost ? restored : *lines.area;
+  const TaggedLine& dimension = lines.dimension == nullptr ? restored : *lines.dimension;
+  const MediaFile media = lines.mediaGood ? f.media
+                                          : MediaFile{MediaFileState::kGood, files.mediaCommand};
+  if (!MediaFileFitsDimension(dimension, media))
+    return false;
+  std::optional<RecoveredLine> info;
+  if (lines.info == nullptr) {
+    info = RecoverPaperInfoLine(f.id, f.name, area, dimension, media);
+    if (!info)
       return false;
   }
-  const TaggedLine* area = lines.area;
-  const TaggedLine* dimension = lines.dimension;
-  TaggedLine restored;
-  if (tableLost) {
-    restored = RestoreTableLine(f, *found, area == nullptr);
-    (area == nullptr ? area : dimension) = &restored;
-  }
-  const MediaFile media = lines.mediaGood ? f.media : RebuildMediaFile(f, *found);
-  if (lines.info == nullptr) {
-    RestorePaperInfo(f, *area, *dimension, media);
+
+  if (tableLost)
+    RestoreTableLine(f, *found, areaLost,
+                     areaLost ? files.imagingAreaLine : files.paperDimensionLine);
+  if (!lines.mediaGood)
+    RebuildMediaFile(f, *found, media.bytes);
+  if (info) {
+    AppendLine(DriverFile::kPaperInfo, info->text);
+    Fix("restored the paper information line of " + Quoted(f.name) + " (" + f.id + ")" +
+        NearestNote(info->exact));
   } else if (lines.wrongName) {
     Change(DriverFile::kPaperInfo).lines[lines.info->line] = Renamed(*lines.info, f.name);
     Fix("restored the name " + Quoted(f.name) + " in the paper information line of " + f.id +
@@ -168,26 +185,23 @@ bool DiagnosisWalk::Restore(const LabelFormat& f, const FormatLines& lines) {
       out_.problems[p].repair = "rebuild";
   }
   Keep(f.id, f.name);
-  PutPageSizeBack(f.id, f.name, *area, *dimension, media);
+  PutPageSizeBack(f.id, f.name, area, dimension, media);
   return true;
 }
 
 // The lost imaging-area or paper-dimension line, as the found geometry writes it.
-TaggedLine DiagnosisWalk::RestoreTableLine(const LabelFormat& f, const FoundGeometry& found,
-                                           bool areaLost) {
-  const FormatFiles files = ExpectedFiles(found.format, f.id);
-  const std::string& text = areaLost ? files.imagingAreaLine : files.paperDimensionLine;
+void DiagnosisWalk::RestoreTableLine(const LabelFormat& f, const FoundGeometry& found,
+                                     bool areaLost, const std::string& text) {
   AppendLine(areaLost ? DriverFile::kImagingArea : DriverFile::kPaperDimension, text);
   std::string fix = "restored the " + std::string(areaLost ? "imaging-area" : "paper-dimension") +
                     " line of " + Quoted(f.name) + " (" + f.id + ")" + NearestNote(found.exact);
   Fix(found.unknown.empty() ? fix : fix + "; not known: " + UnknownText(found));
-  return *ParseDriverLine(LineForm::kTable, 0, text);
 }
 
 // The media command file the found geometry gives, written in place of the one there.
-MediaFile DiagnosisWalk::RebuildMediaFile(const LabelFormat& f, const FoundGeometry& found) {
-  const MediaFile media{MediaFileState::kGood, ExpectedFiles(found.format, f.id).mediaCommand};
-  out_.changes.mediaWrites.emplace_back(f.name, media.bytes);
+void DiagnosisWalk::RebuildMediaFile(const LabelFormat& f, const FoundGeometry& found,
+                                     const std::string& bytes) {
+  out_.changes.mediaWrites.emplace_back(f.name, bytes);
   std::string fix = "rebuilt the media command file of " + Quoted(f.name) + " (" + f.id +
                     ") from its lines" + NearestNote(found.exact);
   if (!found.unknown.empty())
@@ -195,17 +209,6 @@ MediaFile DiagnosisWalk::RebuildMediaFile(const LabelFormat& f, const FoundGeome
   if (found.recordOfAnotherSize)
     fix += "; the file was of another size";
   Fix(fix);
-  return media;
-}
-
-void DiagnosisWalk::RestorePaperInfo(const LabelFormat& f, const TaggedLine& area,
-                                     const TaggedLine& dimension, const MediaFile& media) {
-  if (std::optional<RecoveredLine> restored =
-          RecoverPaperInfoLine(f.id, f.name, area, dimension, media)) {
-    AppendLine(DriverFile::kPaperInfo, restored->text);
-    Fix("restored the paper information line of " + Quoted(f.name) + " (" + f.id + ")" +
-        NearestNote(restored->exact));
-  }
 }
 
 void DiagnosisWalk::Orphans() {
