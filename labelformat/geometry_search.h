@@ -7,9 +7,12 @@
 //
 // Each size and margin is looked for near what its own table number says (to half a hundredth of
 // a point); where that line is gone, near what the media record's dots say, or inside the whole
-// millimetres that the identifier and the record keep. Gap, media type, marks, energy and the
-// sensor settings are only in the record, and taken from it as far as it survives; its size
-// fields count only while they agree with the lines (a file of another size keeps the rest).
+// millimetres that the identifier and the record keep, or (two margins) at half the sum the paper
+// information line leaves them. Gap, media type, marks, energy and the sensor settings are only
+// in the record, and taken from it as far as it survives; its size fields count only while they
+// agree with the lines (a file of another size keeps the rest, but for the gap, which the record
+// holds only as its pitch). The search is bounded: on files no geometry gives back it ends with
+// the nearest values after a few thousand candidates.
 #pragma once
 
 #include <optional>
