@@ -38,11 +38,6 @@ std::string PaperDimensionPath(const std::string& modelDir) {
   return ModelPath(modelDir, "inf/PaperDimension");
 }
 
-std::vector<std::string> LineFilePaths(const std::string& modelDir) {
-  return {FuncFilePath(modelDir), PaperInfoPath(modelDir), ImagingAreaPath(modelDir),
-          PaperDimensionPath(modelDir), SettingsFilePath(modelDir)};
-}
-
 std::string MediaCommandFilePath(const std::string& modelDir, const std::string& labelName) {
   return ModelPath(modelDir, "inf/customtape/" + labelName + ".bin");
 }

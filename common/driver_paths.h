@@ -4,7 +4,6 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
 std::string InfDirPath(const std::string& modelDir);
 std::string CompanionPath(const std::string& modelDir);
@@ -13,6 +12,4 @@ std::string SettingsFilePath(const std::string& modelDir);
 std::string PaperInfoPath(const std::string& modelDir);
 std::string ImagingAreaPath(const std::string& modelDir);
 std::string PaperDimensionPath(const std::string& modelDir);
-// The five driver files that adding or removing a label format rewrites.
-std::vector<std::string> LineFilePaths(const std::string& modelDir);
 std::string MediaCommandFilePath(const std::string& modelDir, const std::string& labelName);

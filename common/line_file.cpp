@@ -1,17 +1,37 @@
 #include "line_file.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
+#include <unistd.h>
 #include <utility>
 
 #include "diagnostics.h"
+#include "label_id.h"
 
 namespace {
 
 constexpr const char* kModule = "paper_size_tool";
+
+// Where the part of `line` that is the format `id`'s begins: at the line's first "VnL" when that
+// is `id`, else at `id` after the end of the other format's identifier and name, where an older
+// run glued it on; npos when the line has no such part.
+std::size_t FormatPartAt(std::string_view line, std::string_view id) {
+  std::size_t first = line.find(kLabelIdPrefix);
+  if (first == std::string_view::npos)
+    return first;
+  std::string_view own = line.substr(first);
+  if (own.substr(0, kLabelIdLength) == id)
+    return first;
+  std::size_t end = first + std::min(own.size(), kLabelIdLength);
+  int nameLength = LabelIdNameLength(own);
+  if (nameLength >= 0 && own.size() > kLabelIdLength && own[kLabelIdLength] == '/')
+    end = first + std::min(own.size(), kLabelNameOffset + static_cast<std::size_t>(nameLength));
+  return line.find(id, end);
+}
 
 }  // namespace
 
@@ -48,24 +68,133 @@ LineRule InsertAfterLinesWith(std::string needle, std::string inserted) {
   return {LineAction::kInsertAfter, std::move(needle), std::move(inserted)};
 }
 
+LineRule DropLinesOf(std::string id) {
+  return {LineAction::kDrop, std::move(id), {}, LineMatch::kIdentifierIs};
+}
+
+LineRule ReplaceSelectionsOf(std::string id, std::string replacement) {
+  return {LineAction::kReplace, std::move(id), std::move(replacement), LineMatch::kValueIs};
+}
+
+bool LineMatches(const LineRule& rule, std::string_view line) {
+  line = line.substr(0, line.find('\0'));
+  switch (rule.match) {
+    case LineMatch::kContains:
+      return line.find(rule.needle) != std::string_view::npos;
+    case LineMatch::kIdentifierIs:
+      return FormatPartAt(line, rule.needle) != std::string_view::npos;
+    case LineMatch::kValueIs: {
+      // The settings tool reads a line without its line end (a carriage return before it
+      // included) and with every blank and tab taken out.
+      std::string text;
+      for (char c : line.substr(0, line.find_first_of("\r\n"))) {
+        if (c != ' ' && c != '\t')
+          text += c;
+      }
+      std::size_t equals = text.find('=');
+      return equals != std::string::npos &&
+             text.compare(equals + 1, std::string::npos, rule.needle) == 0;
+    }
+  }
+  return false;
+}
+
+std::string_view LineBeforeFormat(std::string_view line, std::string_view id) {
+  std::string_view before = line.substr(0, FormatPartAt(line.substr(0, line.find('\0')), id));
+  // The settings tool takes an entry on a comment line for a format too: the comment is its.
+  std::size_t text = before.find_first_not_of(" \t");
+  if (text == std::string_view::npos || before[text] == '#')
+    return {};
+  return before;
+}
+
+std::string RewrittenContent(std::string_view content, const std::vector<LineRule>& rules,
+                             std::string_view appended) {
+  std::string result;
+  LineReader reader(content);
+  std::string line;
+  std::string kept;
+  std::string next;
+  while (fread_line_string(line, reader) > 0) {
+    kept = line;
+    for (const LineRule& rule : rules) {
+      next.clear();
+      EmitUnderRule(rule, kept, [&](std::string_view bytes) {
+        fwrite_line_string(bytes, next);
+        return true;
+      });
+      kept.swap(next);
+      if (kept.empty())
+        break;
+    }
+    fwrite_line_string(kept, result);
+  }
+  if (!appended.empty() && !result.empty() && result.back() != '\n')
+    fwrite_line_string("\n", result);
+  fwrite_line_string(appended, result);
+  return result;
+}
+
+bool LineFileEdits::Add(const std::string& path, const std::vector<LineRule>& rules,
+                        std::string_view appended, std::string* err) {
+  VnPrint(kModule, "rewrite_line_file");
+  Edit edit;
+  if (!ReadRegularFile(path, &edit.original, err))
+    return false;
+  edit.content = RewrittenContent(edit.original, rules, appended);
+  edits_.emplace_back(path, std::move(edit));
+  return true;
+}
+
+bool LineFileEdits::Ready(std::string* err) {
+  for (auto& [path, edit] : edits_) {
+    if (edit.content == edit.original)
+      continue;
+    edit.out = std::make_unique<FileReplacer>();
+    if (!edit.out->Open(path))
+      return FileError(path + std::string(kTempSuffix), err);
+    if (!edit.out->Write(edit.content) || !edit.out->CloseUnsynced())
+      return FileError(edit.out->tempPath(), err);
+    UniqueFd temp(open(edit.out->tempPath().c_str(), O_RDONLY | O_CLOEXEC));
+    if (!temp.valid() || fsync(temp.get()) != 0 || !temp.Close())
+      return FileError(edit.out->tempPath(), err);
+    if (!CheckReplaceable(path, err))
+      return false;
+  }
+  return true;
+}
+
+bool LineFileEdits::Install(std::string* err) {
+  for (auto& [path, edit] : edits_) {
+    if (!edit.out)
+      continue;
+    if (!edit.out->Install())
+      return FileError(path, err);
+    // Each rename is durable before the next, so that a power cut keeps them in their order (the
+    // paper information file last in a removal, which a rerun then finishes).
+    if (!SyncDirectory(DirectoryOf(path)))
+      return FileError(DirectoryOf(path), err);
+  }
+  return true;
+}
+
+const std::string& LineFileEdits::Original(const std::string& path) const {
+  static const std::string kNone;
+  for (const auto& [added, edit] : edits_) {
+    if (added == path)
+      return edit.original;
+  }
+  return kNone;
+}
+
 bool rewrite_line_file(const std::string& path, const LineRule& rule, std::string_view appended,
                        std::string* err) {
   VnPrint(kModule, "rewrite_line_file");
   std::string content;
   if (!ReadRegularFile(path, &content, err))
     return false;
-  LineReader reader{std::string_view(content)};
-  std::string out;
-  std::string line;
-  while (fread_line_string(line, reader) > 0) {
-    EmitUnderRule(rule, line, [&](std::string_view bytes) {
-      fwrite_line_string(bytes, out);
-      return true;
-    });
-  }
-  if (!appended.empty())
-    fwrite_line_string(appended, out);
-  return ReplaceFile(path, out, err);
+  const std::string out = RewrittenContent(content, {rule}, appended);
+  return out == content || ReplaceFile(path, out, err);
 }
 
 bool CheckReplaceable(const std::string& path, std::string* err) {

@@ -42,6 +42,45 @@ TEST(LineContains, StopsAtTheFirstNul) {
   EXPECT_FALSE(LineContains("[customtape]\n", "[CustomTape]"));
 }
 
+// Which lines a removal of the format VnL054C01A00000 takes, and what it leaves of them.
+TEST(RewrittenContent, ARemovalTakesTheLinesThatAreTheFormats) {
+  const std::string id = "VnL054C01A00000";
+  const std::string other = "VnL0F4C01A11111";  // a format named "x VnL054C01A00000"
+  struct Case {
+    std::string line;
+    std::string left;
+  } cases[] = {
+      {id + "/Shelf\n", ""},
+      {id + ":\t1.00\t2.00\n", ""},
+      {"  " + id + "/Shelf\n", ""},
+      {"#" + id + "/Shelf\n", ""},
+      {other + "/x " + id + "\n", other + "/x " + id + "\n"},
+      {other + "/x " + id + ":\t1\t2\n", other + "/x " + id + ":\t1\t2\n"},
+      // Run onto another line by an older addition: the other line stays, with a line end.
+      {other + "/x " + id + ":\t1\t2" + id + "/Shelf:\t3\t4\n", other + "/x " + id + ":\t1\t2\n"},
+      {"102X1:\t1\t2" + id + ":\t3\t4\n", "102X1:\t1\t2\n"},
+      {"[CustomTape]" + id + "/Shelf", "[CustomTape]"},
+      {"VnL054C01A00001/Shelf\n", "VnL054C01A00001/Shelf\n"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(c.left, RewrittenContent(c.line, {DropLinesOf(id)}, {})) << c.line;
+
+  // A selection is a settings line whose value, read as the settings tool reads it, is the
+  // identifier.
+  struct Selection {
+    std::string line;
+    bool replaced;
+  } selections[] = {
+      {"MediaSize=" + id + "\n", true},   {"MediaSize = VnL054 C01A00000\r\n", true},
+      {"#MediaSize=" + id + "\n", true},  {"MediaSize=" + id + "x\n", false},
+      {"MediaSize=x" + id + "\n", false}, {id + "\n", false},
+  };
+  for (const Selection& c : selections)
+    EXPECT_EQ(c.replaced ? "MediaSize=90X1\n" : c.line,
+              RewrittenContent(c.line, {ReplaceSelectionsOf(id, "MediaSize=90X1\n")}, {}))
+        << c.line;
+}
+
 class RewriteLineFileTest : public testing::Test {
  protected:
   std::string Rewrite(const std::string& before, const LineRule& rule,
@@ -69,13 +108,13 @@ TEST_F(RewriteLineFileTest, AppliesEachRuleToEveryMatchingLine) {
   } cases[] = {
       {"keep", KeepEveryLine(), "", before},
       {"keep and append after a last line without newline", KeepEveryLine(), "tail\n",
-       before + "tail\n"},
+       before + "\ntail\n"},
       {"drop", DropLinesWith(id), "", "[CustomTape]\nkeep\0"s + id + "\n[CustomTape]"},
       {"replace", ReplaceLinesWith(id, "MediaSize=90X1\n"), "",
        "[CustomTape]\nMediaSize=90X1\nkeep\0"s + id + "\nMediaSize=90X1\n[CustomTape]"},
       {"insert after", InsertAfterLinesWith("[CustomTape]", "VnL01/new\n"), "",
        "[CustomTape]\nVnL01/new\n" + id + "/Shelf labels\nkeep\0"s + id + "\nMediaSize=" + id +
-           "\n[CustomTape]VnL01/new\n"},
+           "\n[CustomTape]\nVnL01/new\n"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(c.expected, Rewrite(before, c.rule, c.appended)) << c.name;
@@ -147,6 +186,49 @@ TEST_F(RewriteLineFileTest, FailuresLeaveTheFileAndNoTemporary) {
   EXPECT_EQ(EISDIR, errno);
   EXPECT_TRUE(std::filesystem::is_directory(unreadable));
   EXPECT_FALSE(std::filesystem::exists(unreadable + ".$$$"));
+}
+
+// Nothing is renamed until every file is ready: a file whose temporary file cannot be made
+// leaves the others as they were, and no temporary file behind; a file that stays as it is is
+// not rewritten at all.
+TEST(LineFileEdits, NothingIsReplacedUntilEveryFileIsReady) {
+  TempDir dir;
+  const std::string first = dir / "ImagingArea";
+  const std::string second = dir / "PaperDimension";
+  const std::string same = dir / "vnlm7100drc";
+  PutFile(first, "a\n");
+  PutFile(second, "b");
+  PutFile(same, "MediaSize=58X1");
+  struct stat before {};
+  ASSERT_EQ(0, stat(same.c_str(), &before));
+  std::filesystem::create_directories(second + ".$$$/held");
+  {
+    LineFileEdits edits;
+    std::string err;
+    ASSERT_TRUE(edits.Add(first, {}, "new\n", &err));
+    ASSERT_TRUE(edits.Add(second, {}, "new\n", &err));
+    EXPECT_FALSE(edits.Ready(&err));
+    EXPECT_EQ(0u, err.find(second + ".$$$: ")) << err;
+  }
+  EXPECT_EQ("a\n", GetFile(first));
+  EXPECT_EQ("b", GetFile(second));
+  EXPECT_FALSE(std::filesystem::exists(first + ".$$$"));
+
+  std::filesystem::remove_all(second + ".$$$");
+  LineFileEdits edits;
+  std::string err;
+  ASSERT_TRUE(edits.Add(first, {}, "new\n", &err));
+  ASSERT_TRUE(edits.Add(second, {}, "new\n", &err));
+  ASSERT_TRUE(edits.Add(same, {DropLinesOf("VnL054C01A00000")}, {}, &err));
+  ASSERT_TRUE(edits.Ready(&err)) << err;
+  EXPECT_EQ("a\n", GetFile(first));  // ready, not yet in place
+  ASSERT_TRUE(edits.Install(&err)) << err;
+  EXPECT_EQ("a\nnew\n", GetFile(first));
+  EXPECT_EQ("b\nnew\n", GetFile(second));
+  struct stat after {};
+  ASSERT_EQ(0, stat(same.c_str(), &after));
+  EXPECT_EQ(before.st_ino, after.st_ino);
+  EXPECT_EQ("MediaSize=58X1", GetFile(same));
 }
 
 }  // namespace

@@ -2,15 +2,16 @@
 #include <string_view>
 
 #include "fuzz_input.h"
+#include "label_entry.h"
 #include "label_id.h"
-#include "line_parse.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  std::string_view name;
-  std::string_view id;
-  if (!FindTapeEntry(text, &name, &id))
+  std::optional<LabelEntryView> entry = ReadLabelEntry(text, EntryReader::kPrintSettingsTool);
+  if (!entry)
     return 0;
+  const std::string_view id = entry->id;
+  const std::string_view name = entry->name;
   const std::size_t at = text.find("VnL");
   Require(at != std::string_view::npos, "an entry has an identifier");
   Require(id.data() == text.data() + at && id.size() == kLabelIdLength,

@@ -226,7 +226,7 @@ int RunApply(AdmRun& run) {
   if (!context.queue.empty()) {
     view = QueueView{context.queue, ReadPpdPageSizes(queue.text)};
     if (!CheckNamesForQueue(declared, view.ppd.encoding, &error)) {
-      AdmError(options.file + ": " + error);
+      AdmError(DocumentName(options.file) + ": " + error);
       return kAdmUsage;
     }
   }

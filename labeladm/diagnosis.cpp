@@ -19,6 +19,7 @@ DiagnosisWalk::DiagnosisWalk(const ModelInventory& inventory, QueuePpd* queue, D
 void DiagnosisWalk::Run() {
   MalformedLines();
   Formats();
+  MissingSection();
   Orphans();
   Selections();
   TemporaryFiles();

@@ -72,6 +72,7 @@ class DiagnosisWalk {
                         const std::string& text);
   void RebuildMediaFile(const LabelFormat& format, const FoundGeometry& found,
                         const std::string& bytes);
+  void MissingSection();
   void Orphans();
   void Selections();
   void TemporaryFiles();
@@ -107,4 +108,7 @@ class DiagnosisWalk {
   std::set<std::string> funcIds_, funcNames_;
   std::set<std::string> keptIds_, keptNames_, removedIds_;
   std::vector<PageSizeAdd> pageAdds_;
+  // The "[CustomTape]" line goes back at the end of the function-definition file, and the label
+  // entries restored follow it there.
+  bool sectionAppended_ = false;
 };

@@ -211,6 +211,21 @@ void DiagnosisWalk::RebuildMediaFile(const LabelFormat& f, const FoundGeometry& 
   Fix(fix);
 }
 
+// Without the section line the label tool writes no label entry, so that the lines of every
+// format it adds would be orphans; the line goes back at the end of the file, where the entries
+// of the formats that are whole otherwise follow it.
+void DiagnosisWalk::MissingSection() {
+  if (inv_.customSections != 0)
+    return;
+  const std::string& path = PathOf(DriverFile::kFunc);
+  Report(ProblemKind::kMissingLine, path, 0, "", "",
+         std::string("the ") + DriverFileLabel(DriverFile::kFunc) + " has no " +
+             kCustomTapeSection + " line, which the label entries follow");
+  AppendLine(DriverFile::kFunc, std::string(kCustomTapeSection) + "\n");
+  Fix(std::string("restored the ") + kCustomTapeSection + " line at the end of " + path);
+  sectionAppended_ = true;
+}
+
 void DiagnosisWalk::Orphans() {
   // Identifiers that no label entry has, with their lines, in file order.
   std::vector<std::string> order;
@@ -234,7 +249,8 @@ void DiagnosisWalk::Orphans() {
     const auto& info = own[Index(DriverFile::kPaperInfo)];
     const auto& area = own[Index(DriverFile::kImagingArea)];
     const auto& dimension = own[Index(DriverFile::kPaperDimension)];
-    if (info.size() == 1 && area.size() == 1 && dimension.size() == 1 && inv_.customSections == 1) {
+    if (info.size() == 1 && area.size() == 1 && dimension.size() == 1 &&
+        (inv_.customSections == 1 || sectionAppended_)) {
       const TaggedLine& infoLine = Tagged(DriverFile::kPaperInfo, info.front());
       const std::string& name = infoLine.name;
       const MediaFile& media = MediaFileOf(inv_, name);
@@ -247,8 +263,11 @@ void DiagnosisWalk::Orphans() {
                    DriverFileLabel(DriverFile::kPaperInfo) + ") has no label entry");
         LabelRequest request;
         request.labelName = name;
-        InsertAfterSection(inv_.files[Index(DriverFile::kFunc)], LabelEntryLine(id, request),
-                           Change(DriverFile::kFunc));
+        if (sectionAppended_)
+          AppendLine(DriverFile::kFunc, LabelEntryLine(id, request));
+        else
+          InsertAfterSection(inv_.files[Index(DriverFile::kFunc)], LabelEntryLine(id, request),
+                             Change(DriverFile::kFunc));
         Fix("restored the label entry of " + Quoted(name) + " (" + id + ")");
         Keep(id, name);
         PutPageSizeBack(id, name, Tagged(DriverFile::kImagingArea, area.front()),
@@ -291,7 +310,7 @@ void DiagnosisWalk::Selections() {
            "MediaSize=" + value + " names no label format and no standard size");
     Change(DriverFile::kSettings).lines[index] = std::string(kMediaSizeResetLine);
     Fix("reset MediaSize=" + value + " at line " + std::to_string(index + 1) + " of " + path +
-        " to MediaSize=90X1");
+        " to MediaSize=" + kRemovedFormatMediaSize);
   }
 }
 

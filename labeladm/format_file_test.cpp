@@ -103,7 +103,7 @@ TEST(ParseFormatFile, NamesTheEntryAndTheReason) {
                           {"name": "B", "width": 30, "length": 6.4, "type": "die-cut"},
                           {"name": "C", "width": 1, "length": 12, "gap": 0, "energy": 255},
                           {"name": ")" +
-                      std::string(99, 'x') + R"(", "width": 30, "length": 12}])"));
+                      std::string(80, 'x') + R"(", "width": 30, "length": 12}])"));
 }
 
 // Every numeric key at 0, at its limits, one step past them, negative, fractional, far out and

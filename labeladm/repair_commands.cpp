@@ -7,6 +7,7 @@
 #include "change_set.h"
 #include "diagnosis.h"
 #include "driver_paths.h"
+#include "label_lookup.h"
 #include "label_page_size.h"
 #include "printable_name.h"
 
@@ -111,10 +112,9 @@ int RunRemove(AdmRun& run) {
       break;
     }
   }
-  if (funcId.empty())
-    funcId = paperId;
-  if (paperId.empty())
-    paperId = funcId;
+  FormatIds ids = PairFormatIds(funcId, paperId);
+  funcId = ids.funcId;
+  paperId = ids.paperId;
 
   bool onQueue = false;
   if (!scope.queue.empty()) {

@@ -8,16 +8,6 @@
 #include "rc_file.h"
 #include "setting_rules.h"
 
-namespace {
-
-nlohmann::ordered_json JsonOf(const SettingValue& value) {
-  if (value.numeric)
-    return value.number;
-  return value.text;
-}
-
-}  // namespace
-
 bool PlanSettings(const std::string& modelDir, std::string funcText, const std::string& rcText,
                   const std::vector<DeclaredSetting>& declared, SettingsPlan* plan,
                   bool* unreadable, std::string* err) {
@@ -32,7 +22,9 @@ bool PlanSettings(const std::string& modelDir, std::string funcText, const std::
     before.push_back(CurrentSetting(row));
   for (const DeclaredSetting& setting : declared) {
     std::string reason;
-    if (!SetDeclaredSetting(setting.row, setting.value, &reason)) {
+    if (!setting.wholeOrText)
+      reason = WrongKindReason(setting.row);
+    if (!reason.empty() || !SetDeclaredSetting(setting.row, setting.value, &reason)) {
       *err = "settings: " + setting.key + ": " + setting.given + ": " + reason;
       return false;
     }
@@ -51,10 +43,16 @@ bool PlanSettings(const std::string& modelDir, std::string funcText, const std::
   return true;
 }
 
+nlohmann::ordered_json SettingJson(const SettingValue& value) {
+  if (value.numeric)
+    return value.number;
+  return value.text;
+}
+
 nlohmann::ordered_json SettingChangesJson(const SettingsPlan& plan) {
   nlohmann::ordered_json changes = nlohmann::ordered_json::object();
   for (const SettingChange& change : plan.changes)
-    changes[change.key] = {{"old", JsonOf(change.before)}, {"new", JsonOf(change.after)}};
+    changes[change.key] = {{"old", SettingJson(change.before)}, {"new", SettingJson(change.after)}};
   return changes;
 }
 

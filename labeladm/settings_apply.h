@@ -30,6 +30,9 @@ bool PlanSettings(const std::string& modelDir, std::string funcText, const std::
                   const std::vector<DeclaredSetting>& declared, SettingsPlan* plan,
                   bool* unreadable, std::string* err);
 
+// A value as a document writes it: a JSON number, or the text.
+nlohmann::ordered_json SettingJson(const SettingValue& value);
+
 // The plan's changes as `apply --json` reports them: {"Copies": {"old": 1, "new": 2}, ...}.
 nlohmann::ordered_json SettingChangesJson(const SettingsPlan& plan);
 

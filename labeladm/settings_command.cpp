@@ -10,6 +10,7 @@
 #include "param_catalog.h"
 #include "printable_name.h"
 #include "setting_rules.h"
+#include "settings_apply.h"
 #include "utf8_text.h"
 
 namespace {
@@ -73,14 +74,8 @@ void PrintTable(std::vector<Row> rows) {
 
 nlohmann::ordered_json SettingsObject() {
   nlohmann::ordered_json object = nlohmann::ordered_json::object();
-  for (int index : SettableRows()) {
-    const SettingValue value = CurrentSetting(index);
-    const char* key = g_rcInfo.pParams[index].pszRcKey;
-    if (value.numeric)
-      object[key] = value.number;
-    else
-      object[key] = value.text;
-  }
+  for (int index : SettableRows())
+    object[g_rcInfo.pParams[index].pszRcKey] = SettingJson(CurrentSetting(index));
   return object;
 }
 

@@ -73,12 +73,11 @@ bool ReadSetting(const std::string& key, const json& value, DeclaredSetting* set
     }
     return true;
   }
-  if (value.is_string()) {
+  if (value.is_string())
     setting->value.text = value.get<std::string>();
-    return true;
-  }
-  *err = "settings: " + key + ": " + setting->given + ": a whole number or a text is wanted";
-  return false;
+  else
+    setting->wholeOrText = false;
+  return true;
 }
 
 bool ReadSettings(const json& settings, SiteDocument* document, std::string* err) {

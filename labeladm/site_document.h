@@ -17,7 +17,8 @@ struct DeclaredSetting {
   int row = -1;
   std::string key;
   SettingValue value;
-  std::string given;  // the value as the document writes it, for messages
+  bool wholeOrText = true;  // false: neither, and refused by the model's rules for the row
+  std::string given;        // the value as the document writes it, for messages
 };
 
 struct SiteDocument {
@@ -27,8 +28,8 @@ struct SiteDocument {
 };
 
 // Parses the document's text. False with the reason in `err`: the JSON syntax error, a key given
-// twice, an unknown key, a value that is neither a whole number nor a text, or what is wrong with
-// a format.
+// twice, an unknown key, or what is wrong with a format. A setting's value is held to the model's
+// rules later, its kind included.
 bool ParseSiteDocument(std::string_view text, SiteDocument* document, std::string* err);
 
 // Reads and parses the file at `path`, or standard input for "-"; the reason names the file.

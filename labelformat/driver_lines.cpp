@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "label_entry.h"
 #include "label_id.h"
 #include "label_units.h"
 
@@ -96,19 +97,6 @@ std::string PaperDimensionLine(const std::string& id, const LabelGeometry& geome
   return Format("%s:\t%.2f\t%.2f\n", id.c_str(), points[0], points[1]);
 }
 
-std::optional<LabelEntryView> FindLabelEntry(std::string_view line) {
-  line = line.substr(0, line.find('\0'));
-  std::size_t start = line.find(kLabelIdPrefix);
-  if (start == std::string_view::npos)
-    return std::nullopt;
-  std::string_view entry = line.substr(start);
-  int nameLength = LabelIdNameLength(entry);
-  if (nameLength < 0 || kLabelNameOffset + static_cast<std::size_t>(nameLength) > entry.size())
-    return std::nullopt;
-  return LabelEntryView{entry.substr(0, kLabelIdLength),
-                        entry.substr(kLabelNameOffset, static_cast<std::size_t>(nameLength))};
-}
-
 std::optional<TaggedLine> ParseDriverLine(LineForm form, std::size_t index, std::string_view text) {
   std::size_t start = text.find(kLabelIdPrefix);
   if (start == std::string_view::npos)
@@ -131,19 +119,19 @@ std::optional<TaggedLine> ParseDriverLine(LineForm form, std::size_t index, std:
     ReadNumbers(entry.substr(kLabelNameOffset), tagged.numbers);
     return tagged;
   }
-  int length = LabelIdNameLength(entry);
-  std::size_t end = kLabelNameOffset + static_cast<std::size_t>(length);
+  std::optional<LabelEntryView> read = ReadLabelEntry(entry, EntryReader::kLabelAdm);
+  std::size_t end = read ? kLabelNameOffset + read->name.size() : 0;
   // The name must end where its length field says: at the end of a label entry, before the
   // ':' of a paper information line.
-  bool fits = length > 0 && end <= entry.size() &&
-              (form == LineForm::kLabelEntry ? end == entry.size()
-                                             : end < entry.size() && entry[end] == ':');
+  bool fits = read && (form == LineForm::kLabelEntry ? end == entry.size()
+                                                     : end < entry.size() && entry[end] == ':');
   if (!fits) {
     tagged.problem = "the name-length field of " + tagged.id + " (" +
-                     std::to_string(std::max(length, 0)) + " bytes) does not fit the name";
+                     std::to_string(std::max(LabelIdNameLength(entry), 0)) +
+                     " bytes) does not fit the name";
     return tagged;
   }
-  tagged.name = std::string(entry.substr(kLabelNameOffset, static_cast<std::size_t>(length)));
+  tagged.name = std::string(read->name);
   if (form == LineForm::kPaperInfo)
     ReadNumbers(entry.substr(end + 1), tagged.numbers);
   return tagged;

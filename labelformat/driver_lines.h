@@ -1,9 +1,8 @@
 // A label format's lines in the driver files, written and read. The label tool adds four: the
 // label entry "<id>/<name>" of the function-definition file, the paper information line
 // "<id>/<name>:\t<dots>\t<dots>", and the lines "<id>:\t<points>..." of the imaging-area and
-// paper-dimension tables. Two readers find a format on a line: the label tool's, which takes the
-// name its identifier's length field delimits wherever the first "VnL" of a line starts, and the
-// strict one of vnlabeladm, which says what is wrong with a line that does not have its form.
+// paper-dimension tables. vnlabeladm's strict reading of a driver line says what is wrong with a
+// line that does not have its form; the label entry in it is read as label_entry.h says.
 #pragma once
 
 #include <array>
@@ -38,18 +37,6 @@ std::string ImagingAreaLine(const std::string& id, const LabelGeometry& geometry
 std::array<double, 4> ImagingAreaPoints(const LabelGeometry& geometry);
 std::array<double, 2> PaperDimensionPoints(const LabelGeometry& geometry);
 std::string PaperDimensionLine(const std::string& id, const LabelGeometry& geometry);
-
-// The label tool's reading. A line names a format when its first "VnL" starts an identifier
-// whose name-length field (two hexadecimal digits, at most 99) fits the line: the name is that
-// many bytes from 16 bytes after the "V". Entries of any other form never match and are never
-// read past the line.
-struct LabelEntryView {
-  std::string_view id;    // the 15 characters from "VnL"
-  std::string_view name;  // the name the identifier's length field delimits
-};
-
-// The entry named by the first "VnL" of a line, the line taken up to its first NUL byte.
-std::optional<LabelEntryView> FindLabelEntry(std::string_view line);
 
 // The strict reading: the form of the line a file holds.
 enum class LineForm {

@@ -41,16 +41,4 @@ TEST(AddLabelLines, WholeMillimetresOnlyInThePaperInformation) {
   EXPECT_EQ("VnL051E01E3F1B2:\t86.46\t85.04\n", PaperDimensionLine(id, g));
 }
 
-TEST(FindLabelEntry, NeverReachesPastTheLine) {
-  EXPECT_FALSE(FindLabelEntry("VnL05"));
-  EXPECT_FALSE(FindLabelEntry("VnL01000000000X/"));
-  auto entry = FindLabelEntry("VnL00000000000X/");
-  ASSERT_TRUE(entry);
-  EXPECT_EQ("", entry->name);
-  entry = FindLabelEntry("*PageSize VnL011E01E00000/A:");
-  ASSERT_TRUE(entry);
-  EXPECT_EQ("VnL011E01E00000", entry->id);
-  EXPECT_EQ("A", entry->name);
-}
-
 }  // namespace

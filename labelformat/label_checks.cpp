@@ -1,5 +1,9 @@
 #include "label_checks.h"
 
+#include "driver_lines.h"
+#include "media_sizes.h"
+#include "ppd_text.h"
+
 bool HasControlCharacter(std::string_view text) {
   for (char c : text) {
     unsigned char u = static_cast<unsigned char>(c);
@@ -10,7 +14,7 @@ bool HasControlCharacter(std::string_view text) {
 }
 
 bool CheckNewLabelName(std::string_view name, std::string* err) {
-  const char* reason = nullptr;
+  std::string reason;
   if (name.empty())
     reason = "the name is empty";
   else if (name.size() > kMaxLabelNameBytes)
@@ -19,9 +23,17 @@ bool CheckNewLabelName(std::string_view name, std::string* err) {
     reason = "the name contains \"/\"";
   else if (HasControlCharacter(name))
     reason = "the name contains a control character";
-  if (reason != nullptr && err != nullptr)
+  else if (name.find(kCustomTapeSection) != std::string_view::npos)
+    reason = std::string("the name holds the section line ") + kCustomTapeSection +
+             ", after which every addition would write its entry again";
+  else if (IsStandardMediaSizeText(name))
+    reason = "the name is the standard media size " + std::string(name) +
+             ", which the print settings tool selects in its place";
+  else if (!FitsEveryQueue(name, &reason))
+    reason += " (a queue's page size has the name as its translation string)";
+  if (!reason.empty() && err != nullptr)
     *err = reason;
-  return reason == nullptr;
+  return reason.empty();
 }
 
 bool MarksComplete(int32_t mediaType, bool markGiven, bool markOffsetGiven) {

@@ -16,8 +16,11 @@
 bool HasControlCharacter(std::string_view text);
 
 // Whether `name` may name a new label format: 1 to 99 bytes, no "/" (it ends the identifier in
-// the label entry line) and no control character (a line end would split a driver file's line).
-// False with the reason in `err`.
+// the label entry line), no control character (a line end would split a driver file's line), not
+// holding the "[CustomTape]" section line (every addition inserts its entry after each line that
+// holds it), not a standard media size (-media would select the standard size), and a name every
+// queue can hold (FitsEveryQueue). The one check of every way a format comes in: the label tool's
+// command line and each entry of a format file. False with the reason in *err.
 bool CheckNewLabelName(std::string_view name, std::string* err);
 
 // Whether the mark and its offset are given where the media type needs them (media with marks).

@@ -6,6 +6,7 @@
 #include "diagnostics.h"
 #include "driver_lines.h"
 #include "file_io.h"
+#include "label_entry.h"
 #include "label_id.h"
 #include "line_file.h"
 #include "margin_constraints.h"
@@ -25,7 +26,7 @@ bool WriteLabelList(const std::string& path, int* formats, std::string* err) {
   while (fread_line_string(line, reader) > 0) {
     if (std::string_view(line).substr(0, kPageSizeKeyword.size()) != kPageSizeKeyword)
       continue;
-    std::optional<LabelEntryView> entry = FindLabelEntry(line);
+    std::optional<LabelEntryView> entry = ReadLabelEntry(line, EntryReader::kLabelTool);
     if (!entry)
       continue;
     int widthMm = LabelIdWidthMm(entry->id);

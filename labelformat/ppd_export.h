@@ -1,5 +1,8 @@
 // Custom label formats in a printer description (PPD) file: the export of its custom page sizes
 // to "<file>.list", and the constraint lines that forbid margins too large for a page size.
+// Both are the label tool's documented interface for a PPD file and are kept as such, although
+// no program of the driver calls them (the companion edits a queue's PPD through
+// label_page_size.h and margin_constraints.h): only their tests and a fuzz target do.
 #pragma once
 
 #include <string>

@@ -5,9 +5,10 @@
 #include "label_id.h"
 #include "utf8_text.h"
 
-bool NameToPpdCharset(std::string_view name, std::string_view languageEncoding, std::string& bytes,
-                      std::string& error) {
-  bytes.clear();
+namespace {
+
+// What no translation string holds, in any encoding.
+bool FitsTranslation(std::string_view name, std::string& error) {
   if (name.empty()) {
     error = "the name is empty";
     return false;
@@ -28,6 +29,31 @@ bool NameToPpdCharset(std::string_view name, std::string_view languageEncoding, 
       return false;
     }
   }
+  return true;
+}
+
+}  // namespace
+
+bool FitsEveryQueue(std::string_view name, std::string* err) {
+  std::string error;
+  if (!FitsTranslation(name, error)) {
+    *err = error;
+    return false;
+  }
+  for (std::size_t pos = 0; pos < name.size();) {
+    if (NextCodePoint(name, pos) < 0) {
+      *err = "the name is not valid UTF-8";
+      return false;
+    }
+  }
+  return true;
+}
+
+bool NameToPpdCharset(std::string_view name, std::string_view languageEncoding, std::string& bytes,
+                      std::string& error) {
+  bytes.clear();
+  if (!FitsTranslation(name, error))
+    return false;
   bool latin1 = languageEncoding == "ISOLatin1";
   if (!latin1 && languageEncoding != "UTF-8") {
     for (char c : name) {

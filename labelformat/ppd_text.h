@@ -15,6 +15,11 @@
 
 inline constexpr std::size_t kMaxTranslationBytes = 80;
 
+// Whether every queue's PPD can hold the name as a translation string, whatever its encoding:
+// not empty, at most kMaxTranslationBytes, no control character and no ':', valid UTF-8. False
+// with the reason in *err.
+bool FitsEveryQueue(std::string_view name, std::string* err);
+
 // The name's bytes in the PPD's character set. False, with a reason in `error`, when the name
 // cannot be a translation string of such a PPD.
 bool NameToPpdCharset(std::string_view name, std::string_view languageEncoding, std::string& bytes,

@@ -6,9 +6,9 @@ std::vector<std::pair<std::string, LineRule>> RemovalRewrites(const std::string&
                                                               const std::string& funcId,
                                                               const std::string& paperId,
                                                               const std::string& selection) {
-  return {{FuncFilePath(modelDir), DropLinesWith(funcId)},
-          {SettingsFilePath(modelDir), ReplaceLinesWith(paperId, selection)},
-          {ImagingAreaPath(modelDir), DropLinesWith(paperId)},
-          {PaperDimensionPath(modelDir), DropLinesWith(paperId)},
-          {PaperInfoPath(modelDir), DropLinesWith(paperId)}};
+  return {{FuncFilePath(modelDir), DropLinesOf(funcId)},
+          {SettingsFilePath(modelDir), ReplaceSelectionsOf(paperId, selection)},
+          {ImagingAreaPath(modelDir), DropLinesOf(paperId)},
+          {PaperDimensionPath(modelDir), DropLinesOf(paperId)},
+          {PaperInfoPath(modelDir), DropLinesOf(paperId)}};
 }

@@ -80,14 +80,15 @@ TEST_F(AddLabelTest, CompanionFailureTouchesNoFile) {
   EXPECT_EQ("", GetFile(Inf("paperinflm7100dsv1")));
 }
 
-TEST_F(AddLabelTest, MissingFileStopsTheSequence) {
+TEST_F(AddLabelTest, MissingFileChangesNothing) {
   std::filesystem::remove(Inf("paperinflm7100dsv1"));
   errno = 0;
   std::string err;
   EXPECT_EQ(-1, AddLabel(Request("Shelf", 30, 30), Geometry(30, 30), &err, Times({{1, 2}})));
   EXPECT_EQ(ENOENT, errno);
   EXPECT_EQ(Inf("paperinflm7100dsv1") + ": No such file or directory", err);
-  EXPECT_NE(std::string::npos, GetFile(Inf("vnlm7100dfunc")).find("/Shelf\n"));
+  // Found before the companion ran: no file has the format.
+  EXPECT_EQ(std::string::npos, GetFile(Inf("vnlm7100dfunc")).find("/Shelf\n"));
   EXPECT_EQ("", GetFile(Inf("ImagingArea")));
   EXPECT_EQ("", GetFile(Inf("PaperDimension")));
 }

@@ -1,9 +1,11 @@
 #include "options.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <string_view>
 
 namespace {
 
@@ -13,13 +15,14 @@ struct Option {
   const char* text;
   Opt id;
   std::size_t longestValue;
+  bool numeric = true;
 };
 
 // Tried in this order; an argument is the option when it begins with the option's text.
 constexpr Option kOptions[] = {
-    {"-P", Opt::P, kMaxPrinterNameBytes},
-    {"-n", Opt::n, kMaxLabelNameBytes},
-    {"-d", Opt::d, kMaxLabelNameBytes},
+    {"-P", Opt::P, kMaxPrinterNameBytes, false},
+    {"-n", Opt::n, kMaxLabelNameBytes, false},
+    {"-d", Opt::d, kMaxLabelNameBytes, false},
     {"-w", Opt::w, 99},
     {"-h", Opt::h, 99},
     {"-g", Opt::g, 99},
@@ -41,6 +44,29 @@ const Option* FindOption(std::string_view arg) {
       return &option;
   }
   return nullptr;
+}
+
+// Whether the value reads as the same number as an integer and as a real: the tool takes the
+// integer part of a size for the identifier and the paper information line, and the real value
+// for the tables and the companion. An exponent ("1e1") or a hexadecimal number ("0x10") is one
+// number to strtol and another to strtod, so it is refused in every numeric option.
+bool OneReading(const std::string& value) {
+  std::size_t at = value.find_first_not_of(" \t\n\v\f\r");
+  if (at == std::string::npos)
+    return true;
+  if (value[at] == '+' || value[at] == '-')
+    ++at;
+  const std::size_t digits = value.find_first_not_of("0123456789.", at);
+  const std::string_view tail = std::string_view(value).substr(std::min(digits, value.size()));
+  if (digits == at)
+    return true;  // no number: both read 0
+  if (digits == at + 1 && value[at] == '0' && !tail.empty() && (tail[0] == 'x' || tail[0] == 'X'))
+    return false;
+  if (tail.size() >= 2 && (tail[0] == 'e' || tail[0] == 'E')) {
+    std::size_t exponent = tail[1] == '+' || tail[1] == '-' ? 2 : 1;
+    return exponent >= tail.size() || !std::isdigit(static_cast<unsigned char>(tail[exponent]));
+  }
+  return true;
 }
 
 // The leading base-10 integer: blanks and a sign allowed, no digits give 0.
@@ -96,6 +122,8 @@ bool ReadReal(const std::string& value, double& real) {
 }
 
 bool ApplyPair(const Option& option, const std::string& value, CommandLine& command) {
+  if (option.numeric && !OneReading(value))
+    return false;
   LabelRequest& request = command.request;
   LabelGeometry& geometry = command.geometry;
   RequestMarks& marks = command.marks;
@@ -135,7 +163,7 @@ bool ApplyPair(const Option& option, const std::string& value, CommandLine& comm
       marks.printer = true;
       return true;
     case Opt::n:
-      if (!CheckNewLabelName(value, nullptr))
+      if (!CheckNewLabelName(value, &command.refusal))
         return false;
       request.labelName = value;
       marks.add = true;

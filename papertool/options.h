@@ -23,6 +23,7 @@ struct CommandLine {
   LabelRequest request;
   LabelGeometry geometry;
   RequestMarks marks;
+  std::string refusal;  // why ReadOptions refused a name, for standard error
 };
 
 // Applies the option/value pairs of `args` (the arguments after the program name, an even

@@ -15,7 +15,8 @@ TEST(ReadOptions, ValueLimitsAndRefusals) {
     std::vector<std::string> args;
     bool accepted;
   } cases[] = {
-      {{"-n", std::string(99, 'a')}, true},
+      {{"-n", std::string(80, 'a')}, true},
+      {{"-n", std::string(81, 'a')}, false},  // more than a queue's page size holds
       {{"-n", std::string(100, 'a')}, false},
       {{"-d", std::string(100, 'a')}, false},
       {{"-P", std::string(2047, 'p')}, true},
@@ -32,7 +33,14 @@ TEST(ReadOptions, ValueLimitsAndRefusals) {
       {{"-w", "0.5"}, false},
       {{"-w", "-3"}, false},
       {{"-h", "abc"}, false},
-      {{"-w", "1e999"}, false},
+      // One number to strtol and another to strtod: refused in every numeric option.
+      {{"-w", "1e1"}, false},
+      {{"-w", "30E-1"}, false},
+      {{"-h", "0x1E"}, false},
+      {{"-l", "1e+1"}, false},
+      {{"-e", "1e1"}, false},
+      {{"-S", "0x1"}, false},
+      {{"-w", "30e"}, true},  // no exponent: both read 30
       {{"-g", "-0.1"}, false},
       {{"-g", "0"}, true},
       {{"-l", "-1"}, false},
@@ -54,21 +62,49 @@ TEST(ReadOptions, ValueLimitsAndRefusals) {
   }
 }
 
+// Names that would break the driver files or that no queue holds: refused with the reason.
+TEST(ReadOptions, NamesThatBreakTheFilesAreRefusedWithTheReason) {
+  struct Case {
+    std::string name;
+    std::string reason;  // empty: accepted
+  } cases[] = {
+      {"[CustomTape]", "the section line [CustomTape]"},
+      {"x [CustomTape] y", "the section line [CustomTape]"},
+      {"[customtape]", ""},
+      {"58X1", "the standard media size 58X1"},
+      {"76x26", "the standard media size 76x26"},
+      {"58X1 wide", ""},
+      {"a:b", "a ':'"},
+      {"Caf\xE9", "not valid UTF-8"},
+      {"Caf\xC3\xA9", ""},
+      {"a/b", "\"/\""},
+  };
+  for (const Case& c : cases) {
+    CommandLine command;
+    EXPECT_EQ(c.reason.empty(), Read({"-n", c.name}, command)) << c.name;
+    EXPECT_NE(std::string::npos, command.refusal.find(c.reason))
+        << c.name << ": " << command.refusal;
+    // The removal of such a name, which an older run may have added, stays possible.
+    CommandLine removal;
+    EXPECT_TRUE(Read({"-d", c.name}, removal)) << c.name;
+  }
+}
+
 TEST(ReadOptions, StoresValuesAndMarks) {
   CommandLine c;
-  ASSERT_TRUE(Read({"-Printer", "lp",   "-width", " 30.9mm", "-tx", "2.5e0", "-h", "1e1",
-                    "-n",       "A",    "-n",     "Shelf",   "-st", "255",   "-e", "0",
-                    "-l",       "0x10", "-S",     "2",       "-m",  "1",     "-o", "2"},
+  ASSERT_TRUE(Read({"-Printer", "lp",  "-width", " 30.9mm", "-tx", "2.5", "-h", "10.5x",
+                    "-n",       "A",   "-n",     "Shelf",   "-st", "255", "-e", "0",
+                    "-l",       "0.5", "-S",     "2",       "-m",  "1",   "-o", "2"},
                    c));
   EXPECT_EQ("lp", c.request.printerName);
   EXPECT_EQ("Shelf", c.request.labelName);
   EXPECT_EQ(30, c.request.widthMm);
   EXPECT_DOUBLE_EQ(30.9, c.geometry.width);
   EXPECT_DOUBLE_EQ(2.5, c.geometry.topMargin);
-  EXPECT_EQ(1, c.request.lengthMm);  // the integer stops at "e"
-  EXPECT_DOUBLE_EQ(10, c.geometry.length);
+  EXPECT_EQ(10, c.request.lengthMm);
+  EXPECT_DOUBLE_EQ(10.5, c.geometry.length);
   EXPECT_EQ(-1, c.request.st);
-  EXPECT_DOUBLE_EQ(0, c.geometry.leftMargin);  // hexadecimal is not read
+  EXPECT_DOUBLE_EQ(0.5, c.geometry.leftMargin);
   EXPECT_EQ(2, c.request.mediaType);
   EXPECT_TRUE(c.marks.printer && c.marks.add && c.marks.width && c.marks.length && c.marks.energy &&
               c.marks.mark && c.marks.markOffset);
@@ -150,9 +186,11 @@ std::string Outcome(const std::vector<std::string>& args) {
 }
 
 // Every numeric option at 0, at its limits, one step past them, negative, fractional, far out
-// and at 1e308, added to a die-cut label of 50 x 30 mm (a repeated option's last value counts).
+// and at a 99-digit number, added to a die-cut label of 50 x 30 mm (a repeated option's last value
+// counts).
 TEST(Decide, EveryNumericOptionAtAndPastItsLimits) {
   const std::vector<std::string> base = {"-P", "lp", "-n", "a", "-w", "50", "-h", "30", "-S", "1"};
+  const std::string huge = "1" + std::string(98, '0');
   const std::string width = "Width [-w] must be less than 256mm";
   const std::string length = "Length [-h] must be at most 8199mm";
   const std::string pitch = "Length [-h] + Gap [-g] must be at most 8199mm";
@@ -182,8 +220,7 @@ TEST(Decide, EveryNumericOptionAtAndPastItsLimits) {
       {{"-w", "256", "-l", "76", "-r", "76"}, width},
       {{"-w", "256"}, width},
       {{"-w", "99999999999"}, width},
-      {{"-w", "1e308"}, width},
-      {{"-w", "1e309"}, "usage"},
+      {{"-w", huge}, width},
       // -h: at least 6.4 mm (12 whole mm for tape) and at most 8199 mm, whatever the media.
       {{"-h", "0"}, "usage"},
       {{"-h", "-1"}, "usage"},
@@ -197,7 +234,7 @@ TEST(Decide, EveryNumericOptionAtAndPastItsLimits) {
       {{"-h", "8200", "-S", "2", "-m", "1", "-o", "1"}, length},
       {{"-h", "70000", "-S", "0"}, length},
       {{"-h", "99999999999"}, length},
-      {{"-h", "1e308"}, length},
+      {{"-h", huge}, length},
       // -g: in the label pitch with the length, except for tape and media with marks.
       {{"-g", "0"}, "add"},
       {{"-g", "-0.1"}, "usage"},
@@ -208,7 +245,7 @@ TEST(Decide, EveryNumericOptionAtAndPastItsLimits) {
       {{"-g", "8199", "-S", "2", "-m", "1", "-o", "1"}, "add"},
       {{"-g", "8199", "-S", "3"}, pitch},
       {{"-g", "8199.01", "-S", "0"}, gap},
-      {{"-g", "1e308"}, gap},
+      {{"-g", huge}, gap},
       // -t and -b: together less than the whole millimetres of the length, leaving a dot.
       {{"-t", "0", "-b", "0"}, "add"},
       {{"-t", "-1"}, "usage"},
@@ -221,7 +258,7 @@ TEST(Decide, EveryNumericOptionAtAndPastItsLimits) {
       {{"-b", "29.8"}, "add"},
       {{"-b", "-0.5"}, "usage"},
       {{"-b", "30"}, topBottom},
-      {{"-b", "1e308"}, topBottom},
+      {{"-b", huge}, topBottom},
       {{"-h", "30.9", "-t", "30"}, "Top Margin [-t] + Bottom Margin [-b] must be less than 30mm"},
       {{"-h", "12", "-S", "0", "-t", "6", "-b", "6"},
        "Top Margin [-t] + Bottom Margin [-b] must be less than 12mm"},
@@ -237,20 +274,20 @@ TEST(Decide, EveryNumericOptionAtAndPastItsLimits) {
       {{"-r", "49.8"}, "add"},
       {{"-r", "-2"}, "usage"},
       {{"-r", "50"}, leftRight},
-      {{"-r", "1e308"}, leftRight},
+      {{"-r", huge}, leftRight},
       {{"-w", "50.9", "-l", "50"}, leftRight},
-      {{"-w", "110", "-l", "1e308"}, "range 2.9-55.0"},
+      {{"-w", "110", "-l", huge}, "range 2.9-55.0"},
       {{"-w", "110.5", "-l", "55.2", "-r", "55.2"},
        "Left Margin [-l] + Right Margin [-r] must be less than 110mm"},
       // -e: one byte of the record. Integers are read up to the first character that is no
-      // digit, so 1.5 and 1e308 are 1.
+      // digit, so 1.5 is 1.
       {{"-e", "0"}, "add"},
       {{"-e", "255"}, "add"},
       {{"-e", "256"}, energy},
       {{"-e", "-1"}, "usage"},
       {{"-e", "1.5"}, "add"},
       {{"-e", "99999999999"}, energy},
-      {{"-e", "1e308"}, "add"},
+      {{"-e", huge}, energy},
       // -S: any type of at least 0; only 1 and 2 mark the record.
       {{"-S", "0"}, "add"},
       {{"-S", "2", "-m", "0", "-o", "0"}, "add"},
@@ -261,7 +298,7 @@ TEST(Decide, EveryNumericOptionAtAndPastItsLimits) {
       {{"-st", "3"}, "usage"},
       {{"-sd", "-128"}, "add"},
       {{"-sd", "258"}, "add"},
-      {{"-st", "1e308"}, "add"},
+      {{"-st", huge}, "add"},
       // -m and -o: distances in dots in the record of media with marks.
       {{"-m", "0", "-o", "0"}, "add"},
       {{"-m", "-1"}, "usage"},
@@ -269,7 +306,7 @@ TEST(Decide, EveryNumericOptionAtAndPastItsLimits) {
       {{"-S", "2", "-m", "8199", "-o", "8199"}, "add"},
       {{"-S", "2", "-m", "8199.01", "-o", "0"}, mark},
       {{"-S", "2", "-m", "0", "-o", "8199.01"}, offset},
-      {{"-m", "1e308"}, mark},
+      {{"-m", huge}, mark},
       {{"-o", "-1"}, "usage"},
       {{"-o", "99999999999"}, offset},
   };
@@ -279,7 +316,7 @@ TEST(Decide, EveryNumericOptionAtAndPastItsLimits) {
     EXPECT_EQ(c.outcome, Outcome(args)) << testing::PrintToString(c.args);
   }
   // A removal takes no geometry into account.
-  EXPECT_EQ("remove", Outcome({"-P", "lp", "-d", "a", "-w", "1e308", "-e", "300", "-l", "60"}));
+  EXPECT_EQ("remove", Outcome({"-P", "lp", "-d", "a", "-w", huge, "-e", "300", "-l", "60"}));
 }
 
 TEST(Decide, MarginRangeOfAWideLabel) {

@@ -8,8 +8,9 @@
 
 #include "add_label.h"
 #include "diagnostics.h"
+#include "driver_lines.h"
 #include "driver_paths.h"
-#include "line_file.h"
+#include "label_lookup.h"
 #include "media_command_file.h"
 #include "model_lock.h"
 #include "model_table.h"
@@ -44,35 +45,79 @@ int ReportFailure(int result, const std::string& err, bool printErrno) {
   return kFailed;
 }
 
+int ReportMediaFileFailure(const std::string& err) {
+  printf("  Error: cannot write %s\n", err.c_str());
+  return kFailed;
+}
+
+// A format the print settings tool cannot offer: its label entry has no section to follow.
+void WarnNotSelectable(const LabelRequest& request) {
+  ReportError(PrintableName(FuncFilePath(request.modelDir), kPrintablePathLength) + " has no " +
+              kCustomTapeSection + " line: the label format \"" + PrintableName(request.labelName) +
+              "\" cannot be selected");
+}
+
+// The addition of a name no driver file knows: its lines are made ready under their temporary
+// names, its media command file is written (no line names that file yet), and only then does
+// the companion change the queue. A companion that fails leaves every driver file as it was.
+int AddNewName(const LabelRequest& request, const LabelGeometry& geometry,
+               const MediaRecord& record) {
+  std::string err;
+  PreparedAddition addition;
+  if (!PrepareAddition(request, geometry, LabelClockNow, &addition, &err))
+    return ReportFailure(-1, err, false);
+  if (!WriteMediaCommandFile(request.modelDir, request.labelName, record, &err))
+    return ReportMediaFileFailure(err);
+  int removed = RemoveLabel(request, geometry, &err);
+  if (removed < 0)
+    return ReportFailure(removed, err, true);
+  if (!addition.selectable)
+    WarnNotSelectable(request);
+  int added = FinishAddition(request, geometry, addition, &err);
+  return added == 0 ? 0 : ReportFailure(added, err, false);
+}
+
+// The replacement of an existing format: the new media command file waits under its temporary
+// name until the old format is out of the driver files, whose lines name a file of its size; a
+// removal that fails or is refused leaves the old format whole.
+int Readd(const LabelRequest& request, const LabelGeometry& geometry, const MediaRecord& record) {
+  FileReplacer media;
+  std::string err;
+  if (!StageMediaCommandFile(request.modelDir, request.labelName, record, media, &err))
+    return ReportMediaFileFailure(err);
+  int removed = RemoveLabel(request, geometry, &err);
+  if (removed < 0)
+    return ReportFailure(removed, err, true);
+  if (!InstallMediaCommandFile(media, &err))
+    return ReportMediaFileFailure(err);
+  PreparedAddition addition;
+  if (!PrepareAddition(request, geometry, LabelClockNow, &addition, &err))
+    return ReportFailure(-1, err, false);
+  if (!addition.selectable)
+    WarnNotSelectable(request);
+  int added = FinishAddition(request, geometry, addition, &err);
+  return added == 0 ? 0 : ReportFailure(added, err, false);
+}
+
 int CarryOutAdd(const CommandLine& command) {
   ModelLock lock;
   std::string err;
   if (!lock.Acquire(command.request.modelDir, kPaperToolLock, &err))
     return ReportFailure(-1, err, false);
-  // The companion changes the queue before the driver files are rewritten: a driver file found
-  // unreplaceable only then would leave the queue offering a size the driver does not know.
-  for (const std::string& path : LineFilePaths(command.request.modelDir)) {
-    if (!CheckReplaceable(path, &err))
-      return ReportFailure(-1, err, false);
-  }
-
+  const LabelRequest& request = command.request;
   LabelGeometry geometry = command.geometry;
   geometry.resolution = kPrinterResolution;
   geometry.headWidth = kPrinterHeadWidthDots;
-  const LabelRequest& request = command.request;
   MediaRecord record;
   BuildMediaRecord(record, geometry, request.mediaType, request.energyRank, command.marks.energy,
                    request.st, request.sd);
-  if (!WriteMediaCommandFile(request.modelDir, request.labelName, record, &err)) {
-    printf("  Error: cannot write %s\n", err.c_str());
-    return kFailed;
-  }
 
-  int removed = RemoveLabel(request, geometry, &err);
-  if (removed < 0)
-    return ReportFailure(removed, err, true);
-  int added = AddLabel(request, geometry, &err);
-  return added == 0 ? 0 : ReportFailure(added, err, false);
+  FormatIds existing;
+  if (!FindFormatIds(FuncFilePath(request.modelDir), PaperInfoPath(request.modelDir),
+                     request.labelName, &existing, &err))
+    return ReportFailure(-1, err, false);
+  return existing.found() ? Readd(request, geometry, record)
+                          : AddNewName(request, geometry, record);
 }
 
 int CarryOutRemove(const CommandLine& command) {
@@ -106,6 +151,8 @@ int RunPaperTool(int argc, char** argv) {
 
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (!ReadOptions(args, command)) {
+    if (!command.refusal.empty())
+      ReportError("-n: " + command.refusal);
     usage(command.request);
     return 0;
   }

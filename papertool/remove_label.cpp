@@ -12,31 +12,28 @@
 
 int RemoveLabel(LabelRequest request, LabelGeometry, std::string* err) {
   VnPrint("paper_size_tool", "RemoveLabel");
+  FormatIds ids;
+  if (!FindFormatIds(FuncFilePath(request.modelDir), PaperInfoPath(request.modelDir),
+                     request.labelName, &ids, err))
+    return -1;
+  // Every rewrite is ready before the companion changes the queue, so that a file that cannot be
+  // replaced stops the run with nothing changed.
+  LineFileEdits edits;
+  if (ids.found()) {
+    VN_DEBUG("RemoveLabel: %s -> %s / %s\n", request.labelName.c_str(), ids.funcId.c_str(),
+             ids.paperId.c_str());
+    for (const auto& [path, rule] : RemovalRewrites(request.modelDir, ids.funcId, ids.paperId)) {
+      if (!edits.Add(path, {rule}, {}, err))
+        return -1;
+    }
+    if (!edits.Ready(err))
+      return -1;
+  }
+
   const CompanionCall remove{CompanionAction::kRemove, request, {}, {}, true};
   if (!RunCompanion(CompanionPath(request.modelDir), CompanionArgs(remove), err))
     return -2;
-
-  const std::string funcPath = FuncFilePath(request.modelDir);
-  const std::string paperInfoPath = PaperInfoPath(request.modelDir);
-  std::string funcId;
-  std::string paperId;
-  if (!Lookup_Label(funcPath, request.labelName, &funcId, err) ||
-      !Lookup_Label(paperInfoPath, request.labelName, &paperId, err))
-    return -1;
-  if (funcId.empty() && paperId.empty())
+  if (!ids.found())
     return 1;
-  // A format that an interrupted run left in only one of the two files is still cleared
-  // everywhere with the identifier that file gives.
-  if (funcId.empty())
-    funcId = paperId;
-  if (paperId.empty())
-    paperId = funcId;
-  VN_DEBUG("RemoveLabel: %s -> %s / %s\n", request.labelName.c_str(), funcId.c_str(),
-           paperId.c_str());
-
-  for (const auto& [path, rule] : RemovalRewrites(request.modelDir, funcId, paperId)) {
-    if (!rewrite_line_file(path, rule, {}, err))
-      return -1;
-  }
-  return 0;
+  return edits.Install(err) ? 0 : -1;
 }

@@ -32,7 +32,8 @@ bool RunCompanion(const std::string& program, const std::vector<std::string>& ar
     }
   }
   if (WIFSIGNALED(status)) {
-    *err = "cannot run " + program + ": " + strsignal(WTERMSIG(status));
+    // The program ran; what ended it is a signal, not a failure to start it.
+    *err = program + " was killed by signal " + std::to_string(WTERMSIG(status));
     return false;
   }
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;

@@ -9,6 +9,7 @@
 
 #include "diagnostics.h"
 #include "file_io.h"
+#include "label_entry.h"
 #include "label_id.h"
 #include "line_parse.h"
 #include "param_catalog.h"
@@ -91,10 +92,8 @@ void LoadFuncText(std::string text) {
   while (reader.Next(&raw) > 0) {
     std::string_view text = LineText(raw);
     // Label entries count wherever they stand, comments included, and keep their blanks.
-    std::string_view name;
-    std::string_view id;
-    if (FindTapeEntry(text, &name, &id))
-      AddTapeView(&g_tapelist, name, id);
+    if (std::optional<LabelEntryView> entry = ReadLabelEntry(text, EntryReader::kPrintSettingsTool))
+      AddTapeView(&g_tapelist, entry->name, entry->id);
     // Outside the selection section only a section header counts: other lines are passed
     // over without the copy that taking out their blanks needs.
     if (!inSelection) {

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "diagnostics.h"
-#include "label_id.h"
 #include "param_catalog.h"
 
 bool ReadDriverFile(const char* pszPath, std::string* content, std::string* err) {
@@ -51,17 +50,4 @@ int ParamSearch(const char* pszLine, std::string* value) {
       return k;
   }
   return -1;
-}
-
-bool FindTapeEntry(std::string_view text, std::string_view* name, std::string_view* id) {
-  std::size_t at = text.find(kLabelIdPrefix);
-  if (at == std::string_view::npos)
-    return false;
-  std::string_view head = text.substr(at, kLabelNameOffset + kMaxLabelNameBytes);
-  int nameLength = LabelIdNameLength(head);
-  if (nameLength < 0 || head.size() <= kLabelIdLength || head[kLabelIdLength] != '/')
-    return false;
-  *id = head.substr(0, kLabelIdLength);
-  *name = head.substr(kLabelNameOffset, static_cast<std::size_t>(nameLength));
-  return true;
 }

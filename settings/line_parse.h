@@ -1,6 +1,6 @@
 // The line-level pieces of the print settings tool's driver-file readers: the text of a line (a
-// NUL byte ends it), removing blanks, splitting a "key=value" line, and picking a label entry
-// ("<identifier>/<name>") out of a line.
+// NUL byte ends it), removing blanks and splitting a "key=value" line. (Label entries are read
+// by label_entry.h, EntryReader::kPrintSettingsTool.)
 #pragma once
 
 #include <cstddef>
@@ -28,9 +28,3 @@ char* EraseSpace(char* pszText);
 // g_rcInfo whose key is the key; -1 when no row has it or the line has no "=" (`value` then
 // untouched).
 int ParamSearch(const char* pszLine, std::string* value);
-
-// The label entry that the first "VnL" of `text` begins ("<identifier>/<name>", `text` ending
-// where a line's text ends): true with its identifier and its name, views into `text`, the name
-// as far as the text goes and at most as long as the identifier says; false when the text holds
-// none.
-bool FindTapeEntry(std::string_view text, std::string_view* name, std::string_view* id);

@@ -45,33 +45,4 @@ TEST(ParamSearchTest, SplitsAtTheFirstEquals) {
   }
 }
 
-TEST(FindTapeEntryTest, TakesTheEntryAtTheFirstIdentifier) {
-  struct Case {
-    const char* text;
-    bool found;
-    const char* name;
-    const char* id;
-  } cases[] = {
-      {"VnL0C6401A3F1B2/Shelf labels", true, "Shelf labels", "VnL0C6401A3F1B2"},
-      {"#junk VnL05000003F1B2/Shelf labels", true, "Shelf", "VnL05000003F1B2"},
-      {"VnL0C6401A3F1B2/Shelf", true, "Shelf", "VnL0C6401A3F1B2"},  // the line ends early
-      {"VnL006401A3F1B2/x", true, "", "VnL006401A3F1B2"},
-      {"VnL636401A3F1B2/n", true, "n", "VnL636401A3F1B2"},     // 99
-      {"VnL646401A3F1B2/n", false, "", ""},                    // 100
-      {"VnLzz6401A3F1B2/n VnL016401A3F1B2/m", false, "", ""},  // only the first counts
-      {"VnL0C6401A3F1B2:Shelf", false, "", ""},
-      {"VnL0C6401A3F1B2", false, "", ""},
-      {"VnL0C", false, "", ""},
-      {"no entry", false, "", ""},
-      {"", false, "", ""},
-  };
-  for (const Case& c : cases) {
-    std::string_view name;
-    std::string_view id;
-    EXPECT_EQ(FindTapeEntry(c.text, &name, &id), c.found) << c.text;
-    EXPECT_EQ(name, c.name) << c.text;
-    EXPECT_EQ(id, c.id) << c.text;
-  }
-}
-
 }  // namespace

@@ -109,13 +109,17 @@ SettingValue CurrentSetting(int index) {
   return value;
 }
 
+std::string WrongKindReason(int index) {
+  return RowInMask(index, NUMERIC_PARAM_MASK)
+             ? "a whole number is wanted (" + AllowedValues(index) + ")"
+             : "a text is wanted (allowed: " + AllowedValues(index) + ")";
+}
+
 bool SetDeclaredSetting(int index, const SettingValue& value, std::string* err) {
   if (value == CurrentSetting(index))
     return true;
-  const bool numeric = RowInMask(index, NUMERIC_PARAM_MASK);
-  if (value.numeric != numeric) {
-    *err = numeric ? "a number is wanted (" + AllowedValues(index) + ")"
-                   : "a text is wanted (allowed: " + AllowedValues(index) + ")";
+  if (value.numeric != RowInMask(index, NUMERIC_PARAM_MASK)) {
+    *err = WrongKindReason(index);
     return false;
   }
   int result = SetParamByCommand(index, SettingText(value).c_str());

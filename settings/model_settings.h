@@ -49,6 +49,11 @@ int SettableRowByKey(std::string_view key);
 // tape's name.
 SettingValue CurrentSetting(int index);
 
+// Why a value of the other kind, or of neither (a fraction, a boolean), is refused for a settable
+// row, with what the model allows: "a whole number is wanted (1 ~ 999)", "a text is wanted
+// (allowed: OFF, ON)".
+std::string WrongKindReason(int index);
+
 // Sets a settable row to a declared value, held to the settings rules. A value equal to the
 // current one is no change and is taken as it stands, as the settings file holds it: the file's
 // values are never held to the rules, so that a model's own settings always declare it again.

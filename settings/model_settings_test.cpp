@@ -71,7 +71,7 @@ TEST_F(ModelSettingsTest, DeclaredValuesAreHeldToTheModelsRules) {
       {"Copies", Number(999), true, ""},
       {"Copies", Number(1000), false, "out of setting range (1 ~ 999)"},
       {"Copies", Number(70000), false, "out of setting range (1 ~ 999)"},
-      {"Copies", Text("2"), false, "a number is wanted (1 ~ 999)"},
+      {"Copies", Text("2"), false, "a whole number is wanted (1 ~ 999)"},
       {"CutAtEnd", Text("OFF"), true, ""},
       {"CutAtEnd", Text("off"), false, "no such value (allowed: OFF, ON)"},
       {"CutAtEnd", Number(1), false, "a text is wanted (allowed: OFF, ON)"},

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "diagnostics.h"
 #include "require.h"
@@ -49,9 +50,7 @@ const char* const tblCmdItem_RK_Resolution[] = {"203"};
 const char* const tblPrmItem_RK_Resolution[] = {"Normal(203 x 203 dpi)"};
 const std::uint16_t tblInnerVal_RK_Resolution[] = {0};
 
-// Die-cut sizes are written with a lower-case "x", continuous widths with "X1".
-const char* const tblCmdItem_RK_MediaSize[] = {"76x26", "51x26", "102x50", "102x152",
-                                               "58X1",  "76X1",  "90X1",   "102X1"};
+const char* const (&tblCmdItem_RK_MediaSize)[std::size(kStandardMediaSizes)] = kStandardMediaSizes;
 const char* const tblPrmItem_RK_MediaSize[] = {
     "76mm x 26mm", "51mm x 26mm", "102mm x 50mm", "102mm x 152mm", "58mm", "76mm", "90mm", "102mm"};
 const std::uint16_t tblInnerVal_RK_MediaSize[] = {0, 1, 2, 3, 4, 5, 6, 7};

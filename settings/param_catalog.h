@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "media_sizes.h"
 #include "tape_list.h"
 
 inline constexpr int kParamCount = 18;
@@ -44,8 +45,9 @@ inline bool RowInMask(int index, std::uint32_t mask) {
 inline constexpr int kRowLanguage = 1;
 inline constexpr int kRowResolution = 14;
 inline constexpr int kRowMediaSize = 16;
-// "58X1", the media size that replaces a custom media that no longer exists.
-inline constexpr int kMediaFallbackSelect = 4;
+// The media size that replaces a custom media that no longer exists (media_sizes.h says why it
+// is not the one a removal writes).
+inline constexpr int kMediaFallbackSelect = StandardMediaSizeIndex(kUnknownFormatMediaSize);
 
 struct ParamItem {
   std::int16_t nParamId;

@@ -23,8 +23,8 @@ int SetParamByCommand(int index, const char* value);
 int ErrorForSetResult(int result);
 
 // After the settings file is read: a stored MediaSize that is no standard size names a tape by
-// its identifier; when no tape has it the media size falls back to "58X1"
-// (kMediaFallbackSelect), which every model can print on.
+// its identifier; when no tape has it the media size falls back to kUnknownFormatMediaSize
+// (kMediaFallbackSelect; media_sizes.h), which every model can print on.
 void ReselectCustomMedia();
 
 // The values list row `index` allows on the model: the enabled command texts in catalogue order,

@@ -32,6 +32,20 @@ class LabelToolModel {
   }
 
   std::string Inf(const std::string& name) const { return root_.Inf("lm7100d", name); }
+
+  // Gives a format the label tool added another name of the same byte length, as a hand edit
+  // would: its label entry, its paper information line and its media command file. For names
+  // that the label tool refuses (no queue could hold them) but the files may still hold.
+  void RenameByHand(const std::string& from, const std::string& to) const {
+    for (const char* file : {"vnlm7100dfunc", "paperinflm7100dsv1"}) {
+      std::string text = ReadFile(Inf(file));
+      const std::size_t at = text.find("/" + from);
+      if (at != std::string::npos)
+        text.replace(at + 1, from.size(), to);
+      WriteFile(Inf(file), text);
+    }
+    std::filesystem::rename(Inf("customtape/" + from + ".bin"), Inf("customtape/" + to + ".bin"));
+  }
   FileStates Snapshot() const { return FileStatesUnder(root_.path() + "/lm7100d/inf"); }
 
  private:

@@ -3,9 +3,9 @@
 # that `ansible-galaxy collection build` makes. label_formats_info gathers the formats and the
 # print settings of one scratch copy of the sample tree, label_formats applies both to a second
 # copy, whose settings file then equals the first one's (identifiers aside); a second run
-# changes nothing, check mode changes no file, diff mode shows each changed setting before and
-# after, a value the model refuses fails the task with its reason, and a model without label
-# formats takes settings alone.
+# changes nothing, check mode (a new format selected with other settings) changes no file in the
+# tree, diff mode shows each changed setting before and after, a value the model refuses fails
+# the task with its reason, and a model without label formats takes settings alone.
 #
 # usage: settings_playbook.sh BIN_DIR COLLECTION_DIR SAMPLE_TREE
 # BIN_DIR holds vnlabeladm and the names vnpapertoollpr_lm7100d and vnprintconf_lm7100d;
@@ -76,13 +76,6 @@ cat >"$work/playbook.yml" <<'PLAY'
     - <<: *apply
       name: applied again
       register: again
-    - name: a change in check and diff mode
-      sorvane.labels.label_formats:
-        <<: *common
-        settings: {Copies: 5, CutAtEnd: ON}
-      check_mode: true
-      diff: true
-      register: checked
     - name: a value the model refuses
       sorvane.labels.label_formats:
         <<: *common
@@ -105,8 +98,30 @@ cat >"$work/playbook.yml" <<'PLAY'
       register: plain_again
     - name: the results, for the test to read
       ansible.builtin.copy:
-        content: "{{ {'gathered': gathered, 'applied': applied, 'again': again, 'checked': checked,
+        content: "{{ {'gathered': gathered, 'applied': applied, 'again': again,
                       'refused': refused, 'plain': plain, 'plain_again': plain_again} | to_json }}"
+        dest: "{{ result_file }}"
+PLAY
+
+# Check mode on its own play, so that the whole tree can be compared around it: a new format and
+# its selection with other settings, which the play would change.
+cat >"$work/check.yml" <<'PLAY'
+- hosts: localhost
+  gather_facts: false
+  tasks:
+    - name: a new format selected, and settings changed, in check and diff mode
+      sorvane.labels.label_formats:
+        model: lm7100d
+        root: "{{ target }}"
+        executable: "{{ program }}"
+        formats: [{name: Box, width: 50, length: 30}]
+        settings: {Copies: 5, CutAtEnd: ON, MediaSize: Box}
+      check_mode: true
+      diff: true
+      register: checked
+    - name: the result, for the test to read
+      ansible.builtin.copy:
+        content: "{{ {'checked': checked} | to_json }}"
         dest: "{{ result_file }}"
 PLAY
 
@@ -120,11 +135,17 @@ print(re.sub(r'VnL[0-9A-F]{12}', lambda m: '<' + names.get(m.group(0), '?') + '>
 PY
 }
 field() { python3 -c 'import json,sys; r=json.load(open(sys.argv[1])).get(sys.argv[2], {}); print(json.dumps(r.get(sys.argv[3]), sort_keys=True))' "$work/result.json" "$1" "$2"; }
+play() {
+  rm -f "$work/result.json"
+  ansible-playbook -i localhost, -c local -e ansible_python_interpreter=/usr/bin/python3 \
+    -e "source=$work/source target=$work/target program=$bin/vnlabeladm result_file=$work/result.json" \
+    "$1" >"$work/play.out" 2>"$work/play.err"
+  [ -s "$work/result.json" ] || { cat "$work/play.out" "$work/play.err"; echo "FAIL: the play $1 did not finish"; exit 1; }
+}
+# Every file of the tree with its inode, time of change and content.
+tree_state() { find "$1" -type f -printf '%p %i %T@ ' -exec sha256sum {} \; | sort; }
 
-ansible-playbook -i localhost, -c local -e ansible_python_interpreter=/usr/bin/python3 \
-  -e "source=$work/source target=$work/target program=$bin/vnlabeladm result_file=$work/result.json" \
-  "$work/playbook.yml" >"$work/play.out" 2>"$work/play.err"
-[ -s "$work/result.json" ] || { cat "$work/play.out" "$work/play.err"; echo "FAIL: the play did not finish"; exit 1; }
+play "$work/playbook.yml"
 
 settings=$(field gathered settings)
 grep -q '"Copies": 3' <<<"$settings" && grep -q '"MediaSize": "Shelf labels"' <<<"$settings" &&
@@ -137,19 +158,23 @@ grep -q '"Copies": 3' <<<"$settings" && grep -q '"MediaSize": "Shelf labels"' <<
 [ "$(field again changed)" = false ] && [ "$(field again settings)" = '{}' ] &&
   pass "a second run changes nothing" || fail "again: $(field again changed) $(field again settings)"
 
-[ "$(field checked changed)" = true ] && grep -q 'Copies: 3' <<<"$(field checked diff)" &&
-  grep -q 'Copies: 5' <<<"$(field checked diff)" && grep -q 'CutAtEnd: \\"ON\\"' <<<"$(field checked diff)" &&
-  pass "check mode reports the change, diff mode shows it: $(field checked diff)" ||
-  fail "checked: $(field checked changed) $(field checked diff)"
-grep -q '^Copies=3$' "$work/target/lm7100d/inf/vnlm7100drc" && pass "check mode changed no file" ||
-  fail "check mode changed the settings file"
-
 [ "$(field refused failed)" = true ] && grep -q 'Copies: 1000: out of setting range (1 ~ 999)' <<<"$(field refused msg)" &&
   pass "a refused value fails the task: $(field refused msg)" || fail "refused: $(field refused failed) $(field refused msg)"
 
 [ "$(field plain changed)" = true ] && [ "$(field plain_again changed)" = false ] &&
   grep -q '^Copies=7$' "$work/target/lm5010/inf/vnlm5010rc" && grep -q '^Vladst=ON$' "$work/target/lm5010/inf/vnlm5010rc" &&
   pass "a model without label formats takes settings alone" || fail "plain: $(field plain changed) $(field plain_again changed) $(field plain msg)"
+
+before=$(tree_state "$work/target")
+play "$work/check.yml"
+[ "$(field checked changed)" = true ] && [ "$(field checked added)" = '["Box"]' ] &&
+  grep -q '"MediaSize": {"new": "Box", "old": "Shelf labels"}' <<<"$(field checked settings)" &&
+  grep -q 'Copies: 3' <<<"$(field checked diff)" && grep -q 'Copies: 5' <<<"$(field checked diff)" &&
+  grep -q 'CutAtEnd: \\"ON\\"' <<<"$(field checked diff)" && grep -q 'Box: ' <<<"$(field checked diff)" &&
+  pass "check mode reports the change, diff mode shows it: $(field checked diff)" ||
+  fail "checked: $(field checked changed) $(field checked added) $(field checked settings) $(field checked diff)"
+[ "$before" = "$(tree_state "$work/target")" ] && pass "check mode changed no file" ||
+  fail "check mode changed a file: $(diff <(echo "$before") <(tree_state "$work/target"))"
 
 if [ "$failures" -gt 0 ]; then
   echo "$failures failures"

@@ -87,6 +87,12 @@ apply '[{"name": "a:b", "width": 58, "length": 12}]'
 status=$?
 [ "$status" -eq 2 ] && grep -q 'entry 1 ("a:b")' "$work/err" && pass "a name the PPD cannot hold is refused" ||
   fail "a:b gave $status: $(cat "$work/err")"
+# ... in a document read from standard input, which the message names as such.
+printf '[{"name": "a:b", "width": 58, "length": 12}]' |
+  "$program" --model lm7100d --root "$root" --queue "$queue" apply - >"$work/out" 2>"$work/err"
+status=$?
+[ "$status" -eq 2 ] && grep -qF 'vnlabeladm: standard input: entry 1 ("a:b")' "$work/err" &&
+  pass "standard input is named: $(cat "$work/err")" || fail "a:b from standard input gave $status: $(cat "$work/err")"
 
 # A server that is gone: exit 3 and the server named.
 stop_server

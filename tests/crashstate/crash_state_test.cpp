@@ -436,15 +436,16 @@ TEST_P(LeftOutSync, IsCaught) {
 }
 
 const LeftOut kLeftOut[] = {
-    // The media command file's own fsync: its rename is durable, its bytes are not.
-    {"FileFsync", "AddLabel", "VNFAULT_SKIP_FILE_FSYNC=1", "which is short"},
+    // The media command file's own fsync, after the four driver files' new content is made
+    // durable under their temporary names: its rename is durable, its bytes are not.
+    {"FileFsync", "AddLabel", "VNFAULT_SKIP_FILE_FSYNC=5", "which is short"},
     // The settings file's rename is never made durable.
     {"DirectoryFsync", "SaveSettings", "VNFAULT_SKIP_DIR_FSYNC=1", "reported done but not durable"},
     // The batch of new media command files is renamed without its bytes.
     {"Syncfs", "AdmApplyFormats", "VNFAULT_SKIP_SYNCFS=1", "which is short"},
     // The label tool's first driver file replaced without its bytes (vnlabeladm's driver files
     // hang on the syncfs above).
-    {"DriverFileFsync", "AddLabel", "VNFAULT_SKIP_FILE_FSYNC=2", "damaged lm7100d/inf/"},
+    {"DriverFileFsync", "AddLabel", "VNFAULT_SKIP_FILE_FSYNC=1", "damaged lm7100d/inf/"},
     // The removal of the format's media command file, vnlabeladm's last step.
     {"RemovalDirectoryFsync", "AdmRemove",
      "VNFAULT_SKIP_DIR_FSYNC=", "reported done but not durable"},

@@ -78,10 +78,10 @@ void RoundTrip::AddListSelectRemove(const std::string& name) {
 }
 
 TEST_F(RoundTrip, AddListSelectRemove) {
-  // Names up to the label tool's limit of 99 bytes.
+  // Names up to the label tool's limit of 80 bytes, what a queue's page size holds.
   for (const std::string& name :
        {std::string("Bin 4 \"fragile\""), std::string("Warehouse shelf label, 62 x 29 mm, v2.01"),
-        std::string(99, 'w')})
+        std::string(80, 'w')})
     AddListSelectRemove(name);
 }
 

@@ -129,14 +129,15 @@ if [ -n "$label_tool" ] && [ -x "$label_tool" ] && [ -d "$sample_tree/lm7100d" ]
     fail "label tool remove: status $status: $(cat "$work/out")"
   fi
   check_ppd "after the label tool's remove"
-  # A name that the companion refuses makes the label tool fail before it touches its files.
+  # A name that no queue holds is refused by the label tool itself, with the reason, before it
+  # touches the queue or its files.
   before_func=$(cat "$func")
   SORVANE_ROOT=$root "$work/bin/vnpapertoollpr_lm7100d" -P "$queue" -n "bad:name" -w 40 -h 60 -S 1 \
-    >"$work/out" 2>&1
+    >"$work/out" 2>"$work/err"
   status=$?
-  [ $status -eq 255 ] && [ "$(cat "$func")" == "$before_func" ] &&
-    pass "a refused name makes the label tool exit 255 with its files unchanged" ||
-    fail "refused name: label tool status $status: $(cat "$work/out")"
+  [ $status -eq 0 ] && [ "$(cat "$func")" == "$before_func" ] && grep -q "holds a ':'" "$work/err" &&
+    pass "a name no queue holds is refused with its reason, the files unchanged" ||
+    fail "refused name: label tool status $status: $(cat "$work/out" "$work/err")"
 else
   echo "note: label tool or sample model tree not there; its end-to-end step is left out"
 fi

@@ -151,7 +151,8 @@ TEST_F(ExportTest, WhatCannotBeDeclaredIsLeftOutAndNamed) {
       0,
       model.LabelTool({"-n", "Sensing", "-w", "50", "-h", "30", "-S", "1", "-st", "1", "-sd", "2"})
           .status);
-  ASSERT_EQ(0, model.LabelTool({"-n", "Caf\xE9", "-w", "50", "-h", "30"}).status);
+  ASSERT_EQ(0, model.LabelTool({"-n", "Cafe", "-w", "50", "-h", "30"}).status);
+  model.RenameByHand("Cafe", "Caf\xE9");
   ASSERT_EQ(0, model.LabelTool(kFormats[1].Args()).status);
   std::string area = ReadFile(model.Inf("ImagingArea"));
   area.erase(area.rfind("VnL"));  // the line of Receipt, added last

@@ -93,7 +93,7 @@ std::vector<Case> Cases() {
        {"apply", "DOC"},
        R"({"settings": {"Copies": null}})",
        2,
-       "settings: Copies: null: a whole number or a text is wanted",
+       "settings: Copies: null: a whole number is wanted (1 ~ 999)",
        nullptr},
       {"settings that are no object",
        nullptr,
@@ -130,17 +130,15 @@ std::vector<Case> Cases() {
          EXPECT_NE(std::string::npos, rc.find("\nCopies=2\n")) << rc;
          EXPECT_NE(std::string::npos, rc.find("\nMediaSize=58X1\n")) << rc;
        }},
-      {"a tape named like a standard size does not take its place",
+      // A format of that name could never be selected: refused, with nothing changed.
+      {"a tape named like a standard size is refused",
        nullptr,
        {"apply", "DOC"},
        R"({"formats": [{"name": "58X1", "width": 58, "length": 30}],
            "settings": {"MediaSize": "58X1"}})",
-       0,
-       "",
-       [](const ModelTree& t, const RunResult&) {
-         // The standard size is what the settings tool selects by that text, as before.
-         EXPECT_NE(std::string::npos, ReadFile(t.Inf("vnlm7100drc")).find("\nMediaSize=58X1\n"));
-       }},
+       2,
+       "entry 1 (\"58X1\"): the name is the standard media size 58X1",
+       nullptr},
   };
 }
 

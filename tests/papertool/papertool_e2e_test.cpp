@@ -193,7 +193,7 @@ TEST_F(PaperToolTest, RejectedGeometryMessages) {
       {{"-P", "lp", "-n", "Short", "-w", "30", "-h", "6.3", "-S", "1"},
        failed + "  Ppaer length(-h) is too small:\n    The paper minimum length is 6.4 mm !!\n"},
       // Values the media record cannot hold, and margins that leave nothing to print.
-      {{"-P", "lp", "-n", "Huge", "-w", "1e308", "-h", "30"},
+      {{"-P", "lp", "-n", "Huge", "-w", "300.5", "-h", "30"},
        failed + "  Width value error:\n    The Width [-w] must be less than 256mm\n"},
       {{"-P", "lp", "-n", "Hot", "-w", "30", "-h", "30", "-e", "99999999999"},
        failed + "  Energy value error:\n    The Energy Rank [-e] must be at most 255\n"},
@@ -351,21 +351,22 @@ TEST_F(PaperToolTest, CompanionFailureTouchesNoDriverFile) {
 TEST_F(PaperToolTest, CompanionThatCannotRunIsNamedOnStandardError) {
   const std::string companion = root_.path() + "/" + kModel + "/lpd/vnpapertoolcups";
   const std::string prefix = kName + ": cannot run " + companion + ": ";
+  const std::string killed = kName + ": " + companion + " was killed by signal ";
   struct Case {
     const char* what;
     std::function<void()> arrange;
     std::string statuses;
-    std::string reason;
+    std::string message;
   } cases[] = {
-      {"killed", [] {}, "s9", "Killed"},
+      {"killed", [] {}, "s9", killed + "9"},
       {"not executable",
        [&] {
          fs::remove(companion);
          WriteFile(companion, "#!/bin/sh\nexit 0\n");
          chmod(companion.c_str(), 0644);
        },
-       "0", "Permission denied"},
-      {"missing", [&] { fs::remove(companion); }, "0", "No such file or directory"},
+       "0", prefix + "Permission denied"},
+      {"missing", [&] { fs::remove(companion); }, "0", prefix + "No such file or directory"},
   };
   for (const Case& c : cases) {
     c.arrange();
@@ -375,7 +376,7 @@ TEST_F(PaperToolTest, CompanionThatCannotRunIsNamedOnStandardError) {
       RunResult r = Tool(args, c.statuses);
       EXPECT_EQ(255, r.status) << c.what;
       EXPECT_EQ("", r.out) << c.what;
-      EXPECT_EQ(prefix + c.reason + "\n", r.err) << c.what << " " << args[2];
+      EXPECT_EQ(c.message + "\n", r.err) << c.what << " " << args[2];
     }
   }
   ExpectUntouched(kDriverFiles);
@@ -387,7 +388,7 @@ TEST_F(PaperToolTest, CompanionThatCannotRunIsNamedOnStandardError) {
   RunResult r = Tool({"-P", "lp", "-n", "Shelf", "-w", "30", "-h", "30"}, "0,s15");
   EXPECT_EQ(255, r.status);
   EXPECT_EQ("", r.out);
-  EXPECT_EQ(prefix + "Terminated\n", r.err);
+  EXPECT_EQ(killed + "15\n", r.err);
   EXPECT_EQ(2u, CompanionRuns().size());
   ExpectUntouched(kDriverFiles);
 }
@@ -396,12 +397,14 @@ TEST_F(PaperToolTest, MissingDriverFileStopsWithTheSystemText) {
   const std::string id = AddShelf();
   sample_ = Snapshot();
   fs::remove(Inf("ImagingArea"));
+  fs::remove(Log());
   RunResult r = Tool({"-P", "lp", "-d", "Shelf"});
   EXPECT_EQ(255, r.status);
   EXPECT_EQ("No such file or directory\n", r.out);
   EXPECT_NE(std::string::npos, r.err.find(Inf("ImagingArea")));
-  EXPECT_EQ(std::string::npos, Read("vnlm7100dfunc").find(id));
-  ExpectUntouched({"PaperDimension", "paperinflm7100dsv1"});
+  // Found before the companion ran: nothing has changed.
+  EXPECT_TRUE(CompanionRuns().empty());
+  ExpectUntouched({"vnlm7100dfunc", "vnlm7100drc", "PaperDimension", "paperinflm7100dsv1"});
 
   // Once the file is back, running the removal again finishes it.
   WriteFile(Inf("ImagingArea"), id + ":\t1\t2\t3\t4\n");

@@ -112,6 +112,19 @@ TEST(SettingsApply, WritesTheSettingsFileAsVnprintconfDoesForEveryKeyOnBothKinds
   HoldToPrintConf("lm5010", kPlainModelSettings);
 }
 
+// A format selected by its name: the settings file holds its identifier, as vnprintconf stores it.
+TEST(SettingsApply, SelectsAFormatByNameAsVnprintconfDoes) {
+  Tree tree("lm7100d");
+  ASSERT_EQ(0,
+            tree.Apply(R"({"formats": [{"name": "Shelf", "width": 62, "length": 100}]})").status);
+  ASSERT_EQ(0, tree.PrintConf({"-media", "Shelf", "-copy", "4"}).status);
+  const std::string printconf = tree.Rc();
+  ASSERT_EQ(0, tree.PrintConf({"-media", "58X1", "-copy", "1"}).status);
+  RunResult applied = tree.Apply(R"({"settings": {"MediaSize": "Shelf", "Copies": 4}})");
+  ASSERT_EQ(0, applied.status) << applied.err;
+  EXPECT_EQ(printconf, tree.Rc());
+}
+
 TEST(SettingsApply, ARefusedDocumentNamesKeyValueAndReasonAndChangesNoFile) {
   const std::string shelf = R"({"name": "Shelf", "width": 62, "length": 100})";
   struct Case {
@@ -128,11 +141,14 @@ TEST(SettingsApply, ARefusedDocumentNamesKeyValueAndReasonAndChangesNoFile) {
       {"lm7100d", R"({"settings": {"CutAtEnd": "on"}})",
        "settings: CutAtEnd: \"on\": no such value (allowed: OFF, ON)"},
       {"lm7100d", R"({"settings": {"Copies": "2"}})",
-       "settings: Copies: \"2\": a number is wanted (1 ~ 999)"},
+       "settings: Copies: \"2\": a whole number is wanted (1 ~ 999)"},
       {"lm7100d", R"({"settings": {"Halftone": 1}})",
        "settings: Halftone: 1: a text is wanted (allowed: ERROR, BINARY, DITHER)"},
       {"lm7100d", R"({"settings": {"Copies": 2.5}})",
-       "settings: Copies: 2.5: a whole number or a text is wanted"},
+       "settings: Copies: 2.5: a whole number is wanted (1 ~ 999)"},
+      // YAML reads an unquoted ON as a boolean: the reason says what the key takes.
+      {"lm7100d", R"({"settings": {"CutAtEnd": true}})",
+       "settings: CutAtEnd: true: a text is wanted (allowed: OFF, ON)"},
       {"lm7100d", R"({"settings": {"Language": "us"}})", "settings: unknown key \"Language\""},
       {"lm7100d", R"({"settings": {"Copies": 2, "Copies": 3}})", "\"Copies\" is given twice"},
       {"lm7100d", R"({"setting": {}})", "unknown key \"setting\" (keys: formats, settings)"},

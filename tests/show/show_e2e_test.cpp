@@ -79,7 +79,9 @@ TEST(Show, TheGeometryInWords) {
 TEST(Show, AStandaloneDrawingWithTheNameEscaped) {
   LabelToolModel model;
   const std::string name = "A&B <\"x\"> 'y' Caf\xC3\xA9 \xE9";
-  ASSERT_EQ(0, model.LabelTool({"-n", name, "-w", "50", "-h", "30", "-S", "1", "-g", "2"}).status);
+  const std::string added = "A&B <\"x\"> 'y' Caf\xC3\xA9 e";
+  ASSERT_EQ(0, model.LabelTool({"-n", added, "-w", "50", "-h", "30", "-S", "1", "-g", "2"}).status);
+  model.RenameByHand(added, name);
   const RunResult r = model.Adm({"show", name, "--svg"});
   ASSERT_EQ(0, r.status) << r.err;
   EXPECT_EQ(0u, r.out.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"

@@ -49,7 +49,9 @@ options:
     elements: dict
     suboptions:
       name:
-        description: The format's name (1 to 99 bytes, no C(/)).
+        description: The format's name (1 to 80 bytes of UTF-8, no C(/), C(:) or control
+          character, not holding C([CustomTape]), not a standard media size such as C(58X1)); the
+          label tool's own check, through vnlabeladm apply.
         type: str
         required: true
       width:

@@ -1,10 +1,12 @@
 #include "label_lookup.h"
 
 #include <cerrno>
+#include <utility>
 
 #include "diagnostics.h"
 #include "driver_lines.h"
 #include "file_io.h"
+#include "label_entry.h"
 #include "label_id.h"
 #include "line_file.h"
 
@@ -34,7 +36,7 @@ bool Lookup_Label(const std::string& path, std::string_view name, std::string* i
   LineReader reader{std::string_view(content)};
   std::string line;
   while (fread_line_string(line, reader) > 0) {
-    std::optional<LabelEntryView> entry = FindLabelEntry(line);
+    std::optional<LabelEntryView> entry = ReadLabelEntry(line, EntryReader::kLabelTool);
     if (entry && entry->name == name) {
       id->assign(entry->id);
       return true;
@@ -58,5 +60,24 @@ bool CollectLabelIds(const std::string& path, std::string_view prefix, std::set<
         ids.insert(std::string(rest.substr(at, kLabelIdLength)));
     }
   }
+  return true;
+}
+
+FormatIds PairFormatIds(std::string funcId, std::string paperId) {
+  if (funcId.empty())
+    funcId = paperId;
+  if (paperId.empty())
+    paperId = funcId;
+  return {std::move(funcId), std::move(paperId)};
+}
+
+bool FindFormatIds(const std::string& funcPath, const std::string& paperInfoPath,
+                   std::string_view name, FormatIds* ids, std::string* err) {
+  std::string funcId;
+  std::string paperId;
+  if (!Lookup_Label(funcPath, name, &funcId, err) ||
+      !Lookup_Label(paperInfoPath, name, &paperId, err))
+    return false;
+  *ids = PairFormatIds(std::move(funcId), std::move(paperId));
   return true;
 }

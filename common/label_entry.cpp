@@ -1,0 +1,33 @@
+#include "label_entry.h"
+
+#include "label_id.h"
+
+std::optional<LabelEntryView> ReadLabelEntry(std::string_view text, EntryReader reader) {
+  text = text.substr(0, text.find('\0'));
+  std::size_t at = text.find(kLabelIdPrefix);
+  if (at == std::string_view::npos)
+    return std::nullopt;
+  std::string_view entry = text.substr(at);
+  int length = LabelIdNameLength(entry);
+  if (length < 0)
+    return std::nullopt;
+  const std::size_t nameLength = static_cast<std::size_t>(length);
+  const bool slash = entry.size() > kLabelIdLength && entry[kLabelIdLength] == '/';
+  const bool whole = kLabelNameOffset + nameLength <= entry.size();
+  switch (reader) {
+    case EntryReader::kPrintSettingsTool:
+      if (!slash)
+        return std::nullopt;
+      break;
+    case EntryReader::kLabelTool:
+      if (!whole)
+        return std::nullopt;
+      break;
+    case EntryReader::kLabelAdm:
+      if (!slash || !whole || nameLength == 0)
+        return std::nullopt;
+      break;
+  }
+  std::string_view name = entry.size() > kLabelNameOffset ? entry.substr(kLabelNameOffset) : "";
+  return LabelEntryView{entry.substr(0, kLabelIdLength), name.substr(0, nameLength)};
+}
