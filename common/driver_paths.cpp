@@ -18,26 +18,46 @@ std::string CompanionPath(const std::string& modelDir) {
   return ModelPath(modelDir, "lpd/vnpapertoolcups");
 }
 
+std::string DriverFilePath(const std::string& modelDir, DriverFile file) {
+  switch (file) {
+    case DriverFile::kFunc:
+      return ModelPath(modelDir, "inf/vn" + modelDir + "func");
+    case DriverFile::kSettings:
+      return ModelPath(modelDir, "inf/vn" + modelDir + "rc");
+    case DriverFile::kImagingArea:
+      return ModelPath(modelDir, "inf/ImagingArea");
+    case DriverFile::kPaperDimension:
+      return ModelPath(modelDir, "inf/PaperDimension");
+    case DriverFile::kPaperInfo:
+      return ModelPath(modelDir, "inf/paperinf" + modelDir + "sv1");
+  }
+  return {};
+}
+
 std::string FuncFilePath(const std::string& modelDir) {
-  return ModelPath(modelDir, "inf/vn" + modelDir + "func");
+  return DriverFilePath(modelDir, DriverFile::kFunc);
 }
 
 std::string SettingsFilePath(const std::string& modelDir) {
-  return ModelPath(modelDir, "inf/vn" + modelDir + "rc");
+  return DriverFilePath(modelDir, DriverFile::kSettings);
 }
 
 std::string PaperInfoPath(const std::string& modelDir) {
-  return ModelPath(modelDir, "inf/paperinf" + modelDir + "sv1");
+  return DriverFilePath(modelDir, DriverFile::kPaperInfo);
 }
 
 std::string ImagingAreaPath(const std::string& modelDir) {
-  return ModelPath(modelDir, "inf/ImagingArea");
+  return DriverFilePath(modelDir, DriverFile::kImagingArea);
 }
 
 std::string PaperDimensionPath(const std::string& modelDir) {
-  return ModelPath(modelDir, "inf/PaperDimension");
+  return DriverFilePath(modelDir, DriverFile::kPaperDimension);
+}
+
+std::string CustomTapeDirPath(const std::string& modelDir) {
+  return ModelPath(modelDir, "inf/customtape");
 }
 
 std::string MediaCommandFilePath(const std::string& modelDir, const std::string& labelName) {
-  return ModelPath(modelDir, "inf/customtape/" + labelName + ".bin");
+  return CustomTapeDirPath(modelDir) + "/" + labelName + kMediaCommandFileSuffix;
 }

@@ -47,9 +47,8 @@ int fwrite_line_string(std::string_view bytes, std::string& out) {
   return static_cast<int>(bytes.size());
 }
 
-bool LineContains(const std::string& line, std::string_view text) {
-  std::string_view untilNul(line.c_str());
-  return untilNul.find(text) != std::string_view::npos;
+bool LineContains(std::string_view line, std::string_view text) {
+  return line.substr(0, line.find('\0')).find(text) != std::string_view::npos;
 }
 
 LineRule KeepEveryLine() {

@@ -24,7 +24,7 @@ long fread_line_string(std::string& line, LineReader& reader);
 int fwrite_line_string(std::string_view bytes, std::string& out);
 
 // Whether the line, taken up to its first NUL byte, holds `text`.
-bool LineContains(const std::string& line, std::string_view text);
+bool LineContains(std::string_view line, std::string_view text);
 
 // What a rewrite does with each line that `needle` matches; every other line is kept.
 enum class LineAction { kKeep, kDrop, kReplace, kInsertAfter };

@@ -64,7 +64,7 @@ int ChangeQueuePpd(const CompanionCall& call) {
 int CompanionMain(const std::vector<std::string>& args) {
   CompanionCall call;
   std::string error;
-  if (!ParseCompanionArgs(args, call, error)) {
+  if (!ParseCompanionArgs(args, call, &error)) {
     std::fprintf(stderr, "%s: %s\n%s\n", kCompanionName, error.c_str(), kCompanionUsage);
     return kCompanionUsageError;
   }

@@ -26,6 +26,11 @@ namespace {
 
 constexpr const char* kModel = "lm7100d";
 
+std::vector<MediaCommandFile>::iterator FindEntry(ModelFiles& files, std::string_view name) {
+  return std::find_if(files.customtape.begin(), files.customtape.end(),
+                      [&](const MediaCommandFile& entry) { return entry.name == name; });
+}
+
 void AddEntry(std::string_view part, ModelFiles& files) {
   SplitInput entry =
       SplitAtNewline(reinterpret_cast<const uint8_t*>(part.data()), part.size(), 255);
@@ -37,26 +42,32 @@ void AddEntry(std::string_view part, ModelFiles& files) {
   if (name.empty() || name == "." || name == ".." ||
       name.find_first_of(std::string_view("/\0", 2)) != std::string::npos)
     return;
-  std::vector<std::string>& names = inf ? files.infNames : files.customtapeNames;
-  if (std::find(names.begin(), names.end(), name) != names.end())
+  if (inf) {
+    if (std::find(files.infNames.begin(), files.infNames.end(), name) == files.infNames.end())
+      files.infNames.push_back(name);
     return;
-  names.push_back(name);
-  if (!inf && entry.rest.data() != nullptr)
-    files.mediaBytes[name] = std::string(entry.rest);
+  }
+  if (FindEntry(files, name) != files.customtape.end())
+    return;
+  MediaCommandFile& media = files.customtape.emplace_back();
+  media.name = name;
+  if (entry.rest.data() != nullptr)
+    media.file = MediaFileOfBytes(std::string(entry.rest));
 }
 
 void CheckInventory(const ModelFiles& files, const ModelInventory& inventory) {
   for (DriverFile file : kDriverFiles) {
     const DriverText& text = inventory.files[Index(file)];
     std::string joined;
-    for (const std::string& line : text.lines) {
+    for (std::string_view line : text.lines) {
       Require(!line.empty() && line.find('\n') >= line.size() - 1, "one line each");
       joined += line;
     }
     Require(joined == files.texts[Index(file)], "the lines hold every byte of the file");
     for (const TaggedLine& tagged : inventory.tagged[Index(file)]) {
       Require(tagged.line < text.lines.size(), "a tagged line is a line of the file");
-      Require(!tagged.problem.empty() || IsLabelId(tagged.id), "a well-formed line's identifier");
+      Require(tagged.fault != LineFault::kNone || IsLabelId(tagged.id),
+              "a well-formed line's identifier");
     }
   }
   for (const LabelFormat& format : inventory.formats) {
@@ -83,16 +94,21 @@ ModelFiles Repaired(const ModelFiles& files, const ModelInventory& inventory,
     const bool media = name.rfind("customtape/", 0) == 0;
     if (media)
       name.remove_prefix(11);
-    std::vector<std::string>& names = media ? repaired.customtapeNames : repaired.infNames;
-    names.erase(std::remove(names.begin(), names.end(), name), names.end());
-    repaired.mediaBytes.erase(std::string(name));
+    if (media) {
+      if (auto found = FindEntry(repaired, name); found != repaired.customtape.end())
+        repaired.customtape.erase(found);
+    } else {
+      std::vector<std::string>& names = repaired.infNames;
+      names.erase(std::remove(names.begin(), names.end(), name), names.end());
+    }
   }
   for (const auto& [name, bytes] : changes.mediaWrites) {
     const std::string file = name + ".bin";
-    if (std::find(repaired.customtapeNames.begin(), repaired.customtapeNames.end(), file) ==
-        repaired.customtapeNames.end())
-      repaired.customtapeNames.push_back(file);
-    repaired.mediaBytes[file] = bytes;
+    auto found = FindEntry(repaired, file);
+    MediaCommandFile& entry =
+        found != repaired.customtape.end() ? *found : repaired.customtape.emplace_back();
+    entry.name = file;
+    entry.file = MediaFileOfBytes(bytes);
   }
   return repaired;
 }
@@ -139,7 +155,7 @@ void CheckPlan(const ModelInventory& inventory, const std::vector<DeclaredFormat
   std::set<std::string> used;
   for (const std::vector<TaggedLine>& lines : inventory.tagged) {
     for (const TaggedLine& line : lines)
-      used.insert(line.id);
+      used.emplace(line.id);
   }
   if (queue != nullptr) {
     for (const QueuePageSize& size : queue->ppd.sizes)

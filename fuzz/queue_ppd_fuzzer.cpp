@@ -138,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string bytes;
   std::string error;
-  if (NameToPpdCharset(name, encoding, bytes, error)) {
+  if (NameToPpdCharset(name, encoding, bytes, &error)) {
     Require(!bytes.empty() && bytes.size() <= name.size(), "a name's bytes");
     CheckTranslation(bytes, true);
   }

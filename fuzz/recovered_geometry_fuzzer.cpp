@@ -24,9 +24,10 @@ std::string_view NextLine(std::string_view& text) {
   return line;
 }
 
+// The numbers as the tables' reader takes them from a line's text.
 TaggedLine TableLine(std::string_view numbers) {
   TaggedLine line;
-  line.numbers = TakeNumbers(numbers, 6);
+  line.numberText = numbers;
   return line;
 }
 

@@ -9,9 +9,9 @@ namespace {
 
 // Both steps of reading a command line, as a run takes them.
 bool Read(const std::string& invocation, const std::vector<std::string>& args, AdmCommandLine& line,
-          std::string& error) {
-  return ParseAdmCommandLine(args, &line, &error) &&
-         (line.help || PickAdmModel(invocation, &line, &error));
+          std::string* err) {
+  return ParseAdmCommandLine(args, &line, err) &&
+         (line.help || PickAdmModel(invocation, &line, err));
 }
 
 struct Case {
@@ -46,7 +46,7 @@ TEST(AdmCommandLine, ModelCommandAndOptions) {
   for (const Case& c : cases) {
     AdmCommandLine line;
     std::string error;
-    bool ok = Read(c.invocation, c.args, line, error);
+    bool ok = Read(c.invocation, c.args, line, &error);
     std::string shown = c.invocation;
     for (const std::string& a : c.args)
       shown += " " + a;
@@ -66,7 +66,7 @@ TEST(AdmCommandLine, ValuesFlagsAndOperands) {
   std::string error;
   ASSERT_TRUE(Read("vnlabeladm_lm7100d",
                    {"--root", "/tmp/r", "remove", "--queue=lp", "Shelf labels", "--local"}, line,
-                   error))
+                   &error))
       << error;
   EXPECT_EQ(line.root, "/tmp/r");
   EXPECT_EQ(line.queue, "lp");
@@ -79,20 +79,20 @@ TEST(AdmCommandLine, OptionsWithAValue) {
            {"--output", "out.json", "export"}, {"export", "--output=out.json"}}) {
     AdmCommandLine line;
     std::string error;
-    ASSERT_TRUE(Read("vnlabeladm_lm7100d", args, line, error)) << error;
+    ASSERT_TRUE(Read("vnlabeladm_lm7100d", args, line, &error)) << error;
     EXPECT_EQ(ValueOf(line, "--output"), "out.json");
     EXPECT_TRUE(line.operands.empty());
   }
   AdmCommandLine line;
   std::string error;
-  ASSERT_TRUE(Read("vnlabeladm_lm7100d", {"export"}, line, error)) << error;
+  ASSERT_TRUE(Read("vnlabeladm_lm7100d", {"export"}, line, &error)) << error;
   EXPECT_EQ(ValueOf(line, "--output"), "");
 }
 
 TEST(AdmCommandLine, HelpNeedsNothingElse) {
   AdmCommandLine line;
   std::string error;
-  EXPECT_TRUE(Read("vnlabeladm", {"--help"}, line, error));
+  EXPECT_TRUE(Read("vnlabeladm", {"--help"}, line, &error));
   EXPECT_TRUE(line.help);
 }
 

@@ -39,14 +39,14 @@ int Prepare(unsigned needs, AdmRun& run) {
   }
   if ((needs & kNeedsInventory) != 0) {
     const bool read = (needs & kNeedsLock) != 0
-                          ? LockAndReadModel(run.context.modelDir, run.lock, run.inventory, error)
-                          : ReadModelInventory(run.context.modelDir, run.inventory, error);
+                          ? LockAndReadModel(run.context.modelDir, run.lock, run.inventory, &error)
+                          : ReadModelInventory(run.context.modelDir, run.inventory, &error);
     if (!read) {
       AdmError(error);
       return kAdmUnreadable;
     }
   }
-  if (run.Queue() != nullptr && !FetchQueue(run.context.queue, run.queue, error)) {
+  if (run.Queue() != nullptr && !FetchQueue(run.context.queue, run.queue, &error)) {
     AdmError(error);
     return kAdmUnreadable;
   }

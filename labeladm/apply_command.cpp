@@ -54,10 +54,10 @@ void TakeOut(const ModelInventory& inventory, const ApplyChange& change, ChangeS
     AddRemoval(inventory, id, id, changes, selection);
 }
 
-// The driver file, media command file and PPD changes of the plan. False with `error` when the
-// PPD refuses one of them.
+// The driver file, media command file and PPD changes of the plan. False with the reason in *err
+// when the PPD refuses one of them.
 bool BuildChanges(const ModelInventory& inventory, const ApplyPlan& plan, QueuePpd* queue,
-                  ChangeSet& changes, std::string& error) {
+                  ChangeSet& changes, std::string* err) {
   std::string entries;
   std::array<std::string, kDriverFileCount> appended;
   // Made on the PPD all at once below: one change at a time, a thousand formats would each
@@ -90,14 +90,14 @@ bool BuildChanges(const ModelInventory& inventory, const ApplyPlan& plan, QueueP
     std::size_t refused = 0;
     EditResult edited = ChangeLabelPageSizes(queue->text, pageSizes, &refused);
     if (edited.status == EditStatus::kRefused) {
-      error = "queue " + queue->queue + ": label format \"" + pageSizes[refused].name +
-              "\": " + edited.error;
+      *err = "queue " + queue->queue + ": label format \"" + pageSizes[refused].name +
+             "\": " + edited.error;
       return false;
     }
     queue->text = std::move(edited.ppd);
   }
   for (const std::string& file : plan.strayMediaFiles)
-    changes.removals.push_back(InfDirPath(inventory.modelDir) + "/customtape/" + file);
+    changes.removals.push_back(CustomTapeDirPath(inventory.modelDir) + "/" + file);
   if (!entries.empty()) {
     // New entries come right after the section line, as the label tool puts them, in the
     // order the file declares them.
@@ -250,7 +250,7 @@ int RunApply(AdmRun& run) {
   }
   ChangeSet changes;
   QueuePpd* edited = context.queue.empty() ? nullptr : &queue;
-  if (!BuildChanges(inventory, plan, edited, changes, error)) {
+  if (!BuildChanges(inventory, plan, edited, changes, &error)) {
     AdmError(error);
     return kAdmFound;
   }
@@ -273,7 +273,7 @@ int RunApply(AdmRun& run) {
       changes.files[Index(rc)].content = settings.rcText;
   }
   const bool changed = Changes(plan) || !settings.changes.empty();
-  if (!options.check && changed && !ApplyChangeSet(inventory, changes, edited, error)) {
+  if (!options.check && changed && !ApplyChangeSet(inventory, changes, edited, &error)) {
     AdmError(error);
     return kAdmFound;
   }

@@ -39,7 +39,7 @@ bool QueueAsDeclared(const QueueIndex& index, const std::string& id,
                      const DeclaredFormat& declared) {
   const LabelPageSize size = ExpectedPageSize(declared, id);
   std::string bytes, error;
-  if (!NameToPpdCharset(size.name, index.encoding, bytes, error))
+  if (!NameToPpdCharset(size.name, index.encoding, bytes, &error))
     return false;
   auto withId = index.byId.find(id);
   if (withId == index.byId.end() || withId->second.size() != 1)
@@ -52,17 +52,17 @@ bool QueueAsDeclared(const QueueIndex& index, const std::string& id,
 // A name and an identifier it has in the driver files: each label entry's, then each paper
 // information line's (which a removal cut short may have left alone), in file order.
 struct NamedId {
-  const std::string* name;
-  const std::string* id;
+  std::string_view name;
+  std::string_view id;
 };
 
 std::vector<NamedId> NamedIds(const ModelInventory& inventory) {
   std::vector<NamedId> named;
   for (const LabelFormat& format : inventory.formats)
-    named.push_back({&format.name, &format.id});
+    named.push_back({format.name, format.id});
   for (const TaggedLine& line : inventory.tagged[Index(DriverFile::kPaperInfo)]) {
-    if (line.problem.empty())
-      named.push_back({&line.name, &line.id});
+    if (line.fault == LineFault::kNone)
+      named.push_back({line.name, line.id});
   }
   return named;
 }
@@ -73,9 +73,9 @@ using IdsOfName = std::map<std::string, std::vector<std::string>>;
 IdsOfName IdsOfNames(const std::vector<NamedId>& named) {
   IdsOfName idsOfName;
   for (const NamedId& entry : named) {
-    std::vector<std::string>& ids = idsOfName[*entry.name];
-    if (std::find(ids.begin(), ids.end(), *entry.id) == ids.end())
-      ids.push_back(*entry.id);
+    std::vector<std::string>& ids = idsOfName[std::string(entry.name)];
+    if (std::find(ids.begin(), ids.end(), entry.id) == ids.end())
+      ids.emplace_back(entry.id);
   }
   return idsOfName;
 }
@@ -86,7 +86,7 @@ std::set<std::string> UsedIds(const ModelInventory& inventory, const QueueView* 
   std::set<std::string> used;
   for (const std::vector<TaggedLine>& lines : inventory.tagged) {
     for (const TaggedLine& line : lines)
-      used.insert(line.id);
+      used.emplace(line.id);
   }
   if (queue != nullptr) {
     for (const QueuePageSize& pageSize : queue->ppd.sizes)
@@ -132,7 +132,7 @@ void AddPrunes(const ModelInventory& inventory, const std::vector<NamedId>& name
                ApplyPlan& plan) {
   std::set<std::string> pruned;
   for (const NamedId& entry : named) {
-    const std::string& name = *entry.name;
+    const std::string name(entry.name);
     if (declaredNames.count(name) || !pruned.insert(name).second)
       continue;
     ApplyChange change;
@@ -141,11 +141,9 @@ void AddPrunes(const ModelInventory& inventory, const std::vector<NamedId>& name
     change.oldIds = idsOfName.at(name);
     plan.changes.push_back(std::move(change));
   }
-  for (const std::string& file : inventory.mediaFileNames) {
-    // "<name>.bin"
-    const std::string name = file.substr(0, file.size() - 4);
-    if (!declaredNames.count(name) && !pruned.count(name))
-      plan.strayMediaFiles.push_back(file);
+  for (const MediaCommandFile& file : inventory.mediaFiles) {
+    if (file.regular && !declaredNames.count(file.name) && !pruned.count(file.name))
+      plan.strayMediaFiles.push_back(file.name + kMediaCommandFileSuffix);
   }
 }
 
@@ -156,7 +154,7 @@ bool CheckNamesForQueue(const std::vector<DeclaredFormat>& declared, const std::
   for (std::size_t i = 0; i < declared.size(); ++i) {
     const std::string& name = declared[i].request.labelName;
     std::string bytes, reason;
-    if (!NameToPpdCharset(name, encoding, bytes, reason)) {
+    if (!NameToPpdCharset(name, encoding, bytes, &reason)) {
       *err = EntryPlace(i) + " (\"" + name + "\"): " + reason;
       return false;
     }

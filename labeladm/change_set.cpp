@@ -1,13 +1,13 @@
 #include "change_set.h"
 
 #include <cerrno>
-#include <cstring>
 #include <deque>
 #include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "diagnostics.h"
 #include "driver_lines.h"
 #include "driver_paths.h"
 #include "file_io.h"
@@ -16,27 +16,22 @@
 
 namespace {
 
-bool Fail(std::string& error, const std::string& path, int code) {
-  error = path + ": " + std::strerror(code);
-  return false;
-}
-
 // A model tree without a customtape directory (the label tool never makes one) gets it, as
 // the inf directory is, when a media command file is to be written: the rebuilt file of a
 // format that had none has nowhere else to go. Its entry is made durable before any file in it;
 // an empty directory is all that a refusal further on leaves of it.
-bool MakeCustomtapeDirectory(const std::string& customtape, std::string& error) {
+bool MakeCustomtapeDirectory(const std::string& customtape, std::string* err) {
   struct stat inf {};
   const std::string parent = DirectoryOf(customtape);
   if (access(customtape.c_str(), F_OK) == 0 || errno != ENOENT)
     return true;  // there, or what is wrong with it shows on opening it
   if (stat(parent.c_str(), &inf) != 0 || mkdir(customtape.c_str(), inf.st_mode & 07777) != 0)
-    return Fail(error, customtape, errno);
+    return FileError(customtape, err);
   if (geteuid() == 0 && chown(customtape.c_str(), inf.st_uid, inf.st_gid) != 0)
-    return Fail(error, customtape, errno);
+    return FileError(customtape, err);
   UniqueFd dir(open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.valid() || fsync(dir.get()) != 0 || !dir.Close())
-    return Fail(error, parent, errno);
+    return FileError(parent, err);
   return true;
 }
 
@@ -59,33 +54,33 @@ struct PreparedFiles {
 // on the file system since its descriptor was opened (Linux 5.8 and later). Every file replaced
 // or removed is checked to allow it (an immutable one does not).
 bool PrepareFiles(const ModelInventory& inventory, const ChangeSet& changes,
-                  PreparedFiles& prepared, std::string& error) {
+                  const std::vector<std::string>& removals, PreparedFiles& prepared,
+                  std::string* err) {
   const std::string inf = InfDirPath(inventory.modelDir);
   UniqueFd infDir(open(inf.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!infDir.valid())
-    return Fail(error, inf, errno);
+    return FileError(inf, err);
   if (!changes.mediaWrites.empty()) {
-    prepared.customtape =
-        DirectoryOf(MediaCommandFilePath(inventory.modelDir, changes.mediaWrites.front().first));
-    if (!MakeCustomtapeDirectory(prepared.customtape, error))
+    prepared.customtape = CustomTapeDirPath(inventory.modelDir);
+    if (!MakeCustomtapeDirectory(prepared.customtape, err))
       return false;
-    prepared.customtapeDir =
-        UniqueFd(open(prepared.customtape.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    prepared.customtapeDir = UniqueFd(
+        open(prepared.customtape.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!prepared.customtapeDir.valid())
-      return Fail(error, prepared.customtape, errno);
+      return FileError(prepared.customtape, err);
   }
   auto write = [&](FileReplacer& out, const std::string& path, const std::string& bytes) {
     std::string reason;
     if (!CheckReplaceable(path, &reason)) {
-      error = reason;
+      *err = reason;
       return false;
     }
     if (!out.Open(path))
-      return Fail(error, path + std::string(kTempSuffix), errno);
+      return FileError(path + std::string(kTempSuffix), err);
     if (!out.Write(bytes))
-      return Fail(error, out.tempPath(), errno);
+      return FileError(out.tempPath(), err);
     if (!out.CloseUnsynced())
-      return Fail(error, out.path(), errno);
+      return FileError(out.path(), err);
     return true;
   };
   for (const auto& [name, bytes] : changes.mediaWrites) {
@@ -99,17 +94,17 @@ bool PrepareFiles(const ModelInventory& inventory, const ChangeSet& changes,
                ChangedContent(text, changes.files[Index(file)])))
       return false;
   }
-  for (const std::string& path : changes.removals) {
+  for (const std::string& path : removals) {
     std::string reason;
     if (!CheckReplaceable(path, &reason)) {
-      error = reason;
+      *err = reason;
       return false;
     }
   }
   if (prepared.customtapeDir.valid() && syncfs(prepared.customtapeDir.get()) != 0)
-    return Fail(error, prepared.customtape, errno);
+    return FileError(prepared.customtape, err);
   if (!prepared.drivers.empty() && syncfs(infDir.get()) != 0)
-    return Fail(error, inf, errno);
+    return FileError(inf, err);
   return true;
 }
 
@@ -119,28 +114,28 @@ bool PrepareFiles(const ModelInventory& inventory, const ChangeSet& changes,
 // command files' renames are durable before the first driver file that names one is replaced,
 // and each driver file's rename before the next one's.
 bool InstallFiles(PreparedFiles& prepared, const std::vector<std::string>& removals,
-                  std::string& error) {
+                  std::string* err) {
   for (FileReplacer& out : prepared.media) {
     if (!out.Install())
-      return Fail(error, out.path(), errno);
+      return FileError(out.path(), err);
   }
   if (prepared.customtapeDir.valid() &&
       (fsync(prepared.customtapeDir.get()) != 0 || !prepared.customtapeDir.Close()))
-    return Fail(error, prepared.customtape, errno);
+    return FileError(prepared.customtape, err);
   for (FileReplacer& out : prepared.drivers) {
     if (!out.Install() || !SyncDirectory(DirectoryOf(out.path())))
-      return Fail(error, out.path(), errno);
+      return FileError(out.path(), err);
   }
-  return RemoveFilesDurably(removals, &error);
+  return RemoveFilesDurably(removals, err);
 }
 
 }  // namespace
 
 bool LockAndReadModel(const std::string& modelDir, ModelLock& lock, ModelInventory& inventory,
-                      std::string& error) {
-  if (!lock.Acquire(modelDir, kLabelAdmLock, &error))
+                      std::string* err) {
+  if (!lock.Acquire(modelDir, kLabelAdmLock, err))
     return false;
-  return ReadModelInventory(modelDir, inventory, error);
+  return ReadModelInventory(modelDir, inventory, err);
 }
 
 void DropLine(const DriverText& text, std::size_t index, FileChange& change) {
@@ -154,8 +149,8 @@ void InsertAfterSection(const DriverText& func, std::string entries, FileChange&
   if (!func.lines.empty()) {
     const std::size_t last = func.lines.size() - 1;
     const auto edit = change.lines.find(last);
-    const std::optional<std::string> line = edit != change.lines.end() ? edit->second
-                                                                       : func.lines[last];
+    const std::optional<std::string> line =
+        edit != change.lines.end() ? edit->second : std::string(func.lines[last]);
     if (line && LineContains(*line, kCustomTapeSection) && line->back() != '\n')
       change.lines[last] = *line + "\n";
   }
@@ -185,7 +180,7 @@ void AddRemoval(const ModelInventory& inventory, const std::string& funcId,
         if (tagged.id != rule.needle && IsLabelId(tagged.id))
           others.insert(tagged.line);
       }
-      const std::vector<std::string>& lines = inventory.files[Index(file)].lines;
+      const std::vector<std::string_view>& lines = inventory.files[Index(file)].lines;
       for (std::size_t i = 0; i < lines.size(); ++i) {
         if (LineContains(lines[i], rule.needle) && others.count(i) == 0)
           DropLine(inventory.files[Index(file)], i, change);
@@ -238,30 +233,34 @@ std::vector<DriverFile> ChangedFiles(const ModelInventory& inventory, const Chan
     if (change.empty())
       continue;
     const DriverText& text = inventory.files[Index(file)];
-    std::string original;
-    for (const std::string& line : text.lines)
-      original += line;
-    if (ChangedContent(text, change) != original)
+    if (ChangedContent(text, change) != text.bytes)
       changed.push_back(file);
   }
   return changed;
 }
 
 bool ApplyChangeSet(const ModelInventory& inventory, const ChangeSet& changes, QueuePpd* queue,
-                    std::string& error) {
+                    std::string* err) {
+  // A directory where a file of the model should be is reported, never removed.
+  std::vector<std::string> removals;
+  for (const std::string& path : changes.removals) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+      removals.push_back(path);
+  }
   PreparedFiles prepared;
-  if (!PrepareFiles(inventory, changes, prepared, error))
+  if (!PrepareFiles(inventory, changes, removals, prepared, err))
     return false;
   bool sent = false;
   const std::string original = queue != nullptr ? queue->fetched : std::string();
-  if (queue != nullptr && !SendQueueIfChanged(*queue, sent, error))
+  if (queue != nullptr && !SendQueueIfChanged(*queue, sent, err))
     return false;
-  if (!InstallFiles(prepared, changes.removals, error)) {
+  if (!InstallFiles(prepared, removals, err)) {
     std::string reason;
     if (sent) {
-      error += RestoreQueue(*queue, original, reason)
-                   ? "; the queue's PPD was put back as it was"
-                   : "; the queue's PPD could not be put back: " + reason;
+      *err += RestoreQueue(*queue, original, &reason)
+                  ? "; the queue's PPD was put back as it was"
+                  : "; the queue's PPD could not be put back: " + reason;
     }
     return false;
   }

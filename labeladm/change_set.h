@@ -42,10 +42,10 @@ struct ChangeSet {
   std::vector<std::string> removals;
 };
 
-// Takes the model's lock and reads its files. False with `error` when the model's directory
-// cannot be locked or a file cannot be read.
+// Takes the model's lock and reads its files. False with the reason in *err when the model's
+// directory cannot be locked or a file cannot be read.
 bool LockAndReadModel(const std::string& modelDir, ModelLock& lock, ModelInventory& inventory,
-                      std::string& error);
+                      std::string* err);
 
 // Drops line `index` of a driver file from `change`; a line that holds the "[CustomTape]" section
 // keeps the section, whatever was run onto it: the entries that stay, and those a run adds after
@@ -80,8 +80,8 @@ std::vector<DriverFile> ChangedFiles(const ModelInventory& inventory, const Chan
 // changes nothing. Then the PPD goes (when `queue` is given and its text changed), then the
 // media command files are renamed into place, the driver files in the removal's order (the
 // function-definition file first, the paper information file last), then the removals, made
-// durable before it returns. Stops at the first failure, with `error` naming the file or the server
+// durable before it returns. Stops at the first failure, with *err naming the file or the server
 // and the reason; a failure after the PPD went sends the PPD the run read back (while the server's
 // is the one sent), and says whether it could; the files renamed before the failure stay.
 bool ApplyChangeSet(const ModelInventory& inventory, const ChangeSet& changes, QueuePpd* queue,
-                    std::string& error);
+                    std::string* err);

@@ -35,7 +35,7 @@ class ChangeSetTest : public testing::Test {
     Put("paperinflm7100dsv1", "VnL053E06455098/Other:\t1\t1");  // no newline at the end
     Put("customtape/Other.bin", "old");
     std::string error;
-    ASSERT_TRUE(LockAndReadModel("lm7100d", lock_, inventory_, error)) << error;
+    ASSERT_TRUE(LockAndReadModel("lm7100d", lock_, inventory_, &error)) << error;
   }
   std::string Inf(const std::string& name) { return dir_ / ("lm7100d/inf/" + name); }
   void Put(const std::string& name, const std::string& content) { PutFile(Inf(name), content); }
@@ -68,7 +68,7 @@ TEST_F(ChangeSetTest, EachChangedFileIsReplacedOnceAndTheOthersAreLeftAlone) {
             (std::vector<DriverFile>{DriverFile::kFunc, DriverFile::kSettings,
                                      DriverFile::kImagingArea, DriverFile::kPaperInfo}));
   std::string error;
-  ASSERT_TRUE(ApplyChangeSet(inventory_, changes, nullptr, error)) << error;
+  ASSERT_TRUE(ApplyChangeSet(inventory_, changes, nullptr, &error)) << error;
   EXPECT_EQ(ReadFile(Inf("vnlm7100dfunc")),
             "[CustomTape]\nVnL033E06455099/New\nVnL053E06455097/Shelf\n");
   EXPECT_EQ(ReadFile(Inf("vnlm7100drc")), "[lm7100d]\nMediaSize=90X1\n");
@@ -96,7 +96,7 @@ TEST_F(ChangeSetTest, MediaFilesAreAllWrittenBeforeAnyIsRenamed) {
   changes.files[Index(DriverFile::kFunc)].appended = "VnL033E06455099/M299\n";
   std::string error;
   std::filesystem::create_directory(Inf("customtape/M250.bin.$$$"));
-  EXPECT_FALSE(ApplyChangeSet(inventory_, changes, nullptr, error));
+  EXPECT_FALSE(ApplyChangeSet(inventory_, changes, nullptr, &error));
   EXPECT_NE(error.find("M250.bin.$$$"), std::string::npos) << error;
   EXPECT_EQ(ReadFile(Inf("vnlm7100dfunc")),
             "[CustomTape]\nVnL053E06455097/Shelf\nVnL053E06455098/Other\n");
@@ -104,7 +104,7 @@ TEST_F(ChangeSetTest, MediaFilesAreAllWrittenBeforeAnyIsRenamed) {
   EXPECT_EQ(ReadFile(Inf("customtape/Other.bin")), "old");
 
   std::filesystem::remove(Inf("customtape/M250.bin.$$$"));
-  ASSERT_TRUE(ApplyChangeSet(inventory_, changes, nullptr, error)) << error;
+  ASSERT_TRUE(ApplyChangeSet(inventory_, changes, nullptr, &error)) << error;
   for (int i = 0; i < 300; ++i) {
     const std::string name = "customtape/M" + std::to_string(i) + ".bin";
     EXPECT_EQ(ReadFile(Inf(name)), "bytes " + std::to_string(i)) << name;
@@ -120,7 +120,7 @@ TEST_F(ChangeSetTest, AFailureNamesTheFileAndLeavesItWhole) {
   // A directory where the temporary file would go cannot be replaced by one.
   std::filesystem::create_directory(Inf("ImagingArea.$$$"));
   std::string error;
-  bool ok = ApplyChangeSet(inventory_, changes, nullptr, error);
+  bool ok = ApplyChangeSet(inventory_, changes, nullptr, &error);
   EXPECT_FALSE(ok);
   EXPECT_NE(error.find("ImagingArea.$$$"), std::string::npos) << error;
   EXPECT_EQ(ReadFile(Inf("ImagingArea")), "VnL053E06455097:\t1\nVnL053E06455098:\t2\n");

@@ -54,10 +54,10 @@ Module Load() {
   return module;
 }
 
-const Module* Loaded(std::string& error) {
+const Module* Loaded(std::string* err) {
   static const Module module = Load();
   if (!module.failure.empty()) {
-    error = module.failure;
+    *err = module.failure;
     return nullptr;
   }
   return &module;
@@ -72,7 +72,7 @@ std::string Take(char* text) {
 }  // namespace
 
 bool CupsServerName(std::string* server, std::string* err) {
-  const Module* module = Loaded(*err);
+  const Module* module = Loaded(err);
   if (module == nullptr)
     return false;
   *server = Take(module->serverName());
@@ -80,7 +80,7 @@ bool CupsServerName(std::string* server, std::string* err) {
 }
 
 bool FetchQueuePpd(const std::string& queue, std::string* ppd, std::string* err) {
-  const Module* module = Loaded(*err);
+  const Module* module = Loaded(err);
   if (module == nullptr)
     return false;
   char* text = nullptr;
@@ -97,7 +97,7 @@ bool FetchQueuePpd(const std::string& queue, std::string* ppd, std::string* err)
 
 bool SendQueuePpd(const std::string& queue, const std::string& ppd,
                   const std::string* unchangedSince, std::string* err) {
-  const Module* module = Loaded(*err);
+  const Module* module = Loaded(err);
   if (module == nullptr)
     return false;
   char* reason = nullptr;

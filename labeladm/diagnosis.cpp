@@ -1,7 +1,37 @@
 #include "diagnosis.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "diagnosis_walk.h"
 #include "printable_name.h"
+
+namespace {
+
+// Formats by `key`, then by position, leaving out those `skipped`.
+std::vector<FormatKey> SortedBy(const std::vector<LabelFormat>& formats,
+                                std::string LabelFormat::*key, const std::vector<bool>& skipped) {
+  std::vector<FormatKey> keys;
+  keys.reserve(formats.size());
+  for (std::size_t i = 0; i < formats.size(); ++i) {
+    if (!skipped[i])
+      keys.emplace_back(formats[i].*key, i);
+  }
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+// Which formats of `sorted` have the key of an earlier one.
+std::vector<bool> Repeats(const std::vector<FormatKey>& sorted, std::size_t count) {
+  std::vector<bool> repeats(count, false);
+  for (std::size_t k = 1; k < sorted.size(); ++k) {
+    if (sorted[k].first == sorted[k - 1].first)
+      repeats[sorted[k].second] = true;
+  }
+  return repeats;
+}
+
+}  // namespace
 
 DiagnosisWalk::DiagnosisWalk(const ModelInventory& inventory, QueuePpd* queue, Diagnosis& out)
     : inv_(inventory), queue_(queue), out_(out) {
@@ -10,10 +40,20 @@ DiagnosisWalk::DiagnosisWalk(const ModelInventory& inventory, QueuePpd* queue, D
     pageSizes_ = std::move(read.sizes);
     encoding_ = std::move(read.encoding);
   }
-  for (const LabelFormat& format : inv_.formats) {
-    funcIds_.insert(format.id);
-    funcNames_.insert(format.name);
-  }
+  const std::size_t count = inv_.formats.size();
+  byId_ = SortedBy(inv_.formats, &LabelFormat::id, std::vector<bool>(count, false));
+  repeatsId_ = Repeats(byId_, count);
+  // A later entry's name counts only when its identifier is its own, as the walk drops the
+  // entries that repeat one.
+  byName_ = SortedBy(inv_.formats, &LabelFormat::name, repeatsId_);
+  repeatsName_ = Repeats(byName_, count);
+  kept_.assign(count, false);
+  // Every name of a label entry, those of entries that repeat an identifier included.
+  std::vector<std::string_view> names;
+  names.reserve(count);
+  for (const LabelFormat& format : inv_.formats)
+    names.push_back(format.name);
+  funcNames_ = NameSet(std::move(names));
 }
 
 void DiagnosisWalk::Run() {
@@ -66,6 +106,11 @@ const char* ProblemKindName(ProblemKind kind) {
 Diagnosis Diagnose(const ModelInventory& inventory, QueuePpd* queue) {
   Diagnosis diagnosis;
   DiagnosisWalk(inventory, queue, diagnosis).Run();
+  for (const UnreadLine& unread : inventory.unreadLines) {
+    diagnosis.warnings.push_back(
+        inventory.files[Index(unread.file)].path + ":" + std::to_string(unread.line + 1) +
+        ": warning: a line that no reader of the " + DriverFileLabel(unread.file) + " understands");
+  }
   return diagnosis;
 }
 

@@ -71,8 +71,9 @@ struct Diagnosis {
   // Page sizes that cannot be put back (a name the PPD's character set cannot hold, a PPD that
   // refuses the entries), one message each; their formats stay in the driver files.
   std::vector<std::string> notRestored;
-  // Label page sizes of the queue that IPP clients cannot tell from another page size
-  // (ipp_media_sizes.h): no problem of the files, which check names all the same.
+  // Lines of the size tables and the paper information file that no reader takes for anything
+  // ("<path>:<line>: ..."), and label page sizes of the queue that IPP clients cannot tell from
+  // another page size (ipp_media_sizes.h): no problems, which check names all the same.
   std::vector<std::string> warnings;
 };
 

@@ -21,30 +21,32 @@ ModelFiles ShelfModel(const std::string& dimensionLine, const std::string& media
   model.texts[Index(DriverFile::kImagingArea)] = files.imagingAreaLine;
   model.texts[Index(DriverFile::kPaperDimension)] = dimensionLine;
   model.texts[Index(DriverFile::kPaperInfo)] = files.paperInfoLine;
-  model.customtapeNames = {"Shelf labels.bin"};
-  model.mediaBytes["Shelf labels.bin"] = media.empty() ? files.mediaCommand : media;
+  model.customtape.push_back(
+      {"Shelf labels.bin", MediaFileOfBytes(media.empty() ? files.mediaCommand : media)});
   return model;
 }
 
 // The model as repair leaves it, read again.
-ModelInventory Repaired(ModelFiles model, const ModelInventory& inventory,
-                        const Diagnosis& diagnosis) {
+void Repaired(ModelFiles model, const ModelInventory& inventory, const Diagnosis& diagnosis,
+              ModelInventory& after) {
   for (DriverFile file : kDriverFiles) {
     model.texts[Index(file)] =
         ChangedContent(inventory.files[Index(file)], diagnosis.changes.files[Index(file)]);
   }
-  for (const auto& [name, bytes] : diagnosis.changes.mediaWrites)
-    model.mediaBytes[name + ".bin"] = bytes;
-  for (const std::string& path : diagnosis.changes.removals) {
-    const std::string file = path.substr(path.rfind('/') + 1);
-    model.mediaBytes.erase(file);
-    model.customtapeNames.erase(
-        std::remove(model.customtapeNames.begin(), model.customtapeNames.end(), file),
-        model.customtapeNames.end());
+  auto entry = [&](const std::string& file) {
+    return std::find_if(model.customtape.begin(), model.customtape.end(),
+                        [&](const MediaCommandFile& media) { return media.name == file; });
+  };
+  for (const auto& [name, bytes] : diagnosis.changes.mediaWrites) {
+    if (auto found = entry(name + ".bin"); found != model.customtape.end())
+      model.customtape.erase(found);
+    model.customtape.push_back({name + ".bin", MediaFileOfBytes(bytes)});
   }
-  ModelInventory after;
-  ParseModelInventory("lm7100d", model, after);
-  return after;
+  for (const std::string& path : diagnosis.changes.removals) {
+    if (auto found = entry(path.substr(path.rfind('/') + 1)); found != model.customtape.end())
+      model.customtape.erase(found);
+  }
+  ParseModelInventory("lm7100d", std::move(model), after);
 }
 
 // A media command file is rebuilt only of the size the lines are read as, so that a second
@@ -70,7 +72,8 @@ TEST(Diagnosis, AMediaCommandFileIsRebuiltOnlyOfTheSizeTheLinesAreReadAs) {
     EXPECT_EQ(diagnosis.problems[0].kind, ProblemKind::kBadMediaFile);
     EXPECT_EQ(diagnosis.problems[0].repair, c.repair);
 
-    const ModelInventory after = Repaired(model, inventory, diagnosis);
+    ModelInventory after;
+    Repaired(model, inventory, diagnosis, after);
     const Diagnosis again = Diagnose(after, nullptr);
     EXPECT_TRUE(again.fixes.empty()) << again.fixes.front();
     EXPECT_EQ(after.formats.size(), c.repair == std::string("rebuild") ? 1u : 0u);

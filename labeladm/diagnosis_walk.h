@@ -4,19 +4,21 @@
 #pragma once
 
 #include <cstddef>
-#include <set>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "diagnosis.h"
 #include "geometry_search.h"
 #include "label_page_size.h"
+#include "name_set.h"
 #include "ppd_page_sizes.h"
 #include "printable_name.h"
 #include "readd_command.h"
 
 // A name as the walk's messages show it: quoted, escaped and cut (printable_name.h).
-inline std::string Quoted(const std::string& name) {
+inline std::string Quoted(std::string_view name) {
   return "\"" + PrintableName(name) + "\"";
 }
 
@@ -36,6 +38,8 @@ struct FormatLines {
   // duplicate lines, which go on their own).
   std::vector<std::size_t> problems;
 };
+// An identifier or name of a label entry, and the entry's position.
+using FormatKey = std::pair<std::string_view, std::size_t>;
 
 // A page size that goes back on the queue, with its fix line and its problem.
 struct PageSizeAdd {
@@ -56,15 +60,15 @@ class DiagnosisWalk {
   const TaggedLine& Tagged(DriverFile file, std::size_t t) const {
     return inv_.tagged[Index(file)][t];
   }
-  const TaggedLine* FirstTagged(const std::vector<std::size_t>& lines, DriverFile file) const {
+  template <typename Indexes>
+  const TaggedLine* FirstTagged(const Indexes& lines, DriverFile file) const {
     return lines.empty() ? nullptr : &Tagged(file, lines.front());
   }
 
   // The driver files (driver_walk.cpp), in the order Run walks them.
   void MalformedLines();
   void Formats();
-  bool DuplicateEntry(const LabelFormat& format, std::set<std::string>& ids,
-                      std::set<std::string>& names);
+  bool DuplicateEntry(const LabelFormat& format);
   FormatLines Gather(const LabelFormat& format);
   void DropDuplicateLines(const LabelFormat& format);
   bool Restore(const LabelFormat& format, const FormatLines& lines);
@@ -87,26 +91,38 @@ class DiagnosisWalk {
   void IppWarnings();
 
   // What the walk records and changes (walk_fixes.cpp).
-  void Report(ProblemKind kind, const std::string& place, std::size_t line, const std::string& id,
-              const std::string& name, const std::string& message);
+  void Report(ProblemKind kind, const std::string& place, std::size_t line, std::string_view id,
+              std::string_view name, const std::string& message);
   void Fix(const std::string& text);
   void DropLine(DriverFile file, std::size_t index);
   void AppendLine(DriverFile file, const std::string& line);
-  void RemoveEverywhere(const std::string& id);
+  void RemoveEverywhere(std::string_view id);
   void RemoveIncomplete(const LabelFormat& format, const FormatLines& lines);
   void Decided(const FormatLines& lines, const char* repair, const std::string& selection = "");
-  const std::string* TextOf(DriverFile file, const TaggedLine* line) const;
+  std::optional<std::string_view> TextOf(DriverFile file, const TaggedLine* line) const;
   SurvivingFiles Surviving(const LabelFormat& format, const FormatLines& lines) const;
   std::string Renamed(const TaggedLine& line, const std::string& name) const;
-  void Keep(const std::string& id, const std::string& name);
+  void KeepFormat(std::size_t at);
+  void Keep(std::string_view id, std::string_view name);
+  bool HasFormatId(std::string_view id) const;
+  bool KeptId(std::string_view id) const;
+  bool KeptName(std::string_view name) const;
 
   const ModelInventory& inv_;
   QueuePpd* queue_;
   Diagnosis& out_;
   std::vector<QueuePageSize> pageSizes_;
   std::string encoding_;
-  std::set<std::string> funcIds_, funcNames_;
-  std::set<std::string> keptIds_, keptNames_, removedIds_;
+  // The label entries by identifier, and those that do not repeat an identifier by name; each
+  // key's first is its earliest entry.
+  std::vector<FormatKey> byId_, byName_;
+  NameSet funcNames_;
+  // By format: a later label entry with the identifier of an earlier one, or of the others one
+  // with the name of an earlier one; and the formats the walk keeps.
+  std::vector<bool> repeatsId_, repeatsName_, kept_;
+  // Formats kept that have no label entry yet (restored from their other lines), and
+  // identifiers removed.
+  NameSet keptIds_, keptNames_, removedIds_;
   std::vector<PageSizeAdd> pageAdds_;
   // The "[CustomTape]" line goes back at the end of the function-definition file, and the label
   // entries restored follow it there.

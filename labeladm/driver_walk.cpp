@@ -3,11 +3,11 @@
 // media command files of no format.
 #include <map>
 #include <optional>
-#include <set>
 
 #include "diagnosis_walk.h"
 #include "driver_lines.h"
 #include "driver_paths.h"
+#include "format_completeness.h"
 #include "format_files.h"
 #include "printable_name.h"
 #include "recovered_geometry.h"
@@ -16,10 +16,10 @@
 void DiagnosisWalk::MalformedLines() {
   for (DriverFile file : kDriverFiles) {
     for (const TaggedLine& tagged : inv_.tagged[Index(file)]) {
-      if (tagged.problem.empty())
+      if (tagged.fault == LineFault::kNone)
         continue;
       Report(ProblemKind::kMalformedLine, PathOf(file), tagged.line + 1, tagged.id, "",
-             "malformed line: " + tagged.problem);
+             "malformed line: " + LineProblem(tagged));
       DropLine(file, tagged.line);
       Fix("removed malformed line " + std::to_string(tagged.line + 1) + " of " + PathOf(file));
     }
@@ -29,10 +29,8 @@ void DiagnosisWalk::MalformedLines() {
 // Each label entry: a repeated identifier or name goes; otherwise its lines and media command
 // file are gathered, their problems reported, and the format kept, restored or removed.
 void DiagnosisWalk::Formats() {
-  std::set<std::string> seenIds;
-  std::set<std::string> seenNames;
   for (const LabelFormat& f : inv_.formats) {
-    if (DuplicateEntry(f, seenIds, seenNames))
+    if (DuplicateEntry(f))
       continue;
     const FormatLines lines = Gather(f);
     DropDuplicateLines(f);
@@ -41,10 +39,10 @@ void DiagnosisWalk::Formats() {
   }
 }
 
-bool DiagnosisWalk::DuplicateEntry(const LabelFormat& f, std::set<std::string>& ids,
-                                   std::set<std::string>& names) {
+bool DiagnosisWalk::DuplicateEntry(const LabelFormat& f) {
+  const std::size_t at = static_cast<std::size_t>(&f - inv_.formats.data());
   const std::string& funcPath = PathOf(DriverFile::kFunc);
-  if (!ids.insert(f.id).second) {
+  if (repeatsId_[at]) {
     Report(ProblemKind::kDuplicateId, funcPath, f.funcLine + 1, f.id, f.name,
            "label entry " + Quoted(f.name) + " repeats the identifier " + f.id +
                " of an earlier entry");
@@ -53,7 +51,7 @@ bool DiagnosisWalk::DuplicateEntry(const LabelFormat& f, std::set<std::string>& 
         std::to_string(f.funcLine + 1) + " of " + funcPath);
     return true;
   }
-  if (!names.insert(f.name).second) {
+  if (repeatsName_[at]) {
     Report(ProblemKind::kDuplicateName, funcPath, f.funcLine + 1, f.id, f.name,
            "label entry " + f.id + " repeats the name " + Quoted(f.name) + " of an earlier entry");
     RemoveEverywhere(f.id);
@@ -97,7 +95,8 @@ FormatLines DiagnosisWalk::Gather(const LabelFormat& f) {
   } else if (f.media.state == MediaFileState::kBad) {
     report(ProblemKind::kBadMediaFile, mediaPath, 0,
            "not a media command file (132 bytes beginning with the command header)");
-  } else if (lines.dimension != nullptr && !MediaFileFitsDimension(*lines.dimension, f.media)) {
+  } else if (lines.dimension != nullptr && !CompleteInDriverFiles(inv_, f) &&
+             !MediaFileFitsDimension(*lines.dimension, f.media)) {
     report(ProblemKind::kBadMediaFile, mediaPath, 0,
            "the media command file is not of the size in the paper-dimension line of " + f.id);
   } else {
@@ -184,7 +183,7 @@ bool DiagnosisWalk::Restore(const LabelFormat& f, const FormatLines& lines) {
     if (kind == ProblemKind::kMissingMediaFile || kind == ProblemKind::kBadMediaFile)
       out_.problems[p].repair = "rebuild";
   }
-  Keep(f.id, f.name);
+  KeepFormat(static_cast<std::size_t>(&f - inv_.formats.data()));
   PutPageSizeBack(f.id, f.name, area, dimension, media);
   return true;
 }
@@ -228,13 +227,13 @@ void DiagnosisWalk::MissingSection() {
 
 void DiagnosisWalk::Orphans() {
   // Identifiers that no label entry has, with their lines, in file order.
-  std::vector<std::string> order;
-  std::map<std::string, std::array<std::vector<std::size_t>, kDriverFileCount>> lines;
+  std::vector<std::string_view> order;
+  std::map<std::string_view, std::array<std::vector<std::size_t>, kDriverFileCount>> lines;
   for (DriverFile file :
        {DriverFile::kPaperInfo, DriverFile::kImagingArea, DriverFile::kPaperDimension}) {
     const auto& tagged = inv_.tagged[Index(file)];
     for (std::size_t t = 0; t < tagged.size(); ++t) {
-      if (!tagged[t].problem.empty() || funcIds_.count(tagged[t].id))
+      if (tagged[t].fault != LineFault::kNone || HasFormatId(tagged[t].id))
         continue;
       auto& found = lines[tagged[t].id];
       if (found[Index(DriverFile::kPaperInfo)].empty() &&
@@ -244,18 +243,18 @@ void DiagnosisWalk::Orphans() {
       found[Index(file)].push_back(t);
     }
   }
-  for (const std::string& id : order) {
-    const auto& own = lines[id];
+  for (std::string_view idView : order) {
+    const std::string id(idView);
+    const auto& own = lines[idView];
     const auto& info = own[Index(DriverFile::kPaperInfo)];
     const auto& area = own[Index(DriverFile::kImagingArea)];
     const auto& dimension = own[Index(DriverFile::kPaperDimension)];
     if (info.size() == 1 && area.size() == 1 && dimension.size() == 1 &&
         (inv_.customSections == 1 || sectionAppended_)) {
       const TaggedLine& infoLine = Tagged(DriverFile::kPaperInfo, info.front());
-      const std::string& name = infoLine.name;
+      const std::string name(infoLine.name);
       const MediaFile& media = MediaFileOf(inv_, name);
-      if (!funcNames_.count(name) && !keptNames_.count(name) &&
-          media.state == MediaFileState::kGood &&
+      if (!funcNames_.Contains(name) && !KeptName(name) && media.state == MediaFileState::kGood &&
           MediaFileFitsDimension(Tagged(DriverFile::kPaperDimension, dimension.front()), media)) {
         Report(ProblemKind::kMissingLine, PathOf(DriverFile::kFunc), 0, id, name,
                "label format " + Quoted(name) + " (" + id + ", line " +
@@ -269,7 +268,7 @@ void DiagnosisWalk::Orphans() {
           InsertAfterSection(inv_.files[Index(DriverFile::kFunc)], LabelEntryLine(id, request),
                              Change(DriverFile::kFunc));
         Fix("restored the label entry of " + Quoted(name) + " (" + id + ")");
-        Keep(id, name);
+        Keep(idView, infoLine.name);
         PutPageSizeBack(id, name, Tagged(DriverFile::kImagingArea, area.front()),
                         Tagged(DriverFile::kPaperDimension, dimension.front()), media);
         continue;
@@ -282,15 +281,16 @@ void DiagnosisWalk::Orphans() {
                "identifier " + id + " has no label entry");
       }
     }
-    RemoveEverywhere(id);
+    RemoveEverywhere(idView);
     std::string fix = "removed the lines of identifier " + id + ", which has no label entry";
     // A paper information line names the format they were, when no other has that name.
     if (const TaggedLine* named = FirstTagged(info, DriverFile::kPaperInfo);
-        named != nullptr && !funcNames_.count(named->name) && !keptNames_.count(named->name)) {
+        named != nullptr && !funcNames_.Contains(named->name) && !KeptName(named->name)) {
       const MediaFile& media = MediaFileOf(inv_, named->name);
       fix += "; add " + Quoted(named->name) + " again with\n  " +
              ReaddCommand(
-                 inv_.modelDir, queue_ != nullptr ? queue_->queue : "", id, named->name,
+                 inv_.modelDir, queue_ != nullptr ? queue_->queue : "", id,
+                 std::string(named->name),
                  {TextOf(DriverFile::kPaperInfo, named),
                   TextOf(DriverFile::kImagingArea, FirstTagged(area, DriverFile::kImagingArea)),
                   TextOf(DriverFile::kPaperDimension,
@@ -304,7 +304,7 @@ void DiagnosisWalk::Orphans() {
 void DiagnosisWalk::Selections() {
   const std::string& path = PathOf(DriverFile::kSettings);
   for (const auto& [index, value] : inv_.mediaSizeLines) {
-    if (IsStandardMediaSize(value) || keptIds_.count(value) || removedIds_.count(value))
+    if (IsStandardMediaSize(value) || KeptId(value) || removedIds_.Contains(value))
       continue;
     Report(ProblemKind::kDanglingSelection, path, index + 1, value, "",
            "MediaSize=" + value + " names no label format and no standard size");
@@ -324,12 +324,17 @@ void DiagnosisWalk::TemporaryFiles() {
 }
 
 void DiagnosisWalk::MediaFiles() {
-  for (const std::string& file : inv_.mediaFileNames) {
-    const std::string name = file.substr(0, file.size() - 4);
-    if (keptNames_.count(name))
+  for (const MediaCommandFile& file : inv_.mediaFiles) {
+    const std::string& name = file.name;
+    if (file.regular && KeptName(name))
       continue;
     const std::string path = MediaCommandFilePath(inv_.modelDir, name);
-    if (!funcNames_.count(name))
+    if (!file.regular) {
+      Report(ProblemKind::kBadMediaFile, path, 0, "", name,
+             "not a regular file, which no run reads or removes");
+      continue;
+    }
+    if (!funcNames_.Contains(name))
       Report(ProblemKind::kOrphanMediaFile, path, 0, "", name,
              "media command file of no label format");
     out_.changes.removals.push_back(path);

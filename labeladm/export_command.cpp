@@ -38,13 +38,13 @@ std::string Named(const LabelFormat& format) {
 // The entry of a format as `apply` reads it back; false with the reason when it cannot be
 // written so.
 bool EntryOf(const DeclaredFormat& declared, nlohmann::ordered_json* entry,
-             DeclaredFormat* readBack, std::string* why) {
+             DeclaredFormat* readBack, std::string* err) {
   *entry = FormatFileEntry(declared);
   std::string text;
   try {
     text = FormatFileText({*entry});
   } catch (const nlohmann::json::exception&) {
-    *why = "its name is not UTF-8 text, which a format file holds";
+    *err = "its name is not UTF-8 text, which a format file holds";
     return false;
   }
   std::vector<DeclaredFormat> formats;
@@ -52,7 +52,7 @@ bool EntryOf(const DeclaredFormat& declared, nlohmann::ordered_json* entry,
   if (!ParseFormatFile(text, &formats, &reason)) {
     // The reason follows the entry's place, which a file of this entry alone makes known.
     const std::string place = EntryPlace(0) + " (\"" + declared.request.labelName + "\"): ";
-    *why = "a format file cannot declare it: " +
+    *err = "a format file cannot declare it: " +
            (reason.rfind(place, 0) == 0 ? reason.substr(place.size()) : reason);
     return false;
   }
@@ -60,11 +60,11 @@ bool EntryOf(const DeclaredFormat& declared, nlohmann::ordered_json* entry,
   return true;
 }
 
-bool WriteOutput(const std::string& output, const std::string& text, std::string& error) {
+bool WriteOutput(const std::string& output, const std::string& text, std::string* err) {
   if (output.empty()) {
     if (fputs(text.c_str(), stdout) >= 0 && fflush(stdout) == 0)
       return true;
-    error = std::string("standard output: ") + strerror(errno);
+    *err = std::string("standard output: ") + strerror(errno);
     return false;
   }
   // A device, a FIFO or a link to a descriptor is a stream to write into: replacing it would put a
@@ -74,17 +74,17 @@ bool WriteOutput(const std::string& output, const std::string& text, std::string
     UniqueFd stream(open(output.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     if (stream.valid() && WriteAll(stream.get(), text) && stream.Close())
       return true;
-    error = output + ": " + strerror(errno);
+    *err = output + ": " + strerror(errno);
     return false;
   }
   // Through a temporary file beside it, so that the file is never half-written.
-  return ReplaceFile(output, text, &error);
+  return ReplaceFile(output, text, err);
 }
 
 // The document of the formats and the settings; false with the reason when it cannot be
 // written as JSON text.
 bool DocumentText(bool labels, const std::vector<nlohmann::ordered_json>& entries,
-                  std::string* text, std::string* error) {
+                  std::string* text, std::string* err) {
   nlohmann::ordered_json document = nlohmann::ordered_json::object();
   if (labels)
     document["formats"] = entries;
@@ -92,7 +92,7 @@ bool DocumentText(bool labels, const std::vector<nlohmann::ordered_json>& entrie
   try {
     *text = document.dump(2) + "\n";
   } catch (const nlohmann::json::exception&) {
-    *error =
+    *err =
         "settings: MediaSize: the selected format's name is not UTF-8 text, which a "
         "document holds";
     return false;
@@ -140,7 +140,7 @@ int RunExport(AdmRun& run) {
     entries.push_back(std::move(entry));
   }
   std::string text;
-  if (!DocumentText(labels, entries, &text, &error) || !WriteOutput(output, text, error)) {
+  if (!DocumentText(labels, entries, &text, &error) || !WriteOutput(output, text, &error)) {
     AdmError(error);
     return kAdmFound;
   }

@@ -14,10 +14,10 @@ bool SameLine(const ModelInventory& inventory, const LabelFormat& format, Driver
 }  // namespace
 
 bool CompleteInDriverFiles(const ModelInventory& inventory, const LabelFormat& format) {
-  const TaggedLine* info = OnlyTaggedLine(inventory, format, DriverFile::kPaperInfo);
-  const TaggedLine* dimension = OnlyTaggedLine(inventory, format, DriverFile::kPaperDimension);
+  const TaggedLine* info = FirstTaggedLine(inventory, format, DriverFile::kPaperInfo);
+  const TaggedLine* dimension = FirstTaggedLine(inventory, format, DriverFile::kPaperDimension);
   return info != nullptr && info->name == format.name && dimension != nullptr &&
-         OnlyTaggedLine(inventory, format, DriverFile::kImagingArea) != nullptr &&
+         FirstTaggedLine(inventory, format, DriverFile::kImagingArea) != nullptr &&
          format.media.state == MediaFileState::kGood &&
          MediaFileFitsDimension(*dimension, format.media);
 }

@@ -31,10 +31,11 @@ struct Listed {
   std::optional<bool> onQueue;  // empty when the queue is left out
 };
 
-const TaggedLine* FirstLine(const ModelInventory& inventory, const LabelFormat& format,
-                            DriverFile file) {
-  const std::vector<std::size_t>& lines = format.lines[Index(file)];
-  return lines.empty() ? nullptr : &inventory.tagged[Index(file)][lines.front()];
+// The numbers of the format's first line in `file`; none when it has none there.
+std::vector<double> NumbersOf(const ModelInventory& inventory, const LabelFormat& format,
+                              DriverFile file) {
+  const TaggedLine* line = FirstTaggedLine(inventory, format, file);
+  return line != nullptr ? TableNumbers(*line) : std::vector<double>();
 }
 
 std::optional<std::string> MediaType(const LabelFormat& format) {
@@ -53,15 +54,15 @@ std::vector<Listed> Gather(const ModelInventory& inventory, const QueuePpd* queu
   for (const LabelFormat& format : inventory.formats) {
     Listed item;
     item.format = &format;
-    if (const TaggedLine* line = FirstLine(inventory, format, DriverFile::kPaperDimension);
-        line != nullptr && line->numbers.size() >= 2)
-      item.sizeMm = {MmOfPoints(line->numbers[0]), MmOfPoints(line->numbers[1])};
-    if (const TaggedLine* line = FirstLine(inventory, format, DriverFile::kPaperInfo);
-        line != nullptr && line->numbers.size() >= 2)
-      item.dots = {static_cast<long>(line->numbers[0]), static_cast<long>(line->numbers[1])};
-    if (const TaggedLine* line = FirstLine(inventory, format, DriverFile::kImagingArea);
-        line != nullptr && line->numbers.size() >= 4)
-      item.areaPt = line->numbers;
+    if (const std::vector<double> size = NumbersOf(inventory, format, DriverFile::kPaperDimension);
+        size.size() >= 2)
+      item.sizeMm = {MmOfPoints(size[0]), MmOfPoints(size[1])};
+    if (const std::vector<double> dots = NumbersOf(inventory, format, DriverFile::kPaperInfo);
+        dots.size() >= 2)
+      item.dots = {static_cast<long>(dots[0]), static_cast<long>(dots[1])};
+    if (std::vector<double> area = NumbersOf(inventory, format, DriverFile::kImagingArea);
+        area.size() >= 4)
+      item.areaPt = std::move(area);
     item.type = MediaType(format);
     item.complete = CompleteInDriverFiles(inventory, format);
     if (queue != nullptr) {

@@ -2,51 +2,129 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <dirent.h>
-#include <string_view>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
-#include <unordered_map>
 
-#include "driver_lines.h"
-#include "driver_paths.h"
+#include "diagnostics.h"
 #include "file_io.h"
-#include "line_file.h"
 #include "line_parse.h"
-#include "media_record.h"
 #include "param_catalog.h"
 #include "rc_file.h"
 
 namespace {
 
 constexpr std::size_t kMediaCommandFileSize = kMediaCommandHeader.size() + kMediaRecordSize;
+constexpr std::uint32_t kNoFormat = UINT32_MAX;
 
-std::string PathOf(const std::string& modelDir, DriverFile file) {
-  switch (file) {
-    case DriverFile::kFunc:
-      return FuncFilePath(modelDir);
-    case DriverFile::kSettings:
-      return SettingsFilePath(modelDir);
-    case DriverFile::kImagingArea:
-      return ImagingAreaPath(modelDir);
-    case DriverFile::kPaperDimension:
-      return PaperDimensionPath(modelDir);
-    case DriverFile::kPaperInfo:
-      return PaperInfoPath(modelDir);
+bool EndsWith(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+// Reads up to `limit` bytes of the file open at `fd`: as many as its size says, so that a file
+// of the right size takes one read and no second one to find its end.
+bool ReadUpTo(int fd, std::size_t limit, std::string& bytes) {
+  char buffer[kMediaCommandFileSize + 1];
+  std::size_t got = 0;
+  while (got < limit && got < sizeof buffer) {
+    ssize_t n = read(fd, buffer + got, std::min(limit, sizeof buffer) - got);
+    if (n < 0 && errno == EINTR)
+      continue;
+    if (n < 0)
+      return false;
+    if (n == 0)
+      break;
+    got += static_cast<std::size_t>(n);
   }
-  return {};
-}
-
-bool Fail(std::string& error, const std::string& path, int code) {
-  error = path + ": " + std::strerror(code);
-  return false;
-}
-
-bool ReadText(const std::string& path, std::string& text, std::string& error) {
-  UniqueFd in = OpenForReading(path);
-  if (!in.valid() || !ReadAll(in.get(), &text))
-    return Fail(error, path, errno);
+  bytes.assign(buffer, got);
   return true;
+}
+
+// A media command file, opened relative to customtape/ without following a link or waiting for
+// a writer, and read only when it is a regular file: up to one byte more than a good one has.
+bool ReadMediaEntry(int dir, const std::string& dirPath, MediaCommandFile& entry,
+                    std::string* err) {
+  UniqueFd in(
+      openat(dir, entry.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+  struct stat st;
+  if (!in.valid()) {
+    if (errno == ENOENT)
+      return true;  // gone since the listing
+    if (errno == ELOOP || errno == ENXIO) {
+      entry.regular = false;  // a link, or a socket
+      entry.file.state = MediaFileState::kBad;
+      return true;
+    }
+    return FileError(dirPath + "/" + entry.name, err);
+  }
+  if (fstat(in.get(), &st) != 0)
+    return FileError(dirPath + "/" + entry.name, err);
+  if (!S_ISREG(st.st_mode)) {
+    entry.regular = false;
+    entry.file.state = MediaFileState::kBad;
+    return true;
+  }
+  std::string bytes;
+  const std::size_t size = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
+  if (!ReadUpTo(in.get(), std::min(size, kMediaCommandFileSize + 1), bytes))
+    return FileError(dirPath + "/" + entry.name, err);
+  entry.file = MediaFileOfBytes(std::move(bytes));
+  return true;
+}
+
+// The entries of the directory open at `fd` (which the listing takes over), sorted.
+bool ListDirectory(UniqueFd fd, const std::string& path, std::vector<std::string>& names,
+                   std::string* err) {
+  DIR* dir = fdopendir(fd.get());
+  if (dir == nullptr)
+    return FileError(path, err);
+  fd.Release();
+  errno = 0;
+  while (dirent* entry = readdir(dir)) {
+    std::string_view name = entry->d_name;
+    if (name != "." && name != "..")
+      names.emplace_back(name);
+  }
+  const int code = errno;
+  closedir(dir);
+  if (code != 0) {
+    errno = code;
+    return FileError(path, err);
+  }
+  std::sort(names.begin(), names.end());
+  return true;
+}
+
+// customtape/, never through a symbolic link: a link there would have the tools write and remove
+// files wherever it points. An invalid descriptor with errno ENOENT when there is none.
+bool OpenCustomTape(const std::string& path, UniqueFd& dir, std::string* err) {
+  dir = UniqueFd(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (dir.valid() || errno == ENOENT)
+    return true;
+  if (errno == ELOOP || errno == ENOTDIR) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+      if (err != nullptr)
+        *err = path + ": a symbolic link, which is refused (customtape must be a directory)";
+      return false;
+    }
+  }
+  return FileError(path, err);
+}
+
+// A line of a size table ("<key>:" and numbers) or the paper information file ("<key>/<text>:"
+// and numbers) that holds no identifier; blank lines and comments pass as well.
+bool IsStandardTableLine(std::string_view text) {
+  const std::size_t start = text.find_first_not_of(" \t");
+  if (start == std::string_view::npos || text[start] == '#')
+    return true;
+  const std::size_t colon = text.find(':');
+  if (colon == std::string_view::npos || colon == start)
+    return false;
+  const std::size_t number = text.find_first_not_of(" \t", colon + 1);
+  return number != std::string_view::npos &&
+         std::string_view("+-.0123456789").find(text[number]) != std::string_view::npos;
 }
 
 // The form of the lines that name label formats in the file.
@@ -64,65 +142,82 @@ LineForm FormOf(DriverFile file) {
   return LineForm::kTable;
 }
 
-// A media command file of the customtape directory, read up to one byte more than a good one
-// has. False with `error` when it is there but cannot be read; `bytes` stays unset when it is
-// gone.
-bool ReadMediaFile(const std::string& path, std::optional<std::string>& bytes, std::string& error) {
-  UniqueFd in = OpenForReading(path);
-  if (!in.valid())
-    return errno == ENOENT || Fail(error, path, errno);
-  char buffer[kMediaCommandFileSize + 1];
-  std::size_t got = 0;
-  while (got < sizeof buffer) {
-    ssize_t n = read(in.get(), buffer + got, sizeof buffer - got);
-    if (n < 0 && errno == EINTR)
+std::size_t LineCount(std::string_view bytes) {
+  std::size_t count = 1;
+  for (std::size_t at = bytes.find('\n'); at != std::string_view::npos;
+       at = bytes.find('\n', at + 1))
+    ++count;
+  return count;
+}
+
+void ReadLines(DriverFile file, ModelInventory& inventory) {
+  DriverText& text = inventory.files[Index(file)];
+  // Room for every line at once: grown step by step, a vector holds its old and new storage
+  // together at each step.
+  text.lines.reserve(LineCount(text.bytes));
+  LineReader reader(text.bytes);
+  std::string_view line;
+  while (reader.Next(&line) > 0)
+    text.lines.push_back(line);
+  if (file == DriverFile::kSettings)
+    return;
+  std::vector<TaggedLine>& tagged = inventory.tagged[Index(file)];
+  tagged.reserve(text.lines.size());
+  for (std::size_t i = 0; i < text.lines.size(); ++i) {
+    const std::string_view lineText = LineText(text.lines[i]);
+    if (std::optional<TaggedLine> found = ParseDriverLine(FormOf(file), i, lineText))
+      tagged.push_back(*found);
+    else if (file != DriverFile::kFunc && !IsStandardTableLine(lineText))
+      inventory.unreadLines.push_back({file, i});
+    if (file == DriverFile::kFunc && lineText.find(kCustomTapeSection) != std::string_view::npos)
+      ++inventory.customSections;
+  }
+}
+
+// The formats' lines in `file`: each well-formed tagged line goes to the first format of its
+// identifier, and the formats' runs are laid out one after another.
+void LinkFormatLines(DriverFile file,
+                     const std::vector<std::pair<std::string_view, std::uint32_t>>& byId,
+                     std::vector<LabelFormat>& formats, ModelInventory& inventory) {
+  const std::vector<TaggedLine>& tagged = inventory.tagged[Index(file)];
+  std::vector<std::uint32_t> owner(tagged.size(), kNoFormat);
+  std::vector<std::uint32_t> starts(formats.size() + 1, 0);
+  for (std::size_t t = 0; t < tagged.size(); ++t) {
+    if (tagged[t].fault != LineFault::kNone)
       continue;
-    if (n < 0)
-      return Fail(error, path, errno);
-    if (n == 0)
-      break;
-    got += static_cast<std::size_t>(n);
+    auto found =
+        std::lower_bound(byId.begin(), byId.end(), tagged[t].id,
+                         [](const auto& entry, std::string_view id) { return entry.first < id; });
+    if (found != byId.end() && found->first == tagged[t].id) {
+      owner[t] = found->second;
+      ++starts[found->second + 1];
+    }
   }
-  bytes.emplace(buffer, got);
-  return true;
-}
-
-// Good when it is the 132 bytes of a media command file; of a longer one, one byte more is kept.
-MediaFile MediaFileOfBytes(std::string_view bytes) {
-  MediaFile media;
-  media.state = MediaFileState::kBad;
-  media.bytes = std::string(bytes.substr(0, kMediaCommandFileSize + 1));
-  MediaRecord record;
-  if (MediaRecordOfFile(media.bytes, &record))
-    media.state = MediaFileState::kGood;
-  return media;
-}
-
-bool EndsWith(const std::string& text, std::string_view tail) {
-  return text.size() >= tail.size() &&
-         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// Names of the entries of a directory; a missing directory has none.
-bool ListDirectory(const std::string& path, std::vector<std::string>& names, std::string& error) {
-  DIR* dir = opendir(path.c_str());
-  if (dir == nullptr)
-    return errno == ENOENT || Fail(error, path, errno);
-  errno = 0;
-  while (dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name != "." && name != "..")
-      names.push_back(name);
+  for (std::size_t f = 1; f < starts.size(); ++f)
+    starts[f] += starts[f - 1];
+  std::vector<std::uint32_t>& runs = inventory.formatLines[Index(file)];
+  runs.resize(starts.back());
+  std::vector<std::uint32_t> next(starts.begin(), starts.end() - 1);
+  for (std::size_t t = 0; t < tagged.size(); ++t) {
+    if (owner[t] != kNoFormat)
+      runs[next[owner[t]]++] = static_cast<std::uint32_t>(t);
   }
-  int code = errno;
-  closedir(dir);
-  if (code != 0)
-    return Fail(error, path, code);
-  std::sort(names.begin(), names.end());
-  return true;
+  for (std::size_t f = 0; f < formats.size(); ++f)
+    formats[f].lines[Index(file)] =
+        TaggedIndexes(runs.data() + starts[f], runs.data() + starts[f + 1]);
 }
 
 }  // namespace
+
+const MediaFile kNoMediaFile;
+
+MediaFile MediaFileOfBytes(std::string bytes) {
+  MediaFile media;
+  MediaRecord record;
+  media.state = MediaRecordOfFile(bytes, &record) ? MediaFileState::kGood : MediaFileState::kBad;
+  media.bytes = std::move(bytes);
+  return media;
+}
 
 std::string DriverFileLabel(DriverFile file) {
   switch (file) {
@@ -140,77 +235,83 @@ std::string DriverFileLabel(DriverFile file) {
   return {};
 }
 
-bool ReadModelInventory(const std::string& modelDir, ModelInventory& inventory,
-                        std::string& error) {
+bool ReadModelInventory(const std::string& modelDir, ModelInventory& inventory, std::string* err) {
   ModelFiles files;
   for (DriverFile file : kDriverFiles) {
-    if (!ReadText(PathOf(modelDir, file), files.texts[Index(file)], error))
+    if (!ReadRegularFile(DriverFilePath(modelDir, file), &files.texts[Index(file)], err))
       return false;
   }
   const std::string inf = InfDirPath(modelDir);
-  const std::string customtape = inf + "/customtape";
-  if (!ListDirectory(inf, files.infNames, error) ||
-      !ListDirectory(customtape, files.customtapeNames, error))
+  UniqueFd infDir(open(inf.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!infDir.valid() && errno != ENOENT)
+    return FileError(inf, err);
+  if (infDir.valid() && !ListDirectory(std::move(infDir), inf, files.infNames, err))
     return false;
-  for (const std::string& name : files.customtapeNames) {
-    if (EndsWith(name, kTempSuffix) || !EndsWith(name, ".bin"))
-      continue;
-    std::optional<std::string> bytes;
-    if (!ReadMediaFile(customtape + "/" + name, bytes, error))
+  const std::string customtape = CustomTapeDirPath(modelDir);
+  UniqueFd dir;
+  if (!OpenCustomTape(customtape, dir, err))
+    return false;
+  if (dir.valid()) {
+    std::vector<std::string> names;
+    UniqueFd listed(fcntl(dir.get(), F_DUPFD_CLOEXEC, 0));
+    if (!listed.valid())
+      return FileError(customtape, err);
+    if (!ListDirectory(std::move(listed), customtape, names, err))
       return false;
-    if (bytes)
-      files.mediaBytes.emplace(name, std::move(*bytes));
+    files.customtape.reserve(names.size());
+    for (std::string& name : names) {
+      MediaCommandFile& entry = files.customtape.emplace_back();
+      entry.name = std::move(name);
+      if (EndsWith(entry.name, kTempSuffix) || !EndsWith(entry.name, kMediaCommandFileSuffix))
+        continue;
+      if (!ReadMediaEntry(dir.get(), customtape, entry, err))
+        return false;
+    }
   }
-  ParseModelInventory(modelDir, files, inventory);
+  ParseModelInventory(modelDir, std::move(files), inventory);
   return true;
 }
 
-void ParseModelInventory(const std::string& modelDir, const ModelFiles& files,
-                         ModelInventory& inventory) {
-  inventory = ModelInventory();
+void ParseModelInventory(const std::string& modelDir, ModelFiles files, ModelInventory& inventory) {
   inventory.modelDir = modelDir;
   for (DriverFile file : kDriverFiles) {
     DriverText& text = inventory.files[Index(file)];
-    text.path = PathOf(modelDir, file);
-    LineReader reader(files.texts[Index(file)]);
-    std::string_view line;
-    while (reader.Next(&line) > 0)
-      text.lines.emplace_back(line);
-    if (file == DriverFile::kSettings)
-      continue;
-    for (std::size_t i = 0; i < text.lines.size(); ++i) {
-      if (std::optional<TaggedLine> tagged =
-              ParseDriverLine(FormOf(file), i, LineText(text.lines[i])))
-        inventory.tagged[Index(file)].push_back(std::move(*tagged));
-    }
+    text.path = DriverFilePath(modelDir, file);
+    text.bytes = std::move(files.texts[Index(file)]);
+    ReadLines(file, inventory);
   }
 
-  for (const std::string& line : inventory.files[Index(DriverFile::kFunc)].lines) {
-    if (LineContains(line, kCustomTapeSection))
-      ++inventory.customSections;
+  const std::string inf = InfDirPath(modelDir);
+  const std::string customtape = CustomTapeDirPath(modelDir);
+  std::sort(files.infNames.begin(), files.infNames.end());
+  for (const std::string& name : files.infNames) {
+    if (EndsWith(name, kTempSuffix))
+      inventory.tempFiles.push_back(inf + "/" + name);
   }
-  std::unordered_map<std::string, std::size_t> byId;
-  const std::vector<TaggedLine>& entries = inventory.tagged[Index(DriverFile::kFunc)];
-  for (std::size_t t = 0; t < entries.size(); ++t) {
-    if (!entries[t].problem.empty())
-      continue;
-    LabelFormat format;
-    format.id = entries[t].id;
-    format.name = entries[t].name;
-    format.funcLine = entries[t].line;
-    format.lines[Index(DriverFile::kFunc)].push_back(t);
-    byId.emplace(format.id, inventory.formats.size());
-    inventory.formats.push_back(std::move(format));
-  }
-  for (DriverFile file :
-       {DriverFile::kImagingArea, DriverFile::kPaperDimension, DriverFile::kPaperInfo}) {
-    const std::vector<TaggedLine>& lines = inventory.tagged[Index(file)];
-    for (std::size_t t = 0; t < lines.size(); ++t) {
-      auto found = byId.find(lines[t].id);
-      if (lines[t].problem.empty() && found != byId.end())
-        inventory.formats[found->second].lines[Index(file)].push_back(t);
+  // The entries become the media command files where they stand: temporary files and other
+  // names leave, ".bin" leaves the names.
+  std::vector<MediaCommandFile>& media = files.customtape;
+  std::sort(media.begin(), media.end(),
+            [](const MediaCommandFile& a, const MediaCommandFile& b) { return a.name < b.name; });
+  const std::string_view suffix = kMediaCommandFileSuffix;
+  auto kept = media.begin();
+  for (MediaCommandFile& entry : media) {
+    if (EndsWith(entry.name, kTempSuffix)) {
+      inventory.tempFiles.push_back(customtape + "/" + entry.name);
+    } else if (EndsWith(entry.name, suffix)) {
+      entry.name.resize(entry.name.size() - suffix.size());
+      if (!entry.regular)
+        entry.file.state = MediaFileState::kBad;
+      if (&*kept != &entry)
+        *kept = std::move(entry);
+      ++kept;
     }
   }
+  media.erase(kept, media.end());
+  inventory.mediaFiles = std::move(media);
+  // By the names without ".bin", which sort otherwise than the file names ("A b" before "A").
+  std::sort(inventory.mediaFiles.begin(), inventory.mediaFiles.end(),
+            [](const MediaCommandFile& a, const MediaCommandFile& b) { return a.name < b.name; });
 
   const DriverText& settings = inventory.files[Index(DriverFile::kSettings)];
   for (std::size_t i = 0; i < settings.lines.size(); ++i) {
@@ -218,51 +319,63 @@ void ParseModelInventory(const std::string& modelDir, const ModelFiles& files,
     if (MediaSizeOfLine(settings.lines[i], &value))
       inventory.mediaSizeLines.emplace_back(i, std::move(value));
   }
-  if (!inventory.mediaSizeLines.empty()) {
-    const std::string& selected = inventory.mediaSizeLines.back().second;
-    for (LabelFormat& format : inventory.formats)
-      format.selected = format.id == selected;
-  }
+  const std::string* selected =
+      inventory.mediaSizeLines.empty() ? nullptr : &inventory.mediaSizeLines.back().second;
 
-  const std::string inf = InfDirPath(modelDir);
-  const std::string customtape = inf + "/customtape";
-  std::vector<std::string> infNames = files.infNames;
-  std::sort(infNames.begin(), infNames.end());
-  for (const std::string& name : infNames) {
-    if (EndsWith(name, kTempSuffix))
-      inventory.tempFiles.push_back(inf + "/" + name);
+  // The formats, then a sorted index of their identifiers (the first of each) for the other
+  // files' lines.
+  const std::vector<TaggedLine>& entries = inventory.tagged[Index(DriverFile::kFunc)];
+  std::vector<std::pair<std::string_view, std::uint32_t>> byId;
+  inventory.formats.reserve(entries.size());
+  byId.reserve(entries.size());
+  // A format's line in the function-definition file is its own entry, whatever others repeat
+  // its identifier.
+  std::vector<std::uint32_t>& own = inventory.formatLines[Index(DriverFile::kFunc)];
+  own.reserve(entries.size());
+  for (std::size_t t = 0; t < entries.size(); ++t) {
+    const TaggedLine& entry = entries[t];
+    if (entry.fault != LineFault::kNone)
+      continue;
+    own.push_back(static_cast<std::uint32_t>(t));
+    byId.emplace_back(entry.id, static_cast<std::uint32_t>(inventory.formats.size()));
+    inventory.formats.push_back(LabelFormat{std::string(entry.id),
+                                            std::string(entry.name),
+                                            entry.line,
+                                            {},
+                                            MediaFileOf(inventory, entry.name),
+                                            selected != nullptr && entry.id == *selected});
   }
-  std::vector<std::string> names = files.customtapeNames;
-  std::sort(names.begin(), names.end());
-  for (const std::string& name : names) {
-    if (EndsWith(name, kTempSuffix))
-      inventory.tempFiles.push_back(customtape + "/" + name);
-    else if (EndsWith(name, ".bin"))
-      inventory.mediaFileNames.push_back(name);
-  }
-  for (const std::string& file : inventory.mediaFileNames) {
-    MediaFile& media = inventory.mediaFiles[file.substr(0, file.size() - 4)];
-    // A file listed and gone by the time it was read stays missing.
-    if (auto bytes = files.mediaBytes.find(file); bytes != files.mediaBytes.end())
-      media = MediaFileOfBytes(bytes->second);
-  }
-  for (LabelFormat& format : inventory.formats)
-    format.media = MediaFileOf(inventory, format.name);
+  std::stable_sort(byId.begin(), byId.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t f = 0; f < own.size(); ++f)
+    inventory.formats[f].lines[Index(DriverFile::kFunc)] =
+        TaggedIndexes(own.data() + f, own.data() + f + 1);
+  for (DriverFile file :
+       {DriverFile::kImagingArea, DriverFile::kPaperDimension, DriverFile::kPaperInfo})
+    LinkFormatLines(file, byId, inventory.formats, inventory);
 }
 
-const MediaFile& MediaFileOf(const ModelInventory& inventory, const std::string& name) {
-  static const MediaFile kNone;
-  auto found = inventory.mediaFiles.find(name);
-  return found != inventory.mediaFiles.end() ? found->second : kNone;
+const MediaFile& MediaFileOf(const ModelInventory& inventory, std::string_view name) {
+  const std::vector<MediaCommandFile>& files = inventory.mediaFiles;
+  auto found = std::lower_bound(
+      files.begin(), files.end(), name,
+      [](const MediaCommandFile& file, std::string_view n) { return file.name < n; });
+  return found != files.end() && found->name == name ? found->file : kNoMediaFile;
+}
+
+const TaggedLine* FirstTaggedLine(const ModelInventory& inventory, const LabelFormat& format,
+                                  DriverFile file) {
+  const TaggedIndexes& lines = format.lines[Index(file)];
+  return lines.empty() ? nullptr : &inventory.tagged[Index(file)][lines.front()];
 }
 
 const TaggedLine* OnlyTaggedLine(const ModelInventory& inventory, const LabelFormat& format,
                                  DriverFile file) {
-  const std::vector<std::size_t>& lines = format.lines[Index(file)];
+  const TaggedIndexes& lines = format.lines[Index(file)];
   return lines.size() == 1 ? &inventory.tagged[Index(file)][lines.front()] : nullptr;
 }
 
-std::optional<std::size_t> FindFormatById(const ModelInventory& inventory, const std::string& id) {
+std::optional<std::size_t> FindFormatById(const ModelInventory& inventory, std::string_view id) {
   for (std::size_t i = 0; i < inventory.formats.size(); ++i) {
     if (inventory.formats[i].id == id)
       return i;
@@ -271,7 +384,7 @@ std::optional<std::size_t> FindFormatById(const ModelInventory& inventory, const
 }
 
 std::optional<std::size_t> FindFormatByName(const ModelInventory& inventory,
-                                            const std::string& name) {
+                                            std::string_view name) {
   for (std::size_t i = 0; i < inventory.formats.size(); ++i) {
     if (inventory.formats[i].name == name)
       return i;

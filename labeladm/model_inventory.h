@@ -1,50 +1,85 @@
-// Everything the driver files of one model say about its label formats, read in one pass and
-// kept as plain data: each driver file's lines as they stand, every line that carries a custom
-// label identifier (or looks as if it should and does not), the label entries of the
+// Everything the driver files of one model say about its label formats, read in one pass: each
+// driver file's bytes, held once, with its lines as views into them; every line that carries a
+// custom label identifier (or looks as if it should and does not); the label entries of the
 // function-definition file in file order with the place of each of their lines in the other
-// files, the media command files, the settings file's media selection and the temporary files
-// an interrupted run left. Checking, repairing and applying formats all start from it.
+// files; the media command files, each read once; the settings file's media selection and the
+// temporary files an interrupted run left. Checking, repairing, applying and exporting formats
+// all read it. Its views point into its own bytes, so an inventory is filled in place and never
+// copied or moved.
 #pragma once
 
 #include <array>
 #include <cstddef>
-#include <map>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver_lines.h"
+#include "driver_paths.h"
 #include "media_record.h"
-
-// The driver files that name label formats, in the order a removal rewrites them.
-enum class DriverFile { kFunc, kSettings, kImagingArea, kPaperDimension, kPaperInfo };
-inline constexpr std::size_t kDriverFileCount = 5;
-inline constexpr std::array<DriverFile, kDriverFileCount> kDriverFiles = {
-    DriverFile::kFunc, DriverFile::kSettings, DriverFile::kImagingArea, DriverFile::kPaperDimension,
-    DriverFile::kPaperInfo};
-
-inline std::size_t Index(DriverFile file) {
-  return static_cast<std::size_t>(file);
-}
 
 // A driver file as it stood when it was read.
 struct DriverText {
   std::string path;
-  std::vector<std::string> lines;  // each with its newline, if it had one
+  std::string bytes;
+  std::vector<std::string_view> lines;  // into bytes, each with its newline if it had one
 };
+
+// Indexes into one file's tagged lines (ModelInventory::tagged), in file order.
+class TaggedIndexes {
+ public:
+  TaggedIndexes() = default;
+  TaggedIndexes(const std::uint32_t* begin, const std::uint32_t* end) : begin_(begin), end_(end) {}
+  const std::uint32_t* begin() const { return begin_; }
+  const std::uint32_t* end() const { return end_; }
+  std::size_t size() const { return static_cast<std::size_t>(end_ - begin_); }
+  bool empty() const { return begin_ == end_; }
+  std::uint32_t front() const { return *begin_; }
+  std::uint32_t operator[](std::size_t i) const { return begin_[i]; }
+
+ private:
+  const std::uint32_t* begin_ = nullptr;
+  const std::uint32_t* end_ = nullptr;
+};
+
+// The media command file of no format's name, and of a name whose file is missing.
+extern const MediaFile kNoMediaFile;
 
 // One label entry of the function-definition file and its lines elsewhere.
 struct LabelFormat {
   std::string id;
   std::string name;
   std::size_t funcLine = 0;
-  // Indexes into ModelInventory::tagged of the lines with this identifier, file order.
-  std::array<std::vector<std::size_t>, kDriverFileCount> lines;
-  MediaFile media;
+  std::array<TaggedIndexes, kDriverFileCount> lines;
+  // The inventory's media command file of the name, held there once.
+  const MediaFile& media = kNoMediaFile;
   bool selected = false;  // the settings file's MediaSize names it
 };
 
+// An entry "<name>.bin" of customtape/.
+struct MediaCommandFile {
+  std::string name;  // the label format name, without ".bin" (in ModelFiles, the entry's name)
+  MediaFile file;    // kBad when it is no regular file; kMissing when it went before it was read
+  bool regular = true;
+};
+
+// Good when it is the 132 bytes of a media command file, else bad; of a longer one, one byte
+// more than that is all a reader keeps.
+MediaFile MediaFileOfBytes(std::string bytes);
+
+// A line of a size table or the paper information file that no reader takes for anything.
+struct UnreadLine {
+  DriverFile file;
+  std::size_t line = 0;  // index into the file's lines
+};
+
 struct ModelInventory {
+  ModelInventory() = default;
+  ModelInventory(const ModelInventory&) = delete;
+  ModelInventory& operator=(const ModelInventory&) = delete;
+
   std::string modelDir;
   std::array<DriverText, kDriverFileCount> files;
   // Tagged lines of each file that names formats (the settings file has none).
@@ -54,46 +89,52 @@ struct ModelInventory {
   std::vector<LabelFormat> formats;
   // The settings file's MediaSize lines: index and value, file order; the last one counts.
   std::vector<std::pair<std::size_t, std::string>> mediaSizeLines;
-  std::vector<std::string> mediaFileNames;      // "<name>.bin" in customtape, sorted
-  std::map<std::string, MediaFile> mediaFiles;  // by label format name, every one listed
-  std::vector<std::string> tempFiles;           // full paths of the ".$$$" files left behind
+  std::vector<MediaCommandFile> mediaFiles;  // sorted by name
+  std::vector<std::string> tempFiles;        // full paths of the ".$$$" files left behind
+  std::vector<UnreadLine> unreadLines;
   // Lines of the function-definition file that hold "[CustomTape]" before any NUL byte: where
   // the label tool adds a label entry.
   int customSections = 0;
+  // What `formats[].lines` point into: per file, the formats' tagged lines one format after
+  // another.
+  std::array<std::vector<std::uint32_t>, kDriverFileCount> formatLines;
 };
 
 std::string DriverFileLabel(DriverFile file);  // "function-definition file", ...
 
-// Reads the model's driver files. False with `error` naming the file and the reason when one
-// cannot be read; a missing customtape directory holds no media command files.
-bool ReadModelInventory(const std::string& modelDir, ModelInventory& inventory, std::string& error);
+// Reads the model's driver files into a new inventory. False with *err naming the file and the
+// reason when one cannot be read or customtape/ is a symbolic link; a missing customtape
+// directory holds no media command files, and an entry of it that is no regular file is never
+// opened for reading.
+bool ReadModelInventory(const std::string& modelDir, ModelInventory& inventory, std::string* err);
 
 // A model's files as ReadModelInventory reads them, before anything is made of them.
 struct ModelFiles {
   std::array<std::string, kDriverFileCount> texts;  // each driver file's bytes
   std::vector<std::string> infNames;                // the entries of inf/, in any order
-  std::vector<std::string> customtapeNames;         // the entries of inf/customtape/
-  // The bytes of the media command files ("<name>.bin") of customtapeNames, as far as they count:
-  // up to one byte more than a good one has. A file listed and gone before it was read is not
-  // here.
-  std::map<std::string, std::string> mediaBytes;
+  // The entries of inf/customtape/, each by its name as listed, a media command file ("<name>.bin")
+  // with what its bytes make of it: the inventory's media command files once the names lose
+  // their ".bin", so that no second copy of them is ever made.
+  std::vector<MediaCommandFile> customtape;
 };
 
-// The inventory the files give; reads and writes nothing (ReadModelInventory's parsing).
-void ParseModelInventory(const std::string& modelDir, const ModelFiles& files,
-                         ModelInventory& inventory);
+// Fills a new inventory from the files, taking their bytes; reads and writes nothing.
+void ParseModelInventory(const std::string& modelDir, ModelFiles files, ModelInventory& inventory);
 
 // The media command file of a name, as the inventory read it; kMissing when there is none.
-const MediaFile& MediaFileOf(const ModelInventory& inventory, const std::string& name);
+const MediaFile& MediaFileOf(const ModelInventory& inventory, std::string_view name);
+
+// The format's first line in `file`, the one the driver reads; null when it has none there.
+const TaggedLine* FirstTaggedLine(const ModelInventory& inventory, const LabelFormat& format,
+                                  DriverFile file);
 
 // The format's only line in `file`; null when it has none there or more than one.
 const TaggedLine* OnlyTaggedLine(const ModelInventory& inventory, const LabelFormat& format,
                                  DriverFile file);
 
 // The position of the format with this identifier (the first, if several), or none.
-std::optional<std::size_t> FindFormatById(const ModelInventory& inventory, const std::string& id);
-std::optional<std::size_t> FindFormatByName(const ModelInventory& inventory,
-                                            const std::string& name);
+std::optional<std::size_t> FindFormatById(const ModelInventory& inventory, std::string_view id);
+std::optional<std::size_t> FindFormatByName(const ModelInventory& inventory, std::string_view name);
 
 // Whether `value` is one of the settings tool's standard media sizes (not a custom format).
 bool IsStandardMediaSize(const std::string& value);

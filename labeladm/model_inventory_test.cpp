@@ -48,7 +48,7 @@ TEST(ModelInventory, FormatsAndTheirLines) {
 
   ModelInventory inv;
   std::string error;
-  ASSERT_TRUE(ReadModelInventory("lm7100d", inv, error)) << error;
+  ASSERT_TRUE(ReadModelInventory("lm7100d", inv, &error)) << error;
   ASSERT_EQ(inv.formats.size(), 2u);
   const LabelFormat& shelf = inv.formats[0];
   EXPECT_EQ(shelf.id, "VnL0C3E06455097");
@@ -60,13 +60,58 @@ TEST(ModelInventory, FormatsAndTheirLines) {
   EXPECT_EQ(shelf.lines[Index(DriverFile::kPaperDimension)].size(), 2u);
   const TaggedLine& info = inv.tagged[Index(DriverFile::kPaperInfo)][0];
   EXPECT_EQ(info.line, 1u);
-  EXPECT_EQ(info.numbers, (std::vector<double>{471, 775}));
+  EXPECT_EQ(TableNumbers(info), (std::vector<double>{471, 775}));
   // An entry on a comment line counts, as the settings tool reads it.
   EXPECT_EQ(inv.formats[1].name, "Other");
   EXPECT_EQ(inv.formats[1].media.state, MediaFileState::kMissing);
   EXPECT_EQ(inv.customSections, 1);
-  EXPECT_EQ(inv.mediaFileNames, (std::vector<std::string>{"Gone.bin", "Shelf labels.bin"}));
+  ASSERT_EQ(inv.mediaFiles.size(), 2u);
+  EXPECT_EQ(inv.mediaFiles[0].name, "Gone");
+  EXPECT_EQ(inv.mediaFiles[0].file.state, MediaFileState::kBad);
+  EXPECT_EQ(inv.mediaFiles[1].name, "Shelf labels");
+  EXPECT_EQ(&shelf.media, &inv.mediaFiles[1].file);
   EXPECT_EQ(inv.tempFiles, std::vector<std::string>{tree.path() + "/lm7100d/inf/ImagingArea.$$$"});
+}
+
+// A repeated identifier: each entry is a format of its own with its own entry line, and the
+// lines of the other files are the first one's, as the driver reads them.
+TEST(ModelInventory, RepeatedIdentifierLinesAreTheFirstEntrys) {
+  Tree tree;
+  tree.Put("vnlm7100dfunc", "[CustomTape]\nVnL053E06455097/Shelf\nVnL053E06455097/Other\n");
+  tree.Put("PaperDimension", "90X1:\t255.12\t0.00\nVnL053E06455097:\t175.75\t283.46\n");
+  tree.Defaults();
+  ModelInventory inv;
+  std::string error;
+  ASSERT_TRUE(ReadModelInventory("lm7100d", inv, &error)) << error;
+  ASSERT_EQ(inv.formats.size(), 2u);
+  for (std::size_t f = 0; f < 2; ++f) {
+    const TaggedIndexes& entry = inv.formats[f].lines[Index(DriverFile::kFunc)];
+    ASSERT_EQ(entry.size(), 1u);
+    EXPECT_EQ(inv.tagged[Index(DriverFile::kFunc)][entry.front()].line, f + 1);
+  }
+  EXPECT_EQ(inv.formats[0].lines[Index(DriverFile::kPaperDimension)].size(), 1u);
+  EXPECT_TRUE(inv.formats[1].lines[Index(DriverFile::kPaperDimension)].empty());
+  // A line of the table that no reader takes for anything is none of these.
+  EXPECT_TRUE(inv.unreadLines.empty());
+}
+
+// Lines of the tables that no reader understands, with LF and CR LF ends; a comment, a blank
+// line and standard sizes are understood.
+TEST(ModelInventory, UnreadTableLinesAreNamed) {
+  Tree tree;
+  tree.Put("PaperDimension", "# sizes\r\n\r\n90X1:\t255.12\t0.00\r\ngarbage line here\r\n");
+  tree.Put("ImagingArea", "90X1:\t4.25\t0.00\t250.87\t0.00\n90X1 4.25\n58X1:\n");
+  tree.Defaults();
+  ModelInventory inv;
+  std::string error;
+  ASSERT_TRUE(ReadModelInventory("lm7100d", inv, &error)) << error;
+  std::vector<std::pair<DriverFile, std::size_t>> unread;
+  for (const UnreadLine& line : inv.unreadLines)
+    unread.emplace_back(line.file, line.line);
+  EXPECT_EQ(unread,
+            (std::vector<std::pair<DriverFile, std::size_t>>{{DriverFile::kImagingArea, 1},
+                                                             {DriverFile::kImagingArea, 2},
+                                                             {DriverFile::kPaperDimension, 3}}));
 }
 
 TEST(ModelInventory, ASectionIsWhereTheLabelToolFindsIt) {
@@ -77,7 +122,7 @@ TEST(ModelInventory, ASectionIsWhereTheLabelToolFindsIt) {
   tree.Defaults();
   ModelInventory inv;
   std::string error;
-  ASSERT_TRUE(ReadModelInventory("lm7100d", inv, error)) << error;
+  ASSERT_TRUE(ReadModelInventory("lm7100d", inv, &error)) << error;
   EXPECT_EQ(inv.customSections, 1);
 }
 
@@ -94,14 +139,14 @@ TEST(ModelInventory, MalformedLinesAreNeverTakenForFormats) {
   tree.Defaults();
   ModelInventory inv;
   std::string error;
-  ASSERT_TRUE(ReadModelInventory("lm7100d", inv, error)) << error;
+  ASSERT_TRUE(ReadModelInventory("lm7100d", inv, &error)) << error;
   EXPECT_TRUE(inv.formats.empty());
   ASSERT_EQ(inv.tagged[Index(DriverFile::kFunc)].size(), 5u);
   for (const TaggedLine& t : inv.tagged[Index(DriverFile::kFunc)])
-    EXPECT_FALSE(t.problem.empty()) << t.line;
-  EXPECT_TRUE(inv.tagged[Index(DriverFile::kPaperInfo)][0].problem.empty());
-  EXPECT_FALSE(inv.tagged[Index(DriverFile::kPaperInfo)][1].problem.empty());
-  EXPECT_FALSE(inv.tagged[Index(DriverFile::kImagingArea)][0].problem.empty());
+    EXPECT_NE(t.fault, LineFault::kNone) << t.line;
+  EXPECT_TRUE(inv.tagged[Index(DriverFile::kPaperInfo)][0].fault == LineFault::kNone);
+  EXPECT_FALSE(inv.tagged[Index(DriverFile::kPaperInfo)][1].fault == LineFault::kNone);
+  EXPECT_FALSE(inv.tagged[Index(DriverFile::kImagingArea)][0].fault == LineFault::kNone);
 }
 
 TEST(ModelInventory, UnreadableFileIsNamed) {
@@ -109,7 +154,7 @@ TEST(ModelInventory, UnreadableFileIsNamed) {
   tree.Put("vnlm7100dfunc", "");
   ModelInventory inv;
   std::string error;
-  EXPECT_FALSE(ReadModelInventory("lm7100d", inv, error));
+  EXPECT_FALSE(ReadModelInventory("lm7100d", inv, &error));
   EXPECT_NE(error.find("vnlm7100drc"), std::string::npos) << error;
 }
 

@@ -16,25 +16,25 @@ std::string OnServer(const std::string& queue, const std::string& reason) {
 
 }  // namespace
 
-bool FetchQueue(const std::string& queue, QueuePpd& ppd, std::string& error) {
+bool FetchQueue(const std::string& queue, QueuePpd& ppd, std::string* err) {
   ppd = QueuePpd();
   ppd.queue = queue;
   std::string reason;
   if (!FetchQueuePpd(queue, &ppd.fetched, &reason)) {
-    error = OnServer(queue, reason);
+    *err = OnServer(queue, reason);
     return false;
   }
   ppd.text = ppd.fetched;
   return true;
 }
 
-bool SendQueueIfChanged(QueuePpd& ppd, bool& sent, std::string& error) {
+bool SendQueueIfChanged(QueuePpd& ppd, bool& sent, std::string* err) {
   sent = false;
   if (ppd.text == ppd.fetched)
     return true;
   std::string reason;
   if (!SendQueuePpd(ppd.queue, ppd.text, &ppd.fetched, &reason)) {
-    error = OnServer(ppd.queue, reason);
+    *err = OnServer(ppd.queue, reason);
     return false;
   }
   ppd.fetched = ppd.text;
@@ -42,10 +42,10 @@ bool SendQueueIfChanged(QueuePpd& ppd, bool& sent, std::string& error) {
   return true;
 }
 
-bool RestoreQueue(QueuePpd& ppd, const std::string& original, std::string& error) {
+bool RestoreQueue(QueuePpd& ppd, const std::string& original, std::string* err) {
   std::string reason;
   if (!SendQueuePpd(ppd.queue, original, &ppd.fetched, &reason)) {
-    error = OnServer(ppd.queue, reason);
+    *err = OnServer(ppd.queue, reason);
     return false;
   }
   ppd.fetched = ppd.text = original;

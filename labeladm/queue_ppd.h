@@ -12,14 +12,14 @@ struct QueuePpd {
   std::string text;     // with the run's edits
 };
 
-// False with a reason in `error` (naming the queue and the server) when the PPD cannot be had.
-bool FetchQueue(const std::string& queue, QueuePpd& ppd, std::string& error);
+// False with a reason in *err (naming the queue and the server) when the PPD cannot be had.
+bool FetchQueue(const std::string& queue, QueuePpd& ppd, std::string* err);
 
 // Sends the edited PPD when it differs from the fetched one; `sent` says whether it did.
-// False with a reason in `error` when the server did not take it, or when the server's PPD is
+// False with a reason in *err when the server did not take it, or when the server's PPD is
 // no longer the fetched one (someone changed the queue meanwhile): then nothing is sent.
-bool SendQueueIfChanged(QueuePpd& ppd, bool& sent, std::string& error);
+bool SendQueueIfChanged(QueuePpd& ppd, bool& sent, std::string* err);
 
 // Sends `original` (what the run fetched) back after the run sent its edits and then failed,
-// while the server's PPD is still the one sent. False with a reason in `error` when not.
-bool RestoreQueue(QueuePpd& ppd, const std::string& original, std::string& error);
+// while the server's PPD is still the one sent. False with a reason in *err when not.
+bool RestoreQueue(QueuePpd& ppd, const std::string& original, std::string* err);

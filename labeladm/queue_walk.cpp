@@ -28,7 +28,7 @@ void DiagnosisWalk::PutPageSizeBack(const std::string& id, const std::string& na
   std::optional<RecoveredPageSize> expected = RecoverPageSize(id, name, area, dimension, media);
   std::string bytes;
   std::string unfit;
-  const bool nameFits = NameToPpdCharset(name, encoding_, bytes, unfit);
+  const bool nameFits = NameToPpdCharset(name, encoding_, bytes, &unfit);
   std::string differs;
   if (present != nullptr && nameFits && expected) {
     differs = PageSizeMismatch(*present, expected->size, bytes);
@@ -71,9 +71,9 @@ void DiagnosisWalk::Queue() {
   const std::string place = "queue " + queue_->queue;
   std::vector<std::string> unknown;
   for (const QueuePageSize& size : pageSizes_) {
-    if (keptIds_.count(size.id))
+    if (KeptId(size.id))
       continue;
-    if (!funcIds_.count(size.id) && !removedIds_.count(size.id))
+    if (!HasFormatId(size.id) && !removedIds_.Contains(size.id))
       Report(ProblemKind::kQueueUnknown, place, 0, size.id, size.name,
              "page size " + size.id + " belongs to no label format");
     unknown.push_back(size.id);

@@ -25,8 +25,8 @@ SurvivingFiles Surviving(const std::string& id, const std::string& name,
   SurvivingFiles files;
   files.id = id;
   files.name = name;
-  auto line = [](const std::string* text) {
-    return text != nullptr ? std::optional<std::string>(*text) : std::nullopt;
+  auto line = [](std::optional<std::string_view> text) {
+    return text ? std::optional<std::string>(std::string(*text)) : std::nullopt;
   };
   files.paperInfoLine = line(remaining.paperInfo);
   files.imagingAreaLine = line(remaining.area);

@@ -5,16 +5,18 @@
 // one rather than the only one, and what nothing remaining gives (left out, as 0).
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "model_inventory.h"
 
 // What is left of a format: each line as its file holds it, null for one that is gone or not the
 // format's; the media command file, whatever is left of it.
 struct RemainingLines {
-  const std::string* paperInfo = nullptr;
-  const std::string* area = nullptr;
-  const std::string* dimension = nullptr;
+  std::optional<std::string_view> paperInfo;
+  std::optional<std::string_view> area;
+  std::optional<std::string_view> dimension;
   const MediaFile* media = nullptr;
 };
 

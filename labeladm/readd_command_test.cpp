@@ -68,7 +68,8 @@ TEST(ReaddCommand, ZeroMarginsAndALabelPitchPastFourMetres) {
   unsetenv("SORVANE_ROOT");
   const DeclaredFormat format = LabelToolFormat("Banner", 50, 4099.5, 0, 0, 0, 0, kDieCutLabel);
   const std::string id = MakeLabelId(6, 50, 4099, LabelTime{});
-  const Remains remains = Without("area", ExpectedFiles(format, id));
+  const FormatFiles files = ExpectedFiles(format, id);  // the remains' lines look into it
+  const Remains remains = Without("area", files);
   EXPECT_EQ(ReaddCommand("lm7100d", "lp", id, "Banner", remains.Lines()),
             "vnpapertoollpr_lm7100d -P lp -n Banner -w 50 -h 4099.5 -g 3 -S 1  # nearest");
 }

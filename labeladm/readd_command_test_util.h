@@ -53,9 +53,12 @@ struct Remains {
   MediaFile media;
 
   RemainingLines Lines() const {
-    return {gone == "info" ? nullptr : &files.paperInfoLine,
-            gone == "area" || gone == "tables" ? nullptr : &files.imagingAreaLine,
-            gone == "dimension" || gone == "tables" ? nullptr : &files.paperDimensionLine,
+    auto line = [&](bool lost, const std::string& text) {
+      return lost ? std::nullopt : std::optional<std::string_view>(text);
+    };
+    return {line(gone == "info", files.paperInfoLine),
+            line(gone == "area" || gone == "tables", files.imagingAreaLine),
+            line(gone == "dimension" || gone == "tables", files.paperDimensionLine),
             gone == "media" ? nullptr : &media};
   }
 };

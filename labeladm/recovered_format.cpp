@@ -7,11 +7,10 @@
 
 namespace {
 
-// The format's only line in `file`, as the file holds it.
-const std::string& LineOf(const ModelInventory& inventory, const LabelFormat& format,
-                          DriverFile file) {
-  const TaggedLine* line = OnlyTaggedLine(inventory, format, file);
-  return inventory.files[Index(file)].lines[line->line];
+// The format's first line in `file`, as the file holds it.
+std::string LineOf(const ModelInventory& inventory, const LabelFormat& format, DriverFile file) {
+  const TaggedLine* line = FirstTaggedLine(inventory, format, file);
+  return std::string(inventory.files[Index(file)].lines[line->line]);
 }
 
 // The nearest values where no geometry gives the files: sizes and margins as the tables give
@@ -49,8 +48,8 @@ std::optional<RecoveredFormat> RecoverFormat(const ModelInventory& inventory,
     return std::nullopt;
   }
   const std::optional<TableGeometry> nearest = ReadTableGeometry(
-      format.id, *OnlyTaggedLine(inventory, format, DriverFile::kImagingArea),
-      *OnlyTaggedLine(inventory, format, DriverFile::kPaperDimension), format.media);
+      format.id, *FirstTaggedLine(inventory, format, DriverFile::kImagingArea),
+      *FirstTaggedLine(inventory, format, DriverFile::kPaperDimension), format.media);
   if (!nearest) {
     *why = "its imaging-area and paper-dimension lines hold no label's geometry";
     return std::nullopt;

@@ -45,7 +45,7 @@ class FormatTree {
     PutFile(Inf("PaperDimension"), dimension_);
     PutFile(Inf("vnlm7100drc"), "");
     std::string error;
-    EXPECT_TRUE(ReadModelInventory("lm7100d", inventory_, error)) << error;
+    EXPECT_TRUE(ReadModelInventory("lm7100d", inventory_, &error)) << error;
     return inventory_;
   }
 

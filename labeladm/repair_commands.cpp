@@ -36,10 +36,10 @@ int RunCheck(AdmRun& run) {
                           {"consistent", count == 0},
                           {"formats", inventory.formats.size()},
                           {"problems", problems}};
-    if (!context.queue.empty()) {
+    if (!context.queue.empty())
       out["queue"] = context.queue;
+    if (!context.queue.empty() || !diagnosis.warnings.empty())
       out["warnings"] = diagnosis.warnings;
-    }
     // A name that is no UTF-8 shows its bytes as U+FFFD, as apply --json shows it.
     printf("%s\n", out.dump(2, ' ', false, nlohmann::json::error_handler_t::replace).c_str());
   } else {
@@ -83,7 +83,7 @@ int RunRepair(AdmRun& run) {
     return reportNotRestored();
   }
   std::string error;
-  if (!ApplyChangeSet(inventory, diagnosis.changes, ppd, error)) {
+  if (!ApplyChangeSet(inventory, diagnosis.changes, ppd, &error)) {
     AdmError(error + "; the repair stopped there, run it again");
     return kAdmFound;
   }
@@ -107,7 +107,7 @@ int RunRemove(AdmRun& run) {
   if (std::optional<std::size_t> at = FindFormatByName(inventory, name))
     funcId = inventory.formats[*at].id;
   for (const TaggedLine& line : inventory.tagged[Index(DriverFile::kPaperInfo)]) {
-    if (line.problem.empty() && line.name == name) {
+    if (line.fault == LineFault::kNone && line.name == name) {
       paperId = line.id;
       break;
     }
@@ -148,7 +148,7 @@ int RunRemove(AdmRun& run) {
     changes.removals.push_back(MediaCommandFilePath(context.modelDir, name));
   }
   std::string error;
-  if (!ApplyChangeSet(inventory, changes, scope.queue.empty() ? nullptr : &queue, error)) {
+  if (!ApplyChangeSet(inventory, changes, scope.queue.empty() ? nullptr : &queue, &error)) {
     AdmError(error);
     return kAdmFound;
   }

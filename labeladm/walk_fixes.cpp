@@ -1,13 +1,14 @@
 // What the walk records: the problems it finds, one fix line per fix, and the changes of the
 // driver files those fixes make.
+#include <algorithm>
+
 #include "diagnosis_walk.h"
 #include "label_id.h"
 #include "removal_rewrites.h"
 
 void DiagnosisWalk::Report(ProblemKind kind, const std::string& place, std::size_t line,
-                           const std::string& id, const std::string& name,
-                           const std::string& message) {
-  out_.problems.push_back({kind, place, line, id, name, message, "", ""});
+                           std::string_view id, std::string_view name, const std::string& message) {
+  out_.problems.push_back({kind, place, line, std::string(id), std::string(name), message, "", ""});
 }
 
 void DiagnosisWalk::Fix(const std::string& text) {
@@ -26,10 +27,11 @@ void DiagnosisWalk::AppendLine(DriverFile file, const std::string& line) {
 }
 
 // The label tool's removal of the identifier from every driver file.
-void DiagnosisWalk::RemoveEverywhere(const std::string& id) {
-  if (!removedIds_.insert(id).second)
+void DiagnosisWalk::RemoveEverywhere(std::string_view id) {
+  if (!removedIds_.Insert(id))
     return;
-  AddRemoval(inv_, id, id, out_.changes);
+  const std::string removed(id);
+  AddRemoval(inv_, removed, removed, out_.changes);
 }
 
 // The removal of a format whose size is not known, with the command that adds it again from
@@ -47,7 +49,7 @@ void DiagnosisWalk::RemoveIncomplete(const LabelFormat& f, const FormatLines& li
   Fix("removed incomplete label format " + Quoted(f.name) + " (" + f.id + ")" + moved +
       "; add it again with\n  " +
       ReaddCommand(inv_.modelDir, queue_ != nullptr ? queue_->queue : "", f.id, f.name,
-                   {lines.wrongName ? nullptr : TextOf(DriverFile::kPaperInfo, lines.info),
+                   {lines.wrongName ? std::nullopt : TextOf(DriverFile::kPaperInfo, lines.info),
                     TextOf(DriverFile::kImagingArea, lines.area),
                     TextOf(DriverFile::kPaperDimension, lines.dimension),
                     f.media.state == MediaFileState::kMissing ? nullptr : &f.media}));
@@ -62,8 +64,11 @@ void DiagnosisWalk::Decided(const FormatLines& lines, const char* repair,
   }
 }
 
-const std::string* DiagnosisWalk::TextOf(DriverFile file, const TaggedLine* line) const {
-  return line != nullptr ? &inv_.files[Index(file)].lines[line->line] : nullptr;
+std::optional<std::string_view> DiagnosisWalk::TextOf(DriverFile file,
+                                                      const TaggedLine* line) const {
+  if (line == nullptr)
+    return std::nullopt;
+  return std::string_view(inv_.files[Index(file)].lines[line->line]);
 }
 
 // What is left of the format for geometry_search: its lines (the paper information line only
@@ -73,8 +78,8 @@ SurvivingFiles DiagnosisWalk::Surviving(const LabelFormat& f, const FormatLines&
   files.id = f.id;
   files.name = f.name;
   auto line = [&](DriverFile file, const TaggedLine* tagged) {
-    const std::string* text = TextOf(file, tagged);
-    return text != nullptr ? std::optional<std::string>(*text) : std::nullopt;
+    const std::optional<std::string_view> text = TextOf(file, tagged);
+    return text ? std::optional<std::string>(std::string(*text)) : std::nullopt;
   };
   if (!lines.wrongName)
     files.paperInfoLine = line(DriverFile::kPaperInfo, lines.info);
@@ -87,12 +92,44 @@ SurvivingFiles DiagnosisWalk::Surviving(const LabelFormat& f, const FormatLines&
 // The paper information line with the label entry's name in place of the one it has (both
 // fit the identifier's name-length field, so they are of one length).
 std::string DiagnosisWalk::Renamed(const TaggedLine& line, const std::string& name) const {
-  std::string text = inv_.files[Index(DriverFile::kPaperInfo)].lines[line.line];
+  std::string text(inv_.files[Index(DriverFile::kPaperInfo)].lines[line.line]);
   const std::size_t at = text.find(kLabelIdPrefix) + kLabelNameOffset;
   return text.replace(at, line.name.size(), name);
 }
 
-void DiagnosisWalk::Keep(const std::string& id, const std::string& name) {
-  keptIds_.insert(id);
-  keptNames_.insert(name);
+void DiagnosisWalk::KeepFormat(std::size_t at) {
+  kept_[at] = true;
+}
+
+void DiagnosisWalk::Keep(std::string_view id, std::string_view name) {
+  keptIds_.Add(id);
+  keptNames_.Add(name);
+}
+
+namespace {
+
+// The earliest entry of the key, if any.
+const FormatKey* FirstOf(const std::vector<FormatKey>& sorted, std::string_view key) {
+  auto found =
+      std::lower_bound(sorted.begin(), sorted.end(), key,
+                       [](const FormatKey& entry, std::string_view k) { return entry.first < k; });
+  return found != sorted.end() && found->first == key ? &*found : nullptr;
+}
+
+}  // namespace
+
+bool DiagnosisWalk::HasFormatId(std::string_view id) const {
+  return FirstOf(byId_, id) != nullptr;
+}
+
+// A kept entry is the earliest of its identifier, and of its name among those that do not
+// repeat an identifier: every later one is dropped or removed.
+bool DiagnosisWalk::KeptId(std::string_view id) const {
+  const FormatKey* first = FirstOf(byId_, id);
+  return (first != nullptr && kept_[first->second]) || keptIds_.Contains(id);
+}
+
+bool DiagnosisWalk::KeptName(std::string_view name) const {
+  const FormatKey* first = FirstOf(byName_, name);
+  return (first != nullptr && kept_[first->second]) || keptNames_.Contains(name);
 }

@@ -63,14 +63,14 @@ std::vector<std::string> CompanionArgs(const CompanionCall& call) {
 }
 
 bool ParseCompanionArgs(const std::vector<std::string>& args, CompanionCall& call,
-                        std::string& error) {
+                        std::string* err) {
   LabelRequest& request = call.request;
   LabelGeometry& geometry = call.geometry;
   bool haveRemove = false, haveAdd = false, haveWidth = false, haveLength = false, haveId = false;
   for (std::size_t i = 0; i < args.size(); i += 2) {
     const std::string& option = args[i];
     if (i + 1 >= args.size()) {
-      error = "option " + option + " needs a value";
+      *err = "option " + option + " needs a value";
       return false;
     }
     const std::string& value = args[i + 1];
@@ -112,25 +112,25 @@ bool ParseCompanionArgs(const std::vector<std::string>& args, CompanionCall& cal
       }
     }
     if (!known) {
-      error = "unknown option " + option;
+      *err = "unknown option " + option;
       return false;
     }
     if (!ok) {
-      error = "bad value \"" + value + "\" for " + option;
+      *err = "bad value \"" + value + "\" for " + option;
       return false;
     }
   }
   if (request.printerName.empty()) {
-    error = "no queue given (-P)";
+    *err = "no queue given (-P)";
     return false;
   }
   if (haveRemove == haveAdd) {
-    error = "give either -d or -n";
+    *err = "give either -d or -n";
     return false;
   }
   call.action = haveAdd ? CompanionAction::kAdd : CompanionAction::kRemove;
   if (haveAdd && !(haveWidth && haveLength && haveId)) {
-    error = "-n needs -w, -h and -specid";
+    *err = "-n needs -w, -h and -specid";
     return false;
   }
   return true;

@@ -34,10 +34,10 @@ inline constexpr const char* kCompanionUsage =
 // The arguments, without the program name, that tell the companion the change.
 std::vector<std::string> CompanionArgs(const CompanionCall& call);
 
-// `args` without the program name. False with a reason in `error` for a command line that
+// `args` without the program name. False with a reason in *err for a command line that
 // does not fit. The queue name is not judged here.
 bool ParseCompanionArgs(const std::vector<std::string>& args, CompanionCall& call,
-                        std::string& error);
+                        std::string* err);
 
 // The geometry the companion reads from the arguments written for `geometry`: its millimetre
 // values to the two decimals the command line carries them with.

@@ -21,7 +21,7 @@ TEST(CompanionArgs, ReadsTheLabelToolsAddLine) {
                                   "-o",      "0.50",
                                   "-specid", "VnL0C6401A3F1B2",
                                   "-show",   "1"},
-                                 call, error))
+                                 call, &error))
       << error;
   EXPECT_EQ(call.action, CompanionAction::kAdd);
   EXPECT_EQ(call.request.printerName, "lp");
@@ -43,7 +43,7 @@ TEST(CompanionArgs, ReadsTheLabelToolsAddLine) {
 TEST(CompanionArgs, ReadsTheRemoveLine) {
   CompanionCall call;
   std::string error;
-  ASSERT_TRUE(ParseCompanionArgs({"-P", "lp", "-d", "two words", "-show", "1"}, call, error))
+  ASSERT_TRUE(ParseCompanionArgs({"-P", "lp", "-d", "two words", "-show", "1"}, call, &error))
       << error;
   EXPECT_EQ(call.action, CompanionAction::kRemove);
   EXPECT_EQ(call.request.labelName, "two words");
@@ -88,7 +88,7 @@ TEST(CompanionArgs, WrittenAndReadBack) {
                                                           "-show",   "1"}));
   CompanionCall read;
   std::string error;
-  ASSERT_TRUE(ParseCompanionArgs(CompanionArgs(add), read, error)) << error;
+  ASSERT_TRUE(ParseCompanionArgs(CompanionArgs(add), read, &error)) << error;
   const LabelGeometry sent = CompanionGeometry(add.geometry);
   EXPECT_EQ(read.action, add.action);
   EXPECT_EQ(read.request.printerName, "lp");
@@ -112,7 +112,7 @@ TEST(CompanionArgs, WrittenAndReadBack) {
   remove.request = add.request;
   EXPECT_EQ(CompanionArgs(remove),
             (std::vector<std::string>{"-P", "lp", "-d", "It's -d", "-show", "0"}));
-  ASSERT_TRUE(ParseCompanionArgs(CompanionArgs(remove), read, error)) << error;
+  ASSERT_TRUE(ParseCompanionArgs(CompanionArgs(remove), read, &error)) << error;
   EXPECT_EQ(read.action, CompanionAction::kRemove);
   EXPECT_FALSE(read.show);
 }
@@ -136,7 +136,7 @@ TEST(CompanionArgs, RefusesLinesThatDoNotFit) {
   for (const auto& args : bad) {
     CompanionCall call;
     std::string error;
-    EXPECT_FALSE(ParseCompanionArgs(args, call, error)) << ::testing::PrintToString(args);
+    EXPECT_FALSE(ParseCompanionArgs(args, call, &error)) << ::testing::PrintToString(args);
     EXPECT_FALSE(error.empty());
   }
 }

@@ -42,20 +42,6 @@ int Dots(double mm) {
   return static_cast<int>(dots);
 }
 
-// The blank- or tab-separated numbers of a table line's tail, up to the first that is none.
-void ReadNumbers(std::string_view tail, std::vector<double>& numbers) {
-  std::string text(tail);
-  const char* at = text.c_str();
-  for (;;) {
-    char* end = nullptr;
-    double value = std::strtod(at, &end);
-    if (end == at)
-      return;
-    numbers.push_back(value);
-    at = end;
-  }
-}
-
 }  // namespace
 
 std::string LabelEntryLine(const std::string& id, const LabelRequest& request) {
@@ -103,20 +89,21 @@ std::optional<TaggedLine> ParseDriverLine(LineForm form, std::size_t index, std:
     return std::nullopt;
   std::string_view entry = text.substr(start);
   TaggedLine tagged;
-  tagged.line = index;
-  tagged.id = std::string(entry.substr(0, kLabelIdLength));
+  tagged.line = static_cast<std::uint32_t>(index);
+  tagged.form = form;
+  tagged.id = entry.substr(0, kLabelIdLength);
   if (!IsLabelId(tagged.id)) {
-    tagged.problem = "\"" + tagged.id + "\" is no identifier (VnL and twelve hexadecimal digits)";
+    tagged.fault = LineFault::kNoIdentifier;
     return tagged;
   }
   bool named = form != LineForm::kTable;
   char separator = named ? '/' : ':';
   if (entry.size() <= kLabelIdLength || entry[kLabelIdLength] != separator) {
-    tagged.problem = std::string("no '") + separator + "' after the identifier " + tagged.id;
+    tagged.fault = LineFault::kNoSeparator;
     return tagged;
   }
   if (!named) {
-    ReadNumbers(entry.substr(kLabelNameOffset), tagged.numbers);
+    tagged.numberText = entry.substr(kLabelNameOffset);
     return tagged;
   }
   std::optional<LabelEntryView> read = ReadLabelEntry(entry, EntryReader::kLabelAdm);
@@ -126,13 +113,54 @@ std::optional<TaggedLine> ParseDriverLine(LineForm form, std::size_t index, std:
   bool fits = read && (form == LineForm::kLabelEntry ? end == entry.size()
                                                      : end < entry.size() && entry[end] == ':');
   if (!fits) {
-    tagged.problem = "the name-length field of " + tagged.id + " (" +
-                     std::to_string(std::max(LabelIdNameLength(entry), 0)) +
-                     " bytes) does not fit the name";
+    tagged.fault = LineFault::kNameLength;
     return tagged;
   }
-  tagged.name = std::string(read->name);
+  tagged.name = read->name;
   if (form == LineForm::kPaperInfo)
-    ReadNumbers(entry.substr(end + 1), tagged.numbers);
+    tagged.numberText = entry.substr(end + 1);
   return tagged;
+}
+
+std::string LineProblem(const TaggedLine& line) {
+  const std::string id(line.id);
+  switch (line.fault) {
+    case LineFault::kNone:
+      break;
+    case LineFault::kNoIdentifier:
+      return "\"" + id + "\" is no identifier (VnL and twelve hexadecimal digits)";
+    case LineFault::kNoSeparator:
+      return std::string("no '") + (line.form == LineForm::kTable ? ':' : '/') +
+             "' after the identifier " + id;
+    case LineFault::kNameLength:
+      return "the name-length field of " + id + " (" +
+             std::to_string(std::max(LabelIdNameLength(line.id), 0)) +
+             " bytes) does not fit the name";
+  }
+  return "";
+}
+
+std::vector<double> TableNumbers(const TaggedLine& line) {
+  std::vector<double> numbers;
+  numbers.reserve(4);  // the most a table line has
+  // strtod reads up to a NUL byte: a copy ends there, on the stack when it is as short as a
+  // table line's numbers are.
+  char buffer[128];
+  std::string longer;
+  const char* at = buffer;
+  if (line.numberText.size() < sizeof buffer) {
+    line.numberText.copy(buffer, line.numberText.size());
+    buffer[line.numberText.size()] = '\0';
+  } else {
+    longer = line.numberText;
+    at = longer.c_str();
+  }
+  for (;;) {
+    char* end = nullptr;
+    double value = std::strtod(at, &end);
+    if (end == at)
+      return numbers;
+    numbers.push_back(value);
+    at = end;
+  }
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,22 +40,37 @@ std::array<double, 2> PaperDimensionPoints(const LabelGeometry& geometry);
 std::string PaperDimensionLine(const std::string& id, const LabelGeometry& geometry);
 
 // The strict reading: the form of the line a file holds.
-enum class LineForm {
+enum class LineForm : std::uint8_t {
   kLabelEntry,  // function-definition file
   kPaperInfo,   // paper information file
   kTable,       // imaging-area and paper-dimension tables
 };
 
-// A line that carries an identifier: at its first "VnL". `name` is set for the two forms that
-// carry the name.
+// Why a line that carries an identifier does not have the form of its file.
+enum class LineFault : std::uint8_t {
+  kNone,
+  kNoIdentifier,  // "VnL" not followed by twelve hexadecimal digits
+  kNoSeparator,   // no '/' (or for a table ':') right after the identifier
+  kNameLength,    // the identifier's name-length field does not delimit the name
+};
+
+// A line that carries an identifier: at its first "VnL". The views are into the text the line
+// was read from, which must outlive it; `name` is set for the two forms that carry the name.
 struct TaggedLine {
-  std::size_t line = 0;  // index into the file's lines; the line number is one more
-  std::string id;
-  std::string name;
-  std::string problem;          // why the line is malformed; empty when it is well formed
-  std::vector<double> numbers;  // the numbers after the ':' of a table or paper information line
+  std::string_view id;
+  std::string_view name;
+  std::string_view numberText;  // the text after the ':' of a table or paper information line
+  std::uint32_t line = 0;       // index into the file's lines; the line number is one more
+  LineForm form = LineForm::kTable;
+  LineFault fault = LineFault::kNone;
 };
 
 // The line at `index` whose text (up to its newline or a NUL byte) is `text`; none when it holds
 // no "VnL".
 std::optional<TaggedLine> ParseDriverLine(LineForm form, std::size_t index, std::string_view text);
+
+// Why the line is malformed, in words; empty when it is well formed.
+std::string LineProblem(const TaggedLine& line);
+
+// The blank- or tab-separated numbers of the line's `numberText`, up to the first that is none.
+std::vector<double> TableNumbers(const TaggedLine& line);

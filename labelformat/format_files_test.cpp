@@ -75,7 +75,7 @@ TEST(ExpectedPageSize, IsWhatTheCompanionMakesOfTheLabelToolsArguments) {
     std::string error;
     ASSERT_TRUE(ParseCompanionArgs(
         CompanionArgs({CompanionAction::kAdd, format.request, format.geometry, id, true}), call,
-        error))
+        &error))
         << error;
     const LabelPageSize companion = LabelPageSizeOf(call.id, call.request, call.geometry);
     const LabelPageSize expected = ExpectedPageSize(format, id);

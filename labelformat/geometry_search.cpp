@@ -149,9 +149,12 @@ std::vector<double> NumbersOf(const std::string* line, LineForm form, std::size_
   if (line == nullptr)
     return {};
   const std::optional<TaggedLine> tagged = ParseDriverLine(form, 0, LineText(*line));
-  if (!tagged || !tagged->problem.empty() || tagged->numbers.size() != count)
+  if (!tagged || tagged->fault != LineFault::kNone)
     return {};
-  return tagged->numbers;
+  std::vector<double> numbers = TableNumbers(*tagged);
+  if (numbers.size() != count)
+    return {};
+  return numbers;
 }
 
 // The files of one geometry, or what survives of a format's, as the pieces see them.

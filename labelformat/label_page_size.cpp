@@ -181,7 +181,7 @@ EditResult RemoveLabelPageSize(std::string_view ppd, std::string_view name) {
   PpdDocument doc = ParsePpd(ppd);
   std::string wanted;
   std::string error;
-  if (!NameToPpdCharset(name, PpdValueOf(doc, "*LanguageEncoding", "ISOLatin1"), wanted, error)) {
+  if (!NameToPpdCharset(name, PpdValueOf(doc, "*LanguageEncoding", "ISOLatin1"), wanted, &error)) {
     return Refused(error);
   }
   std::set<std::string, std::less<>> ids;
@@ -246,7 +246,7 @@ EditResult ChangeLabelPageSizes(std::string_view ppd,
     } else if (change.add) {
       error = CheckGeometry(*change.add);
     }
-    if (!error.empty() || !NameToPpdCharset(change.name, encoding, bytes, error)) {
+    if (!error.empty() || !NameToPpdCharset(change.name, encoding, bytes, &error)) {
       early = Refused(error);
       break;
     }

@@ -2,8 +2,8 @@
 // reads them: what the tests of rebuilding lines from other lines start from.
 #pragma once
 
-#include <sstream>
 #include <string>
+#include <string_view>
 
 #include "driver_lines.h"
 #include "label_request.h"
@@ -33,11 +33,9 @@ inline DeclaredFormat LabelToolFormat(const std::string& name, double width, dou
   return format;
 }
 
-// The numbers after the ':' of a table or paper information line.
+// The numbers after the ':' of a table or paper information line, which must outlive it.
 inline TaggedLine TableLine(const std::string& line) {
   TaggedLine tagged;
-  std::istringstream in(line.substr(line.find(':') + 1));
-  for (double value; in >> value;)
-    tagged.numbers.push_back(value);
+  tagged.numberText = std::string_view(line).substr(line.find(':') + 1);
   return tagged;
 }

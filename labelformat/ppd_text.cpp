@@ -8,24 +8,24 @@
 namespace {
 
 // What no translation string holds, in any encoding.
-bool FitsTranslation(std::string_view name, std::string& error) {
+bool FitsTranslation(std::string_view name, std::string* err) {
   if (name.empty()) {
-    error = "the name is empty";
+    *err = "the name is empty";
     return false;
   }
   if (name.size() > kMaxTranslationBytes) {
-    error = "the name is longer than the " + std::to_string(kMaxTranslationBytes) +
-            " bytes that a PPD translation string holds";
+    *err = "the name is longer than the " + std::to_string(kMaxTranslationBytes) +
+           " bytes that a PPD translation string holds";
     return false;
   }
   for (char c : name) {
     unsigned char u = static_cast<unsigned char>(c);
     if (u < 0x20 || u == 0x7F) {
-      error = "the name holds a control character, which a PPD translation string cannot hold";
+      *err = "the name holds a control character, which a PPD translation string cannot hold";
       return false;
     }
     if (c == ':') {
-      error = "the name holds a ':', which a PPD translation string cannot hold";
+      *err = "the name holds a ':', which a PPD translation string cannot hold";
       return false;
     }
   }
@@ -35,11 +35,8 @@ bool FitsTranslation(std::string_view name, std::string& error) {
 }  // namespace
 
 bool FitsEveryQueue(std::string_view name, std::string* err) {
-  std::string error;
-  if (!FitsTranslation(name, error)) {
-    *err = error;
+  if (!FitsTranslation(name, err))
     return false;
-  }
   for (std::size_t pos = 0; pos < name.size();) {
     if (NextCodePoint(name, pos) < 0) {
       *err = "the name is not valid UTF-8";
@@ -50,16 +47,16 @@ bool FitsEveryQueue(std::string_view name, std::string* err) {
 }
 
 bool NameToPpdCharset(std::string_view name, std::string_view languageEncoding, std::string& bytes,
-                      std::string& error) {
+                      std::string* err) {
   bytes.clear();
-  if (!FitsTranslation(name, error))
+  if (!FitsTranslation(name, err))
     return false;
   bool latin1 = languageEncoding == "ISOLatin1";
   if (!latin1 && languageEncoding != "UTF-8") {
     for (char c : name) {
       if (static_cast<unsigned char>(c) >= 0x80) {
-        error = "the name holds non-ASCII characters and the PPD's encoding is " +
-                std::string(languageEncoding);
+        *err = "the name holds non-ASCII characters and the PPD's encoding is " +
+               std::string(languageEncoding);
         return false;
       }
     }
@@ -70,13 +67,13 @@ bool NameToPpdCharset(std::string_view name, std::string_view languageEncoding, 
     std::size_t start = pos;
     long cp = NextCodePoint(name, pos);
     if (cp < 0) {
-      error = "the name is not valid UTF-8";
+      *err = "the name is not valid UTF-8";
       return false;
     }
     if (!latin1) {
       bytes.append(name.substr(start, pos - start));
     } else if (cp > 0xFF) {
-      error = "the name holds characters that the PPD's ISOLatin1 encoding cannot show";
+      *err = "the name holds characters that the PPD's ISOLatin1 encoding cannot show";
       return false;
     } else {
       bytes.push_back(static_cast<char>(cp));

@@ -20,10 +20,10 @@ inline constexpr std::size_t kMaxTranslationBytes = 80;
 // with the reason in *err.
 bool FitsEveryQueue(std::string_view name, std::string* err);
 
-// The name's bytes in the PPD's character set. False, with a reason in `error`, when the name
+// The name's bytes in the PPD's character set. False, with a reason in *err, when the name
 // cannot be a translation string of such a PPD.
 bool NameToPpdCharset(std::string_view name, std::string_view languageEncoding, std::string& bytes,
-                      std::string& error);
+                      std::string* err);
 
 std::string EncodeTranslation(std::string_view bytes);
 // Undoes the hex substrings; a substring with a stray character or no closing '>' is kept as

@@ -55,7 +55,7 @@ TEST(PpdText, NameInThePpdsCharacterSet) {
        }) {
     SCOPED_TRACE(c.name);
     std::string bytes, error;
-    EXPECT_EQ(NameToPpdCharset(c.name, c.encoding, bytes, error), c.ok);
+    EXPECT_EQ(NameToPpdCharset(c.name, c.encoding, bytes, &error), c.ok);
     if (c.ok) {
       EXPECT_EQ(bytes, c.bytes);
     } else {

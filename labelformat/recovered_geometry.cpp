@@ -106,15 +106,17 @@ struct Known {
 
 std::optional<Known> Read(const std::string& id, const TaggedLine& area,
                           const TaggedLine& dimension) {
-  if (!IsLabelId(id) || area.numbers.size() != 4 || dimension.numbers.size() != 2)
+  const std::vector<double> a = TableNumbers(area);
+  const std::vector<double> d = TableNumbers(dimension);
+  if (!IsLabelId(id) || a.size() != 4 || d.size() != 2)
     return std::nullopt;
   Known k;
-  k.width = FromPoints(dimension.numbers[0]);
-  k.length = FromPoints(dimension.numbers[1]);
-  k.left = FromPoints(area.numbers[0]);
-  k.top = FromPoints(area.numbers[1]);
-  k.right = Minus(k.width, FromPoints(area.numbers[2]));
-  k.bottom = Minus(k.length, FromPoints(area.numbers[3]));
+  k.width = FromPoints(d[0]);
+  k.length = FromPoints(d[1]);
+  k.left = FromPoints(a[0]);
+  k.top = FromPoints(a[1]);
+  k.right = Minus(k.width, FromPoints(a[2]));
+  k.bottom = Minus(k.length, FromPoints(a[3]));
   return k;
 }
 
@@ -245,10 +247,13 @@ std::optional<RecoveredLine> RecoverPaperInfoLine(const std::string& id, const s
 
 bool MediaFileFitsDimension(const TaggedLine& dimension, const MediaFile& media) {
   std::optional<MediaWholeMm> recorded = WholeMmOf(media);
-  if (!recorded || dimension.numbers.size() != 2)
+  if (!recorded)
     return true;
-  return MayTruncateTo(FromPoints(dimension.numbers[0]), recorded->width, 0xFF) &&
-         MayTruncateTo(FromPoints(dimension.numbers[1]), recorded->length, 0xFFFF);
+  const std::vector<double> d = TableNumbers(dimension);
+  if (d.size() != 2)
+    return true;
+  return MayTruncateTo(FromPoints(d[0]), recorded->width, 0xFF) &&
+         MayTruncateTo(FromPoints(d[1]), recorded->length, 0xFFFF);
 }
 
 std::string MillimetreText(double mm, int decimals) {

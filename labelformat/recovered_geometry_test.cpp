@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -16,9 +18,17 @@
 
 namespace {
 
-TaggedLine Numbers(std::vector<double> numbers) {
+// A table line holding exactly these numbers; its text lives as long as the test program.
+TaggedLine Numbers(const std::vector<double>& numbers) {
+  static std::deque<std::string> texts;
+  std::string& text = texts.emplace_back();
+  char number[64];
+  for (double value : numbers) {
+    snprintf(number, sizeof number, "\t%.17g", value);
+    text += number;
+  }
   TaggedLine line;
-  line.numbers = std::move(numbers);
+  line.numberText = text;
   return line;
 }
 
@@ -165,9 +175,11 @@ void Rebuild(double width, double length, double left, double top, double right,
     const TaggedLine want = TableLine(files.paperInfoLine);
     const TaggedLine got = TableLine(info->text);
     ASSERT_EQ(info->text.compare(0, prefix.size(), prefix), 0) << info->text;
-    ASSERT_EQ(got.numbers.size(), 2u);
+    const std::vector<double> gotNumbers = TableNumbers(got);
+    const std::vector<double> wantNumbers = TableNumbers(want);
+    ASSERT_EQ(gotNumbers.size(), 2u);
     for (std::size_t k = 0; k < 2; ++k) {
-      const int off = static_cast<int>(std::abs(got.numbers[k] - want.numbers[k]));
+      const int off = static_cast<int>(std::abs(gotNumbers[k] - wantNumbers[k]));
       ASSERT_LE(off, 1) << info->text << files.paperInfoLine;
       tally.worstDots = std::max(tally.worstDots, off);
     }

@@ -1,6 +1,8 @@
 #include "caption.h"
 
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "diagnostics.h"
 #include "printable_name.h"
@@ -9,6 +11,22 @@ namespace {
 
 constexpr int kFirstListedRow = 3;
 constexpr int kLastListedRow = 16;
+constexpr std::size_t kItemWidth = 9;
+
+// "   <name> : <name>" with the first name padded to kItemWidth, as "%-9.*s : %.*s" prints it
+// (up to a NUL byte): built by hand, since at 100,000 label formats fprintf's reading of its
+// format was half of the listing's instructions.
+void PutTapeLine(std::string_view name, std::string& line, FILE* out) {
+  name = name.substr(0, name.find('\0'));
+  line.assign("   ");
+  line.append(name);
+  if (name.size() < kItemWidth)
+    line.append(kItemWidth - name.size(), ' ');
+  line.append(" : ");
+  line.append(name);
+  line.push_back('\n');
+  fwrite(line.data(), 1, line.size(), out);
+}
 
 }  // namespace
 
@@ -36,10 +54,9 @@ int VnCaption(const char* pszInvocation, FILE* out, const char* pszPrinter, cons
     for (int i = 0; i < row.nItemCount && i < kMaxItems; ++i)
       fprintf(out, "   %-9s : %s\n", row.ppszCmdItem[i], row.ppszPrmItem[i]);
     if (k == kRowMediaSize) {
-      for (const TapeEntry& tape : g_tapelist.tapes) {
-        const std::string shown = PrintableName(tape.name);
-        fprintf(out, "   %-9s : %s\n", shown.c_str(), shown.c_str());
-      }
+      std::string line;
+      for (const TapeEntry& tape : g_tapelist.tapes)
+        PutTapeLine(PrintableName(tape.name), line, out);
     }
   }
   fprintf(out, " %-6s \n", "-rcfile");

@@ -14,7 +14,9 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <regex>
 #include <sstream>
@@ -258,14 +260,20 @@ std::string ProblemsOf(const CrashState& state, const TreeSnapshot& before,
   return problems;
 }
 
-// Puts a state's files into a copy of the tree from before the run.
+// Puts a state's files into a copy of the tree from before the run, writing only those that
+// differ: the tree's companion is never written again, since a program that another thread
+// starts meanwhile could hold it open for writing and make its next start fail as busy.
 void Materialize(const ModelTree& tree, const TreeSnapshot& files) {
-  for (const auto& [path, content] : tree.Snapshot()) {
+  const TreeSnapshot current = tree.Snapshot();
+  for (const auto& [path, content] : current) {
     if (files.count(path) == 0)
       fs::remove(tree.root() + "/" + path);
   }
-  for (const auto& [path, content] : files)
-    WriteFile(tree.root() + "/" + path, content);
+  for (const auto& [path, content] : files) {
+    auto there = current.find(path);
+    if (there == current.end() || there->second != content)
+      WriteFile(tree.root() + "/" + path, content);
+  }
 }
 
 class CrashStates : public testing::TestWithParam<Writer> {};
@@ -299,17 +307,21 @@ TEST_P(CrashStates, EveryStateIsWholeAndARerunConverges) {
     EXPECT_EQ(cleanTree.Snapshot(), clean) << "a second run changes the files";
   }
 
-  // Each state is checked in place and then rerun on a tree of its own; the runs of different
-  // states go side by side.
+  // Each state is checked in place and then rerun on its worker's tree; the runs of different
+  // states go side by side. The trees are copied before any worker starts a program, for the
+  // reason Materialize gives.
+  constexpr unsigned kWorkers = 4;
+  std::vector<std::unique_ptr<ModelTree>> trees;
+  for (unsigned n = 0; n < kWorkers; ++n)
+    trees.push_back(std::make_unique<ModelTree>(base));
   std::mutex lock;
   std::vector<std::string> failures;
   std::atomic<std::size_t> next{0};
   std::atomic<long> flagged{0};
-  auto checkStates = [&] {
+  auto checkStates = [&](const ModelTree& tree) {
     for (std::size_t i; (i = next++) < run.states.size();) {
       const CrashState& state = run.states[i];
       std::string problems = ProblemsOf(state, before, midway, clean);
-      ModelTree tree(base);
       Materialize(tree, state.files);
       const std::string found = CheckOf(tree);
       flagged += found != cleanCheck;
@@ -339,8 +351,8 @@ TEST_P(CrashStates, EveryStateIsWholeAndARerunConverges) {
     }
   };
   std::vector<std::thread> workers;
-  for (unsigned n = 0; n < 4; ++n)
-    workers.emplace_back(checkStates);
+  for (unsigned n = 0; n < kWorkers; ++n)
+    workers.emplace_back(checkStates, std::cref(*trees[n]));
   for (std::thread& worker : workers)
     worker.join();
   std::sort(failures.begin(), failures.end());

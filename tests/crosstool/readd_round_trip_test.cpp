@@ -33,13 +33,13 @@ TEST(ReaddCommand, AddsBackWhatRemains) {
           again.geometry.headWidth = kPrinterHeadWidthDots;
           const FormatFiles rebuilt = ExpectedFiles(again, id);
           const RemainingLines left = remains.Lines();
-          if (left.paperInfo != nullptr) {
+          if (left.paperInfo) {
             EXPECT_EQ(rebuilt.paperInfoLine, files.paperInfoLine) << command;
           }
-          if (left.area != nullptr) {
+          if (left.area) {
             EXPECT_EQ(rebuilt.imagingAreaLine, files.imagingAreaLine) << command;
           }
-          if (left.dimension != nullptr) {
+          if (left.dimension) {
             EXPECT_EQ(rebuilt.paperDimensionLine, files.paperDimensionLine) << command;
           }
           if (left.media != nullptr) {
