@@ -125,6 +125,20 @@ EditResult RemoveIds(std::string_view ppd, const PpdDocument& doc,
       continue;
     std::fill(edits.drop.begin() + entry.firstLine, edits.drop.begin() + entry.endLine, true);
   }
+  // An "*End" line that the removal would bring right behind a removed value that ran over lines
+  // would close it, were that value removed later: it goes with the value, so that removals one
+  // after the other and one removal of them all leave the same lines.
+  for (const PpdEntry& entry : doc.entries) {
+    if (!edits.drop[entry.firstLine] || entry.endLine - entry.firstLine < 2 ||
+        IsEndLine(doc.lines[entry.endLine - 1])) {
+      continue;
+    }
+    std::size_t next = entry.endLine;
+    while (next < doc.lines.size() && edits.drop[next])
+      ++next;
+    if (next != entry.endLine && next < doc.lines.size() && IsEndLine(doc.lines[next]))
+      edits.drop[next] = true;
+  }
   // A default left naming a removed choice would make the PPD invalid: it falls back to the first
   // choice that stays, and goes when none stays. Going, rather than naming the removed choice,
   // makes removals one after the other end where one removal of them all ends, whichever

@@ -289,6 +289,20 @@ TEST(RemoveLabelPageSize, ADefaultWithNoChoiceLeftGoes) {
   EXPECT_EQ(thenById.ppd, both.ppd);
 }
 
+// An "*End" that a removal brings behind another format's value that ran over lines goes with
+// that value when it is removed too, whether one removal takes both or two do.
+TEST(RemoveLabelPageSize, AnEndLineGoesWithTheValueItComesToClose) {
+  const std::string kept = "*DefaultPageSize: 62x100mm\n*PageSize 62x100mm/62 x 100 mm: \"x\"\n";
+  const std::string ppd = kept + "*PageSize " + kOtherId + "/Other: \"\n  setpagedevice\"\n" +
+                          "*PageSize " + kId + "/Shelf labels: \"x\"\n*End\n";
+  EditResult byName = RemoveLabelPageSize(ppd, "Shelf labels");
+  ASSERT_EQ(byName.status, EditStatus::kChanged) << byName.error;
+  EditResult thenById = RemoveLabelPageSizesById(byName.ppd, {kOtherId});
+  EditResult both = RemoveLabelPageSizesById(ppd, {kId, kOtherId});
+  EXPECT_EQ(thenById.ppd, kept);
+  EXPECT_EQ(both.ppd, kept);
+}
+
 TEST(AddLabelPageSize, ConstraintsOnlyForMarginsThePpdOffers) {
   std::string ppd = Sample();
   for (int margin = 20; margin <= 30; ++margin) {

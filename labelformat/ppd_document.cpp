@@ -17,7 +17,7 @@ std::string_view Trim(std::string_view s) {
 }
 
 bool StartsEntry(std::string_view line) {
-  return line.size() > 1 && line[0] == '*' && line[1] != '%' && WithoutLineEnd(line) != "*End";
+  return line.size() > 1 && line[0] == '*' && line[1] != '%' && !IsEndLine(line);
 }
 
 // Splits "*Keyword option/translation: value" as the PPD reader does: the option ends at '/'
@@ -54,6 +54,10 @@ bool OpensUnclosedQuote(std::string_view value) {
 
 }  // namespace
 
+bool IsEndLine(std::string_view line) {
+  return WithoutLineEnd(line) == "*End";
+}
+
 PpdDocument ParsePpd(std::string_view text) {
   PpdDocument doc;
   while (!text.empty()) {
@@ -79,7 +83,7 @@ PpdDocument ParsePpd(std::string_view text) {
       entry.unclosed = i == doc.lines.size();
       if (i < doc.lines.size())
         ++i;
-      if (i < doc.lines.size() && WithoutLineEnd(doc.lines[i]) == "*End")
+      if (i < doc.lines.size() && IsEndLine(doc.lines[i]))
         ++i;
     }
     entry.endLine = i;

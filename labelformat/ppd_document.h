@@ -25,6 +25,8 @@ struct PpdDocument {
 };
 
 PpdDocument ParsePpd(std::string_view text);
+// Whether the line, line end aside, is "*End", which closes a quoted value that ran over lines.
+bool IsEndLine(std::string_view line);
 std::string JoinLines(const std::vector<std::string>& lines);
 
 // The value of the first entry with this main keyword and no option, or `fallback`.
