@@ -49,7 +49,7 @@ TEST_P(InventoryHostile, ReadsWhatItCanAndSaysWhatItCannot) {
   ASSERT_EQ(added.status, 0) << added.err;
   // The fixture's other format has no media command file: the label tool takes it out, so that
   // every problem a row finds is of its own making.
-  const RunResult removed = RunTool(tree, {Tool::kPaperTool, {"-P", "lp", "-d", "Bin"}});
+  const RunResult removed = RunTool(tree, kRemoveBin);
   ASSERT_EQ(removed.status, 0) << removed.out << removed.err;
   c.spoil(tree);
   std::vector<std::string> command = c.command;

@@ -23,13 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const ToolCall kAddTape{
-    Tool::kPaperTool, {"-P", "lp", "-n", "Tape 58", "-w", "58", "-h", "20", "-l", "3", "-r", "3"}};
-const ToolCall kAddShelf{Tool::kPaperTool,
-                         {"-P", "lp",  "-n", "Shelf", "-w", "62",  "-h", "100", "-g", "3",
-                          "-t", "1.5", "-b", "1.5",   "-l", "1.5", "-r", "1.5", "-S", "1"}};
-const ToolCall kSelectShelf{Tool::kPrintConf, {"-P", "lp", "-media", "Shelf"}};
-
 // Inode and modification time of every file of the tree.
 std::map<std::string, std::pair<ino_t, long long>> Stamps(const ModelTree& tree) {
   std::map<std::string, std::pair<ino_t, long long>> stamps;
@@ -46,15 +39,12 @@ class LabelAdm : public testing::Test {
  protected:
   void SetUp() override {
     // The fixture's format has no media command file; the label tool takes it out.
-    const ToolCall removeBin{Tool::kPaperTool, {"-P", "lp", "-d", "Bin"}};
-    for (const ToolCall& call : {removeBin, kAddTape, kAddShelf, kSelectShelf}) {
+    for (const ToolCall& call : {kRemoveBin, kAddTape, kAddShelf, kSelectShelf}) {
       RunResult r = RunTool(base_, call);
       ASSERT_EQ(r.status, 0) << r.out << r.err;
     }
-    const std::string entry = ReadFile(base_.Inf("vnlm7100dfunc"));
-    std::size_t at = entry.find("/Shelf\n");
-    ASSERT_NE(at, std::string::npos);
-    shelf_ = entry.substr(at - 15, 15);
+    shelf_ = IdOf(base_, "Shelf");
+    ASSERT_FALSE(shelf_.empty());
     RunResult r = Adm(base_, {"check"});
     ASSERT_EQ(r.status, 0) << "the label tool's tree is not consistent:\n" << r.out << r.err;
   }
@@ -305,7 +295,7 @@ TEST_F(LabelAdm, EntriesAfterASectionLineWithoutALineEndBeginLinesOfTheirOwn) {
   const std::string section = "[CustomTape]";
   ModelTree cut(base_);
   ModelTree bare;
-  ASSERT_EQ(RunTool(bare, {Tool::kPaperTool, {"-P", "lp", "-d", "Bin"}}).status, 0);
+  ASSERT_EQ(RunTool(bare, kRemoveBin).status, 0);
   for (const ModelTree* tree : {&cut, &bare}) {
     const std::string func = tree->Inf("vnlm7100dfunc");
     const std::string text = ReadFile(func);

@@ -26,7 +26,7 @@ ShelfTree MakeShelfTree(const std::vector<std::string>& geometry) {
   std::vector<std::string> add = {"-P", "lp", "-n", "Shelf"};
   add.insert(add.end(), geometry.begin(), geometry.end());
   const ToolCall calls[] = {
-      {Tool::kPaperTool, {"-P", "lp", "-d", "Bin"}},
+      kRemoveBin,
       {Tool::kPaperTool,
        {"-P", "lp", "-n", "Tape 58", "-w", "58", "-h", "20", "-l", "3", "-r", "3"}},
       {Tool::kPaperTool, add},
