@@ -16,6 +16,25 @@
 
 namespace {
 
+// A model tree without a customtape directory (the label tool never makes one) gets it, as
+// the inf directory is, when a media command file is to be written: the rebuilt file of a
+// format that had none has nowhere else to go. Its entry is made durable before any file in it;
+// an empty directory is all that a refusal further on leaves of it.
+bool MakeCustomtapeDirectory(const std::string& customtape, std::string* err) {
+  struct stat inf {};
+  const std::string parent = DirectoryOf(customtape);
+  if (access(customtape.c_str(), F_OK) == 0 || errno != ENOENT)
+    return true;  // there, or what is wrong with it shows on opening it
+  if (stat(parent.c_str(), &inf) != 0 || mkdir(customtape.c_str(), inf.st_mode & 07777) != 0)
+    return FileError(customtape, err);
+  if (geteuid() == 0 && chown(customtape.c_str(), inf.st_uid, inf.st_gid) != 0)
+    return FileError(customtape, err);
+  UniqueFd dir(open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!dir.valid() || fsync(dir.get()) != 0 || !dir.Close())
+    return FileError(parent, err);
+  return true;
+}
+
 // Every file a change set writes, complete and durable under its temporary name before the
 // queue or any file changes, so that what can fail mostly fails while nothing has changed.
 struct PreparedFiles {
@@ -43,6 +62,8 @@ bool PrepareFiles(const ModelInventory& inventory, const ChangeSet& changes,
     return FileError(inf, err);
   if (!changes.mediaWrites.empty()) {
     prepared.customtape = CustomTapeDirPath(inventory.modelDir);
+    if (!MakeCustomtapeDirectory(prepared.customtape, err))
+      return false;
     prepared.customtapeDir = UniqueFd(
         open(prepared.customtape.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!prepared.customtapeDir.valid())

@@ -120,5 +120,14 @@ std::string DescribeProblem(const Problem& problem) {
   std::string text = PrintableName(problem.place, kPrintablePathLength);
   if (problem.line > 0)
     text += ":" + std::to_string(problem.line);
-  return text + ": " + problem.message + " [" + ProblemKindName(problem.kind) + "]";
+  text += ": " + problem.message + " [" + ProblemKindName(problem.kind) + "]";
+  if (problem.repair == "restore")
+    text += "; repair restores it";
+  else if (problem.repair == "rebuild")
+    text += "; repair rebuilds it";
+  else if (problem.repair == "remove")
+    text += "; repair removes the label format";
+  if (!problem.selectionAfter.empty())
+    text += ", and the settings file's selection of it becomes " + problem.selectionAfter;
+  return text;
 }

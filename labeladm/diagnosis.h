@@ -9,12 +9,14 @@
 // complete format, whatever the queue says: the queue's page size is derived from the driver
 // files and put back from them (recovered_geometry.h), exactly where the lines pin it and
 // otherwise the nearest, and one that cannot be put back is reported and leaves the format
-// alone. An incomplete format is restored where the remaining lines give the missing one
-// (exactly or to the nearest dot): the label entry from the paper information line, the paper
-// information line from the size tables and the media command file, the name of a paper
-// information line from the label entry that the tables and the media command file agree with.
-// Otherwise it is removed everywhere, as the label tool removes a format, and the fix line
-// carries the label tool's command line that adds it again (readd_command.h).
+// alone. An incomplete format is restored from what its files still pin (geometry_search.h): a
+// lost imaging-area or paper-dimension line from the other lines, the identifier and the media
+// command file; a media command file that is missing, cut short or of another size from the
+// lines and those of its fields that survive and agree; the label entry from the paper
+// information line; the paper information line, or its name, from the rest. Only a format whose
+// size is not known is removed everywhere, as the label tool removes a format, and the fix line
+// carries the label tool's command line that adds it again (readd_command.h). Each problem of a
+// format says which of the three repair does.
 #pragma once
 
 #include <cstddef>
@@ -53,6 +55,11 @@ struct Problem {
   std::string id;
   std::string name;
   std::string message;
+  // What repair does to it where that is the format's fate: "restore", "rebuild" or "remove";
+  // empty where the fix line alone says.
+  std::string repair;
+  // Where a removal takes the settings file's selection of the format ("MediaSize=90X1").
+  std::string selectionAfter;
 };
 
 struct Diagnosis {
@@ -73,5 +80,6 @@ struct Diagnosis {
 // `queue` null leaves the CUPS side out; otherwise its text receives the PPD's fixes.
 Diagnosis Diagnose(const ModelInventory& inventory, QueuePpd* queue);
 
-// "<place>:<line>: <message> [<kind>]", the line left out when there is none.
+// "<place>:<line>: <message> [<kind>]", the line left out when there is none, and what repair
+// does to it where the problem says.
 std::string DescribeProblem(const Problem& problem);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "diagnosis.h"
+#include "geometry_search.h"
 #include "label_page_size.h"
 #include "name_set.h"
 #include "ppd_page_sizes.h"
@@ -26,6 +27,17 @@ inline std::string NearestNote(bool exact) {
   return exact ? "" : " (nearest)";
 }
 
+// What the driver files hold of one label entry, gathered before repair decides what to do.
+struct FormatLines {
+  const TaggedLine* info = nullptr;  // the first paper information line of its identifier
+  bool wrongName = false;            // ... which names another format
+  const TaggedLine* area = nullptr;
+  const TaggedLine* dimension = nullptr;
+  bool mediaGood = false;  // a good media command file of its size
+  // The problems reported of the format's lines and media command file (not of its later
+  // duplicate lines, which go on their own).
+  std::vector<std::size_t> problems;
+};
 // An identifier or name of a label entry, and the entry's position.
 using FormatKey = std::pair<std::string_view, std::size_t>;
 
@@ -56,6 +68,14 @@ class DiagnosisWalk {
   // The driver files (driver_walk.cpp), in the order Run walks them.
   void MalformedLines();
   void Formats();
+  bool DuplicateEntry(const LabelFormat& format);
+  FormatLines Gather(const LabelFormat& format);
+  void DropDuplicateLines(const LabelFormat& format);
+  bool Restore(const LabelFormat& format, const FormatLines& lines);
+  void RestoreTableLine(const LabelFormat& format, const FoundGeometry& found, bool areaLost,
+                        const std::string& text);
+  void RebuildMediaFile(const LabelFormat& format, const FoundGeometry& found,
+                        const std::string& bytes);
   void MissingSection();
   void Orphans();
   void Selections();
@@ -77,8 +97,10 @@ class DiagnosisWalk {
   void DropLine(DriverFile file, std::size_t index);
   void AppendLine(DriverFile file, const std::string& line);
   void RemoveEverywhere(std::string_view id);
-  void RemoveIncomplete(const std::string& what, const std::string& id, const std::string& name,
-                        const RemainingLines& remaining);
+  void RemoveIncomplete(const LabelFormat& format, const FormatLines& lines);
+  void Decided(const FormatLines& lines, const char* repair, const std::string& selection = "");
+  std::optional<std::string_view> TextOf(DriverFile file, const TaggedLine* line) const;
+  SurvivingFiles Surviving(const LabelFormat& format, const FormatLines& lines) const;
   std::string Renamed(const TaggedLine& line, const std::string& name) const;
   void KeepFormat(std::size_t at);
   void Keep(std::string_view id, std::string_view name);

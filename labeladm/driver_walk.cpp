@@ -8,6 +8,7 @@
 #include "driver_lines.h"
 #include "driver_paths.h"
 #include "format_completeness.h"
+#include "format_files.h"
 #include "printable_name.h"
 #include "recovered_geometry.h"
 #include "removal_rewrites.h"
@@ -25,105 +26,188 @@ void DiagnosisWalk::MalformedLines() {
   }
 }
 
+// Each label entry: a repeated identifier or name goes; otherwise its lines and media command
+// file are gathered, their problems reported, and the format kept, restored or removed.
 void DiagnosisWalk::Formats() {
-  const std::string& funcPath = PathOf(DriverFile::kFunc);
   for (const LabelFormat& f : inv_.formats) {
-    const std::string line = std::to_string(f.funcLine + 1);
-    const std::size_t at = static_cast<std::size_t>(&f - inv_.formats.data());
-    if (repeatsId_[at]) {
-      Report(ProblemKind::kDuplicateId, funcPath, f.funcLine + 1, f.id, f.name,
-             "label entry " + Quoted(f.name) + " repeats the identifier " + f.id +
-                 " of an earlier entry");
-      DropLine(DriverFile::kFunc, f.funcLine);
-      Fix("removed the later label entry " + Quoted(f.name) + " (" + f.id + ") at line " + line +
-          " of " + funcPath);
+    if (DuplicateEntry(f))
       continue;
-    }
-    if (repeatsName_[at]) {
-      Report(
-          ProblemKind::kDuplicateName, funcPath, f.funcLine + 1, f.id, f.name,
-          "label entry " + f.id + " repeats the name " + Quoted(f.name) + " of an earlier entry");
-      RemoveEverywhere(f.id);
-      Fix("removed the later label format " + Quoted(f.name) + " (" + f.id +
-          "), which repeats an earlier name");
-      continue;
-    }
-    const auto& info = f.lines[Index(DriverFile::kPaperInfo)];
-    const TaggedLine* area =
-        FirstTagged(f.lines[Index(DriverFile::kImagingArea)], DriverFile::kImagingArea);
-    const TaggedLine* dimension =
-        FirstTagged(f.lines[Index(DriverFile::kPaperDimension)], DriverFile::kPaperDimension);
-    const TaggedLine* wrongName = nullptr;
-    const std::string what = "label format " + Quoted(f.name) + " (" + f.id + ")";
-    if (info.empty()) {
-      Report(ProblemKind::kMissingLine, PathOf(DriverFile::kPaperInfo), 0, f.id, f.name,
-             what + " has no line in the " + DriverFileLabel(DriverFile::kPaperInfo));
-    } else if (const TaggedLine& first = Tagged(DriverFile::kPaperInfo, info.front());
-               first.name != f.name) {
-      Report(ProblemKind::kWrongName, PathOf(DriverFile::kPaperInfo), first.line + 1, f.id, f.name,
-             "the line of " + f.id + " names " + Quoted(first.name) + ", its label entry " +
-                 Quoted(f.name));
-      wrongName = &first;
-    }
-    for (DriverFile file : {DriverFile::kImagingArea, DriverFile::kPaperDimension}) {
-      if (f.lines[Index(file)].empty()) {
-        Report(ProblemKind::kMissingLine, PathOf(file), 0, f.id, f.name,
-               what + " has no line in the " + DriverFileLabel(file));
-      }
-    }
-    // A complete format's media command file is of its size: no need to measure it again.
-    bool complete = CompleteInDriverFiles(inv_, f);
-    auto mediaPath = [&] { return MediaCommandFilePath(inv_.modelDir, f.name); };
-    bool mediaGood = false;
-    if (f.media.state == MediaFileState::kMissing) {
-      Report(ProblemKind::kMissingMediaFile, mediaPath(), 0, f.id, f.name,
-             what + " has no media command file");
-    } else if (f.media.state == MediaFileState::kBad) {
-      Report(ProblemKind::kBadMediaFile, mediaPath(), 0, f.id, f.name,
-             "not a media command file (132 bytes beginning with the command header)");
-    } else if (!complete && dimension != nullptr && !MediaFileFitsDimension(*dimension, f.media)) {
-      Report(ProblemKind::kBadMediaFile, mediaPath(), 0, f.id, f.name,
-             "the media command file is not of the size in the paper-dimension line of " + f.id);
-    } else {
-      mediaGood = true;
-    }
-    for (DriverFile file :
-         {DriverFile::kPaperInfo, DriverFile::kImagingArea, DriverFile::kPaperDimension}) {
-      const auto& lines = f.lines[Index(file)];
-      for (std::size_t k = 1; k < lines.size(); ++k) {
-        std::size_t index = Tagged(file, lines[k]).line;
-        Report(ProblemKind::kDuplicateLine, PathOf(file), index + 1, f.id, f.name,
-               "a second line of " + f.id + " (the first wins)");
-        DropLine(file, index);
-        Fix("removed the later line " + std::to_string(index + 1) + " of " + f.id + " from " +
-            PathOf(file));
-      }
-    }
-
-    // The tables and the media command file give back the paper information line: a missing
-    // one from their numbers, a wrong name from the label entry they agree with.
-    const bool sized = area != nullptr && dimension != nullptr && mediaGood;
-    if (sized && info.empty()) {
-      if (std::optional<RecoveredLine> restored =
-              RecoverPaperInfoLine(f.id, f.name, *area, *dimension, f.media)) {
-        AppendLine(DriverFile::kPaperInfo, restored->text);
-        Fix("restored the paper information line of " + Quoted(f.name) + " (" + f.id + ")" +
-            NearestNote(restored->exact));
-        complete = true;
-      }
-    } else if (sized && wrongName != nullptr) {
-      Change(DriverFile::kPaperInfo).lines[wrongName->line] = Renamed(*wrongName, f.name);
-      Fix("restored the name " + Quoted(f.name) + " in the paper information line of " + f.id +
-          ", which named " + Quoted(wrongName->name));
-      complete = true;
-    }
-    if (complete) {
-      KeepFormat(at);
-      PutPageSizeBack(f.id, f.name, *area, *dimension, f.media);
-      continue;
-    }
-    RemoveIncomplete(what, f.id, f.name, {area, dimension, mediaGood ? &f.media : nullptr});
+    const FormatLines lines = Gather(f);
+    DropDuplicateLines(f);
+    if (!Restore(f, lines))
+      RemoveIncomplete(f, lines);
   }
+}
+
+bool DiagnosisWalk::DuplicateEntry(const LabelFormat& f) {
+  const std::size_t at = static_cast<std::size_t>(&f - inv_.formats.data());
+  const std::string& funcPath = PathOf(DriverFile::kFunc);
+  if (repeatsId_[at]) {
+    Report(ProblemKind::kDuplicateId, funcPath, f.funcLine + 1, f.id, f.name,
+           "label entry " + Quoted(f.name) + " repeats the identifier " + f.id +
+               " of an earlier entry");
+    DropLine(DriverFile::kFunc, f.funcLine);
+    Fix("removed the later label entry " + Quoted(f.name) + " (" + f.id + ") at line " +
+        std::to_string(f.funcLine + 1) + " of " + funcPath);
+    return true;
+  }
+  if (repeatsName_[at]) {
+    Report(ProblemKind::kDuplicateName, funcPath, f.funcLine + 1, f.id, f.name,
+           "label entry " + f.id + " repeats the name " + Quoted(f.name) + " of an earlier entry");
+    RemoveEverywhere(f.id);
+    Fix("removed the later label format " + Quoted(f.name) + " (" + f.id +
+        "), which repeats an earlier name");
+    return true;
+  }
+  return false;
+}
+
+// The format's first line in each file and its media command file, each problem reported.
+FormatLines DiagnosisWalk::Gather(const LabelFormat& f) {
+  FormatLines lines;
+  const std::string what = "label format " + Quoted(f.name) + " (" + f.id + ")";
+  auto report = [&](ProblemKind kind, const std::string& place, std::size_t line,
+                    const std::string& message) {
+    lines.problems.push_back(out_.problems.size());
+    Report(kind, place, line, f.id, f.name, message);
+  };
+  lines.info = FirstTagged(f.lines[Index(DriverFile::kPaperInfo)], DriverFile::kPaperInfo);
+  if (lines.info == nullptr) {
+    report(ProblemKind::kMissingLine, PathOf(DriverFile::kPaperInfo), 0,
+           what + " has no line in the " + DriverFileLabel(DriverFile::kPaperInfo));
+  } else if (lines.info->name != f.name) {
+    lines.wrongName = true;
+    report(ProblemKind::kWrongName, PathOf(DriverFile::kPaperInfo), lines.info->line + 1,
+           "the line of " + f.id + " names " + Quoted(lines.info->name) + ", its label entry " +
+               Quoted(f.name));
+  }
+  lines.area = FirstTagged(f.lines[Index(DriverFile::kImagingArea)], DriverFile::kImagingArea);
+  lines.dimension =
+      FirstTagged(f.lines[Index(DriverFile::kPaperDimension)], DriverFile::kPaperDimension);
+  for (DriverFile file : {DriverFile::kImagingArea, DriverFile::kPaperDimension}) {
+    if (f.lines[Index(file)].empty())
+      report(ProblemKind::kMissingLine, PathOf(file), 0,
+             what + " has no line in the " + DriverFileLabel(file));
+  }
+  const std::string mediaPath = MediaCommandFilePath(inv_.modelDir, f.name);
+  if (f.media.state == MediaFileState::kMissing) {
+    report(ProblemKind::kMissingMediaFile, mediaPath, 0, what + " has no media command file");
+  } else if (f.media.state == MediaFileState::kBad) {
+    report(ProblemKind::kBadMediaFile, mediaPath, 0,
+           "not a media command file (132 bytes beginning with the command header)");
+  } else if (lines.dimension != nullptr && !CompleteInDriverFiles(inv_, f) &&
+             !MediaFileFitsDimension(*lines.dimension, f.media)) {
+    report(ProblemKind::kBadMediaFile, mediaPath, 0,
+           "the media command file is not of the size in the paper-dimension line of " + f.id);
+  } else {
+    lines.mediaGood = true;
+  }
+  return lines;
+}
+
+// A second line of the identifier in a file goes; the first wins.
+void DiagnosisWalk::DropDuplicateLines(const LabelFormat& f) {
+  for (DriverFile file :
+       {DriverFile::kPaperInfo, DriverFile::kImagingArea, DriverFile::kPaperDimension}) {
+    const auto& lines = f.lines[Index(file)];
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+      std::size_t index = Tagged(file, lines[k]).line;
+      Report(ProblemKind::kDuplicateLine, PathOf(file), index + 1, f.id, f.name,
+             "a second line of " + f.id + " (the first wins)");
+      DropLine(file, index);
+      Fix("removed the later line " + std::to_string(index + 1) + " of " + f.id + " from " +
+          PathOf(file));
+    }
+  }
+}
+
+// Keeps the format, restoring what its other lines and its media command file still pin: false
+// when its size is not known, and it goes. Where one size table lost its line, the other, the
+// paper information line, the identifier and the media record give it back, when they pin the
+// size (the record's size fields agreeing where the paper-dimension line is lost) and every
+// margin; a media command file that is missing, cut short or of another size is rebuilt from the
+// lines and those of its fields that survive and agree; a lost paper information line, or its
+// wrong name, comes back from the rest.
+bool DiagnosisWalk::Restore(const LabelFormat& f, const FormatLines& lines) {
+  if (lines.area == nullptr && lines.dimension == nullptr)
+    return false;
+  const bool areaLost = lines.area == nullptr;
+  const bool tableLost = areaLost || lines.dimension == nullptr;
+  std::optional<FoundGeometry> found;
+  FormatFiles files;
+  if (tableLost || !lines.mediaGood) {
+    found = FindGeometry(Surviving(f, lines), true);
+    const bool pinned = found && found->whole && !MarginUnknown(*found) &&
+                        (lines.dimension != nullptr || found->recordSizeAgrees);
+    if (!found || (tableLost && !pinned))
+      return false;
+    files = ExpectedFiles(found->format, f.id);
+  }
+  // What the format's lines and media command file will be, before anything changes: the format
+  // goes where they would not make it complete (a paper-dimension line beyond any label's size
+  // holds none that a file could be rebuilt of).
+  TaggedLine restored;
+  if (tableLost)
+    restored = *ParseDriverLine(LineForm::kTable, 0,
+                                areaLost ? files.imagingAreaLine : files.paperDimensionLine);
+  const TaggedLine& area = areaLost ? restored : *lines.area;
+  const TaggedLine& dimension = lines.dimension == nullptr ? restored : *lines.dimension;
+  const MediaFile media = lines.mediaGood ? f.media
+                                          : MediaFile{MediaFileState::kGood, files.mediaCommand};
+  if (!MediaFileFitsDimension(dimension, media))
+    return false;
+  std::optional<RecoveredLine> info;
+  if (lines.info == nullptr) {
+    info = RecoverPaperInfoLine(f.id, f.name, area, dimension, media);
+    if (!info)
+      return false;
+  }
+
+  if (tableLost)
+    RestoreTableLine(f, *found, areaLost,
+                     areaLost ? files.imagingAreaLine : files.paperDimensionLine);
+  if (!lines.mediaGood)
+    RebuildMediaFile(f, *found, media.bytes);
+  if (info) {
+    AppendLine(DriverFile::kPaperInfo, info->text);
+    Fix("restored the paper information line of " + Quoted(f.name) + " (" + f.id + ")" +
+        NearestNote(info->exact));
+  } else if (lines.wrongName) {
+    Change(DriverFile::kPaperInfo).lines[lines.info->line] = Renamed(*lines.info, f.name);
+    Fix("restored the name " + Quoted(f.name) + " in the paper information line of " + f.id +
+        ", which named " + Quoted(lines.info->name));
+  }
+  Decided(lines, "restore");
+  for (std::size_t p : lines.problems) {
+    const ProblemKind kind = out_.problems[p].kind;
+    if (kind == ProblemKind::kMissingMediaFile || kind == ProblemKind::kBadMediaFile)
+      out_.problems[p].repair = "rebuild";
+  }
+  KeepFormat(static_cast<std::size_t>(&f - inv_.formats.data()));
+  PutPageSizeBack(f.id, f.name, area, dimension, media);
+  return true;
+}
+
+// The lost imaging-area or paper-dimension line, as the found geometry writes it.
+void DiagnosisWalk::RestoreTableLine(const LabelFormat& f, const FoundGeometry& found,
+                                     bool areaLost, const std::string& text) {
+  AppendLine(areaLost ? DriverFile::kImagingArea : DriverFile::kPaperDimension, text);
+  std::string fix = "restored the " + std::string(areaLost ? "imaging-area" : "paper-dimension") +
+                    " line of " + Quoted(f.name) + " (" + f.id + ")" + NearestNote(found.exact);
+  Fix(found.unknown.empty() ? fix : fix + "; not known: " + UnknownText(found));
+}
+
+// The media command file the found geometry gives, written in place of the one there.
+void DiagnosisWalk::RebuildMediaFile(const LabelFormat& f, const FoundGeometry& found,
+                                     const std::string& bytes) {
+  out_.changes.mediaWrites.emplace_back(f.name, bytes);
+  std::string fix = "rebuilt the media command file of " + Quoted(f.name) + " (" + f.id +
+                    ") from its lines" + NearestNote(found.exact);
+  if (!found.unknown.empty())
+    fix += "; not known: " + UnknownText(found);
+  if (found.recordOfAnotherSize)
+    fix += "; the file was of another size";
+  Fix(fix);
 }
 
 // Without the section line the label tool writes no label entry, so that the lines of every
@@ -202,16 +286,16 @@ void DiagnosisWalk::Orphans() {
     // A paper information line names the format they were, when no other has that name.
     if (const TaggedLine* named = FirstTagged(info, DriverFile::kPaperInfo);
         named != nullptr && !funcNames_.Contains(named->name) && !KeptName(named->name)) {
-      const TaggedLine* areaLine = FirstTagged(area, DriverFile::kImagingArea);
-      const TaggedLine* dimensionLine = FirstTagged(dimension, DriverFile::kPaperDimension);
       const MediaFile& media = MediaFileOf(inv_, named->name);
-      const bool mediaFits =
-          media.state == MediaFileState::kGood &&
-          (dimensionLine == nullptr || MediaFileFitsDimension(*dimensionLine, media));
       fix += "; add " + Quoted(named->name) + " again with\n  " +
-             ReaddCommand(inv_.modelDir, queue_ != nullptr ? queue_->queue : "", id,
-                          std::string(named->name),
-                          {areaLine, dimensionLine, mediaFits ? &media : nullptr});
+             ReaddCommand(
+                 inv_.modelDir, queue_ != nullptr ? queue_->queue : "", id,
+                 std::string(named->name),
+                 {TextOf(DriverFile::kPaperInfo, named),
+                  TextOf(DriverFile::kImagingArea, FirstTagged(area, DriverFile::kImagingArea)),
+                  TextOf(DriverFile::kPaperDimension,
+                         FirstTagged(dimension, DriverFile::kPaperDimension)),
+                  &media});
     }
     Fix(fix);
   }

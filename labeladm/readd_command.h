@@ -1,24 +1,23 @@
 // The label tool's command line that adds a label format again after a repair had to remove it,
-// with as much of its geometry as its remaining lines and media command file give, quoted for
-// the shell so that it can be pasted:
-// - width and length from the paper-dimension line (two decimals), else the whole millimetres
-//   of the media command file, else those of the identifier;
-// - the margins from the imaging-area and paper-dimension lines (two decimals), else from the
-//   media command file's dots, to the nearest dot;
-// - gap, media type, mark, mark offset, energy and the sensor settings from the media command
-//   file only.
-// What nothing gives is left out and named in a comment after the command.
+// quoted for the shell so that it can be pasted: the values geometry_search finds in what is left
+// of the format, so that the command gives back every remaining line and what remains of the
+// media command file byte for byte. A note after the command says where a value is the nearest
+// one rather than the only one, and what nothing remaining gives (left out, as 0).
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "model_inventory.h"
 
-// What is left of a format; null for a line or file that is gone or does not belong to it.
+// What is left of a format: each line as its file holds it, null for one that is gone or not the
+// format's; the media command file, whatever is left of it.
 struct RemainingLines {
-  const TaggedLine* area = nullptr;
-  const TaggedLine* dimension = nullptr;
-  const MediaFile* media = nullptr;  // a good one of the format's size
+  std::optional<std::string_view> paperInfo;
+  std::optional<std::string_view> area;
+  std::optional<std::string_view> dimension;
+  const MediaFile* media = nullptr;
 };
 
 // "vnpapertoollpr_<model> -P <queue> -n <name> ...": `queue` empty writes QUEUE in its place;

@@ -44,21 +44,28 @@ inline std::vector<std::string> ShellWords(const std::string& command) {
   return words;
 }
 
-// What is left of a format when one of its lines or its media command file is gone.
+// What is left of a format when one of its lines or its media command file is gone ("info",
+// "area", "dimension", "media"), both size tables' lines are ("tables"), or its media command
+// file is cut short ("short").
 struct Remains {
-  const char* gone;
-  TaggedLine area, dimension;
+  std::string gone;
+  FormatFiles files;
   MediaFile media;
 
   RemainingLines Lines() const {
-    return {std::string(gone) == "area" ? nullptr : &area,
-            std::string(gone) == "dimension" ? nullptr : &dimension,
-            std::string(gone) == "media" ? nullptr : &media};
+    auto line = [&](bool lost, const std::string& text) {
+      return lost ? std::nullopt : std::optional<std::string_view>(text);
+    };
+    return {line(gone == "info", files.paperInfoLine),
+            line(gone == "area" || gone == "tables", files.imagingAreaLine),
+            line(gone == "dimension" || gone == "tables", files.paperDimensionLine),
+            gone == "media" ? nullptr : &media};
   }
 };
 
-// The lines look into `files`, which must outlive the result.
-inline Remains Without(const char* gone, const FormatFiles& files) {
-  return {gone, TableLine(files.imagingAreaLine), TableLine(files.paperDimensionLine),
-          MediaFile{MediaFileState::kGood, files.mediaCommand}};
+inline Remains Without(const std::string& gone, const FormatFiles& files) {
+  Remains remains{gone, files, MediaFile{MediaFileState::kGood, files.mediaCommand}};
+  if (gone == "short")
+    remains.media = {MediaFileState::kBad, files.mediaCommand.substr(0, 60)};
+  return remains;
 }

@@ -2,13 +2,10 @@
 // that give its media command file and its four lines back byte for byte, through the label
 // tool's own builders, so that `apply` of the entry finds the format as declared.
 //
-// Each size and margin is looked for near what the tables say, with no decimals first, then one,
-// two and three, nearest first; a value is taken when every line field and record field that it
-// enters (with the values before it) comes out as the files have it, and the whole is taken when
-// the files come out whole. Gap, mark and mark offset enter only their own dot fields of the
-// media record: each is the value with the fewest decimals that gives its dots. The media type
-// and the energy rank are the record's; an energy rank of the default is left out. So are the
-// sensor settings (the label tool's -st and -sd), for which a format file has no key.
+// The values are the ones geometry_search finds with every line and the whole media record
+// held to: sizes and margins with the fewest decimals, nearest what the tables say, gap, marks,
+// media type and energy rank from the record (an energy rank of the default is left out, as are
+// the sensor settings, the label tool's -st and -sd, for which a format file has no key).
 //
 // Where no such values exist (files that the label tool did not write as they are), the entry
 // has the nearest values instead, as repair rebuilds lines: sizes and margins as the tables give

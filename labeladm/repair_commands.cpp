@@ -25,6 +25,11 @@ int RunCheck(AdmRun& run) {
       item["line"] = p.line > 0 ? nlohmann::json(p.line) : nlohmann::json(nullptr);
       item["id"] = p.id.empty() ? nlohmann::json(nullptr) : nlohmann::json(p.id);
       item["name"] = p.name.empty() ? nlohmann::json(nullptr) : nlohmann::json(p.name);
+      // What repair does to the format the problem is of, where that is its fate.
+      if (!p.repair.empty())
+        item["repair"] = p.repair;
+      if (!p.selectionAfter.empty())
+        item["selection_after"] = p.selectionAfter;
       problems.push_back(item);
     }
     nlohmann::json out = {{"model", context.modelDir},

@@ -4,10 +4,11 @@
 
 #include "diagnosis_walk.h"
 #include "label_id.h"
+#include "removal_rewrites.h"
 
 void DiagnosisWalk::Report(ProblemKind kind, const std::string& place, std::size_t line,
                            std::string_view id, std::string_view name, const std::string& message) {
-  out_.problems.push_back({kind, place, line, std::string(id), std::string(name), message});
+  out_.problems.push_back({kind, place, line, std::string(id), std::string(name), message, "", ""});
 }
 
 void DiagnosisWalk::Fix(const std::string& text) {
@@ -33,12 +34,59 @@ void DiagnosisWalk::RemoveEverywhere(std::string_view id) {
   AddRemoval(inv_, removed, removed, out_.changes);
 }
 
-// The removal of a format that too little is left of, with the command that adds it again.
-void DiagnosisWalk::RemoveIncomplete(const std::string& what, const std::string& id,
-                                     const std::string& name, const RemainingLines& remaining) {
-  RemoveEverywhere(id);
-  Fix("removed incomplete " + what + "; add it again with\n  " +
-      ReaddCommand(inv_.modelDir, queue_ != nullptr ? queue_->queue : "", id, name, remaining));
+// The removal of a format whose size is not known, with the command that adds it again from
+// what is left of it, and where the settings file's selection of it goes.
+void DiagnosisWalk::RemoveIncomplete(const LabelFormat& f, const FormatLines& lines) {
+  RemoveEverywhere(f.id);
+  std::string selection;
+  std::string moved;
+  if (f.selected) {
+    selection = kMediaSizeResetLine;
+    selection.pop_back();  // the line end
+    moved = "; the settings file's selection of it becomes " + selection;
+  }
+  Decided(lines, "remove", selection);
+  Fix("removed incomplete label format " + Quoted(f.name) + " (" + f.id + ")" + moved +
+      "; add it again with\n  " +
+      ReaddCommand(inv_.modelDir, queue_ != nullptr ? queue_->queue : "", f.id, f.name,
+                   {lines.wrongName ? std::nullopt : TextOf(DriverFile::kPaperInfo, lines.info),
+                    TextOf(DriverFile::kImagingArea, lines.area),
+                    TextOf(DriverFile::kPaperDimension, lines.dimension),
+                    f.media.state == MediaFileState::kMissing ? nullptr : &f.media}));
+}
+
+// Says, on each of the format's problems, what repair does to it.
+void DiagnosisWalk::Decided(const FormatLines& lines, const char* repair,
+                            const std::string& selection) {
+  for (std::size_t p : lines.problems) {
+    out_.problems[p].repair = repair;
+    out_.problems[p].selectionAfter = selection;
+  }
+}
+
+std::optional<std::string_view> DiagnosisWalk::TextOf(DriverFile file,
+                                                      const TaggedLine* line) const {
+  if (line == nullptr)
+    return std::nullopt;
+  return std::string_view(inv_.files[Index(file)].lines[line->line]);
+}
+
+// What is left of the format for geometry_search: its lines (the paper information line only
+// where it names the format) and whatever its media command file holds.
+SurvivingFiles DiagnosisWalk::Surviving(const LabelFormat& f, const FormatLines& lines) const {
+  SurvivingFiles files;
+  files.id = f.id;
+  files.name = f.name;
+  auto line = [&](DriverFile file, const TaggedLine* tagged) {
+    const std::optional<std::string_view> text = TextOf(file, tagged);
+    return text ? std::optional<std::string>(std::string(*text)) : std::nullopt;
+  };
+  if (!lines.wrongName)
+    files.paperInfoLine = line(DriverFile::kPaperInfo, lines.info);
+  files.imagingAreaLine = line(DriverFile::kImagingArea, lines.area);
+  files.paperDimensionLine = line(DriverFile::kPaperDimension, lines.dimension);
+  files.mediaCommand = f.media.bytes;
+  return files;
 }
 
 // The paper information line with the label entry's name in place of the one it has (both

@@ -1,6 +1,7 @@
 #include "driver_lines.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -61,15 +62,25 @@ std::string PaperInfoLine(const std::string& id, const std::string& name, Printa
   return Format("%s/%s:\t%d\t%d\n", id.c_str(), name.c_str(), dots.width, dots.length);
 }
 
+std::array<double, 4> ImagingAreaPoints(const LabelGeometry& geometry) {
+  return {PointsOfMm(geometry.leftMargin), PointsOfMm(geometry.topMargin),
+          PointsOfMm(geometry.width - geometry.rightMargin),
+          PointsOfMm(geometry.length - geometry.bottomMargin)};
+}
+
+std::array<double, 2> PaperDimensionPoints(const LabelGeometry& geometry) {
+  return {PointsOfMm(geometry.width), PointsOfMm(geometry.length)};
+}
+
 std::string ImagingAreaLine(const std::string& id, const LabelGeometry& geometry) {
-  return Format("%s:\t%.2f\t%.2f\t%.2f\t%.2f\n", id.c_str(), PointsOfMm(geometry.leftMargin),
-                PointsOfMm(geometry.topMargin), PointsOfMm(geometry.width - geometry.rightMargin),
-                PointsOfMm(geometry.length - geometry.bottomMargin));
+  const std::array<double, 4> points = ImagingAreaPoints(geometry);
+  return Format("%s:\t%.2f\t%.2f\t%.2f\t%.2f\n", id.c_str(), points[0], points[1], points[2],
+                points[3]);
 }
 
 std::string PaperDimensionLine(const std::string& id, const LabelGeometry& geometry) {
-  return Format("%s:\t%.2f\t%.2f\n", id.c_str(), PointsOfMm(geometry.width),
-                PointsOfMm(geometry.length));
+  const std::array<double, 2> points = PaperDimensionPoints(geometry);
+  return Format("%s:\t%.2f\t%.2f\n", id.c_str(), points[0], points[1]);
 }
 
 std::optional<TaggedLine> ParseDriverLine(LineForm form, std::size_t index, std::string_view text) {

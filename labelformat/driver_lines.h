@@ -5,6 +5,7 @@
 // line that does not have its form; the label entry in it is read as label_entry.h says.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -32,6 +33,10 @@ std::string PaperInfoLine(const std::string& id, const LabelRequest& request,
 // The paper information line of a name with these dots.
 std::string PaperInfoLine(const std::string& id, const std::string& name, PrintableDots dots);
 std::string ImagingAreaLine(const std::string& id, const LabelGeometry& geometry);
+// The numbers of those two lines, in points before their rounding to two decimals: the left
+// and top margins and where the printable area ends across and down; the width and length.
+std::array<double, 4> ImagingAreaPoints(const LabelGeometry& geometry);
+std::array<double, 2> PaperDimensionPoints(const LabelGeometry& geometry);
 std::string PaperDimensionLine(const std::string& id, const LabelGeometry& geometry);
 
 // The strict reading: the form of the line a file holds.

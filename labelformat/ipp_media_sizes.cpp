@@ -1,7 +1,9 @@
 #include "ipp_media_sizes.h"
 
 #include <array>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -11,9 +13,13 @@
 
 namespace {
 
-// Hundredths of a millimetre of a length in points, rounded as CUPS rounds them.
+// Hundredths of a millimetre of a length in points, rounded as CUPS rounds them; -1, which is no
+// size, for a number that no int holds (or none).
 int HundredthsOfMm(double points) {
-  return static_cast<int>((points * 2540 + 36) / 72);
+  const double hundredths = (points * 2540 + 36) / 72;
+  if (!(std::abs(hundredths) < static_cast<double>(std::numeric_limits<int>::max())))
+    return -1;
+  return static_cast<int>(hundredths);
 }
 
 // Sizes closer than this (in hundredths of a millimetre) are one size to CUPS.

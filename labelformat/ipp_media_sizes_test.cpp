@@ -44,7 +44,8 @@ TEST(IppLookalikes, ALabelPageSizeOfABuiltInSizeWithMarginsAlikeIsOne) {
   }
 }
 
-// CUPS counts in hundredths of a millimetre: 0.01 mm apart is one size, 0.02 mm two.
+// CUPS counts in hundredths of a millimetre: 0.01 mm apart is one size, 0.02 mm two; a number
+// that no int holds is no size (and no undefined conversion).
 TEST(IppLookalikes, SizesCloserThanTwoHundredthsOfAMillimetreAreOne) {
   std::string ppd = ReadFile(SAMPLE_PPD);
   const std::string dimension = "*PaperDimension 62x100mm/62 x 100 mm: \"175.75 283.46\"";
@@ -53,7 +54,8 @@ TEST(IppLookalikes, SizesCloserThanTwoHundredthsOfAMillimetreAreOne) {
   struct Case {
     const char* points;  // the built-in size's width in points
     bool alike;
-  } cases[] = {{"175.75", true}, {"175.77", true}, {"175.79", true}, {"175.81", false}};
+  } cases[] = {{"175.75", true},  {"175.77", true}, {"175.79", true},
+               {"175.81", false}, {"-3e10", false}, {"nan", false}};
   for (const Case& c : cases) {
     std::string edited = base;
     edited.replace(

@@ -24,43 +24,46 @@ bool ReadDriverText(const std::string& path, std::string* content, std::string* 
   return false;
 }
 
+// Hands each line of a driver file to `visit` until it returns false; a missing file has none.
+template <typename Visit>
+bool VisitDriverLines(const std::string& path, std::string* err, Visit visit) {
+  std::string content;
+  if (!ReadDriverText(path, &content, err))
+    return false;
+  LineReader reader{std::string_view(content)};
+  std::string line;
+  while (fread_line_string(line, reader) > 0) {
+    if (!visit(std::string_view(line)))
+      break;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool Lookup_Label(const std::string& path, std::string_view name, std::string* id,
                   std::string* err) {
   VnPrint("paper_size_tool", "Lookup_Label");
   id->clear();
-  std::string content;
-  if (!ReadDriverText(path, &content, err))
-    return false;
-  LineReader reader{std::string_view(content)};
-  std::string line;
-  while (fread_line_string(line, reader) > 0) {
+  return VisitDriverLines(path, err, [&](std::string_view line) {
     std::optional<LabelEntryView> entry = ReadLabelEntry(line, EntryReader::kLabelTool);
-    if (entry && entry->name == name) {
-      id->assign(entry->id);
+    if (!entry || entry->name != name)
       return true;
-    }
-  }
-  return true;
+    id->assign(entry->id);
+    return false;
+  });
 }
 
 bool CollectLabelIds(const std::string& path, std::string_view prefix, std::set<std::string>& ids,
                      std::string* err) {
-  std::string content;
-  if (!ReadDriverText(path, &content, err))
-    return false;
-  LineReader reader{std::string_view(content)};
-  std::string line;
-  while (fread_line_string(line, reader) > 0) {
-    std::string_view rest(line);
-    for (std::size_t at = rest.find(kLabelIdPrefix); at != std::string_view::npos;
-         at = rest.find(kLabelIdPrefix, at + 1)) {
-      if (rest.size() - at >= kLabelIdLength && rest.compare(at, prefix.size(), prefix) == 0)
-        ids.insert(std::string(rest.substr(at, kLabelIdLength)));
+  return VisitDriverLines(path, err, [&](std::string_view line) {
+    for (std::size_t at = line.find(kLabelIdPrefix); at != std::string_view::npos;
+         at = line.find(kLabelIdPrefix, at + 1)) {
+      if (line.size() - at >= kLabelIdLength && line.compare(at, prefix.size(), prefix) == 0)
+        ids.insert(std::string(line.substr(at, kLabelIdLength)));
     }
-  }
-  return true;
+    return true;
+  });
 }
 
 FormatIds PairFormatIds(std::string funcId, std::string paperId) {

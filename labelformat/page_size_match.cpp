@@ -39,8 +39,9 @@ std::string EntryMismatch(std::string_view actual, std::string_view expected,
     return "it has no " + keyword + " entry";
   const std::string notTheForm = "its " + keyword +
                                  " entry is not written as the companion program writes it";
-  // Keyword, option and translation exactly; then the value, numbers within the tolerance.
-  const std::size_t value = expected.find('"') + 1;
+  // Keyword, option and translation exactly; then the value, numbers within the tolerance. The
+  // value's quote is the first after the ':', which no translation holds: a name may hold quotes.
+  const std::size_t value = expected.find('"', expected.find(':')) + 1;
   if (actual.substr(0, value) != expected.substr(0, value))
     return notTheForm;
   std::size_t i = value;

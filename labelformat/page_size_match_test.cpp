@@ -34,6 +34,16 @@ TEST(PageSizeMismatch, AcceptsTheCompanionsEntriesWithinTheTablesRounding) {
   EXPECT_EQ(PageSizeMismatch(WithArea("4.28 4.22 171.53 279.18"), Shelf(), "Shelf labels"), "");
 }
 
+// The numbers are those of the value, not digits of a name that holds a quote.
+TEST(PageSizeMismatch, ANameWithQuotesAndDigitsIsNoValue) {
+  LabelPageSize quoted = Shelf();
+  quoted.name = "Shelf \"2\" 1.5";
+  EXPECT_EQ(PageSizeMismatch(AsWritten(quoted), quoted, quoted.name), "");
+  LabelPageSize nearest = quoted;
+  nearest.rightMm = 1.49;
+  EXPECT_EQ(PageSizeMismatch(AsWritten(nearest), quoted, quoted.name), "");
+}
+
 TEST(PageSizeMismatch, NamesWhatDiffers) {
   struct Case {
     const char* what;

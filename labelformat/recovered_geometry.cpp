@@ -83,10 +83,6 @@ std::optional<Recovered> WholeMm(Interval v, unsigned idBits, unsigned idMask,
   return Recovered{std::max(std::trunc(v.middle()), 1.0), false};
 }
 
-unsigned HexField(const std::string& id, std::size_t at, std::size_t digits) {
-  return static_cast<unsigned>(std::strtoul(id.substr(at, digits).c_str(), nullptr, 16));
-}
-
 // The whole millimetres a good media command file records: the width's low 8 bits, the length's
 // low 16 bits.
 struct MediaWholeMm {
@@ -137,10 +133,10 @@ std::optional<Nearest> NearestGeometry(const std::string& id, const TaggedLine& 
     return std::nullopt;
   std::optional<MediaWholeMm> recorded = WholeMmOf(media);
   std::optional<Recovered> width =
-      WholeMm(k->width, HexField(id, 5, 2), 0xFF,
+      WholeMm(k->width, static_cast<unsigned>(LabelIdWidthMm(id)), 0xFF,
               recorded ? std::optional<unsigned>(recorded->width) : std::nullopt, 0xFF);
   std::optional<Recovered> length =
-      WholeMm(k->length, HexField(id, 7, 3), 0xFFF,
+      WholeMm(k->length, static_cast<unsigned>(LabelIdLengthMm(id)), 0xFFF,
               recorded ? std::optional<unsigned>(recorded->length) : std::nullopt, 0xFFFF);
   std::optional<Recovered> left = Margin(k->left);
   std::optional<Recovered> top = Margin(k->top);

@@ -21,19 +21,9 @@ sample=$(readlink -f "$3")
 
 work=$(mktemp -d /tmp/vnansibleinfo.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
-
-for side in source target; do
-  cp -r "$sample" "$work/$side"
-  mkdir -p "$work/$side/lm7100d/lpd" "$work/$side/lm7100d/inf/customtape"
-  printf '#!/bin/sh\nexit 0\n' >"$work/$side/lm7100d/lpd/vnpapertoolcups"
-  chmod +x "$work/$side/lm7100d/lpd/vnpapertoolcups"
-done
+# shellcheck source=playbook_env.sh
+. "$(dirname "$0")/playbook_env.sh"
+sample_sides
 add() {
   SORVANE_ROOT=$work/source "$bin/vnpapertoollpr_lm7100d" -P lp -n "$@" >"$work/out" 2>&1 ||
     { cat "$work/out"; echo "FAIL: the label tool did not add $1"; exit 1; }
@@ -43,8 +33,6 @@ add 'Étiquette' -w 57.15 -h 30.5 -t 0.25 -l 2.05 -r 3 -S 2 -m 3.5 -o 1.25 -e 11
 add 'Receipt' -w 58 -h 12.7 -l 0.333 -r 2.5
 add 'Wide' -w 110 -h 50 -l 3 -r 3 -S 1 -g 2 -e 0
 
-# shellcheck source=playbook_env.sh
-. "$(dirname "$0")/playbook_env.sh"
 cat >"$work/playbook.yml" <<'PLAY'
 - hosts: localhost
   gather_facts: false

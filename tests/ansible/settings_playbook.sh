@@ -22,19 +22,10 @@ sample=$(readlink -f "$3")
 
 work=$(mktemp -d /tmp/vnansiblesettings.XXXXXX)
 trap 'rm -rf "$work"' EXIT
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
-
-for side in source target; do
-  cp -r "$sample" "$work/$side"
-  mkdir -p "$work/$side/lm7100d/lpd" "$work/$side/lm7100d/inf/customtape"
-  printf '#!/bin/sh\nexit 0\n' >"$work/$side/lm7100d/lpd/vnpapertoolcups"
-  chmod +x "$work/$side/lm7100d/lpd/vnpapertoolcups"
-done
+collections=$work/collections
+# shellcheck source=playbook_env.sh
+. "$(dirname "$0")/playbook_env.sh"
+sample_sides
 run() {
   SORVANE_ROOT=$work/source "$bin/$@" >"$work/out" 2>&1 || { cat "$work/out"; echo "FAIL: $*"; exit 1; }
 }
@@ -42,13 +33,10 @@ run vnpapertoollpr_lm7100d -P lp -n 'Shelf labels' -w 62 -h 100 -g 3 -S 1
 run vnprintconf_lm7100d -P lp -copy 3 -half DITHER -cutend OFF -media 'Shelf labels'
 
 # The collection as a user gets it.
-collections=$work/collections
 ansible-galaxy collection build "$source_dir" --output-path "$work/dist" >"$work/build.out" 2>&1 &&
   ansible-galaxy collection install "$work"/dist/sorvane-labels-*.tar.gz -p "$collections" \
     >"$work/install.out" 2>&1 ||
   { cat "$work/build.out" "$work/install.out"; echo "FAIL: the collection does not build and install"; exit 1; }
-# shellcheck source=playbook_env.sh
-. "$(dirname "$0")/playbook_env.sh"
 
 cat >"$work/playbook.yml" <<'PLAY'
 - hosts: localhost

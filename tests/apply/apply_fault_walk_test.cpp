@@ -9,7 +9,6 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <regex>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -52,14 +51,6 @@ class ApplyWalk {
  private:
   TempDir files_;
 };
-
-std::string IdOf(const ModelTree& tree, const std::string& name) {
-  std::smatch match;
-  std::string func = ReadFile(tree.Inf("vnlm7100dfunc"));
-  return std::regex_search(func, match, std::regex("(VnL[0-9A-F]{12})/" + name + "\n"))
-             ? match[1].str()
-             : "";
-}
 
 TEST(ApplyFaultWalk, EveryFileIsOldOrNewAndARerunConverges) {
   const ApplyWalk walk;

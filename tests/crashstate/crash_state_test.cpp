@@ -34,18 +34,6 @@ namespace {
 
 const std::string kInf = std::string(kModel) + "/inf/";
 
-// The fixture's format has no media command file; the writers start without it, so that a
-// consistent tree is consistent because of the run and not in spite of it.
-const ToolCall kRemoveBin{Tool::kPaperTool, {"-P", "lp", "-d", "Bin"}};
-const ToolCall kAddShelf{Tool::kPaperTool,
-                         {"-P", "lp",  "-n", "Shelf", "-w", "62",  "-h", "100", "-g", "3",
-                          "-t", "1.5", "-b", "1.5",   "-l", "1.5", "-r", "1.5", "-S", "1"}};
-const ToolCall kAddSmallShelf{Tool::kPaperTool,
-                              {"-P", "lp", "-n", "Shelf", "-w", "50", "-h", "30", "-S", "1"}};
-const ToolCall kRemoveShelf{Tool::kPaperTool, {"-P", "lp", "-d", "Shelf"}};
-const ToolCall kSelectShelf{Tool::kPrintConf, {"-P", "lp", "-media", "Shelf"}};
-const ToolCall kAddTape{
-    Tool::kPaperTool, {"-P", "lp", "-n", "Tape 58", "-w", "58", "-h", "20", "-l", "3", "-r", "3"}};
 const ToolCall kExport{Tool::kLabelAdm, {"export", "--output", "{root}/formats.json"}};
 
 // Format files that apply reads, kept in the root beside the model.
@@ -84,15 +72,6 @@ void PrintTo(const Writer& writer, std::ostream* out) {
   *out << writer.name;
 }
 
-void EraseLinesWith(const std::string& path, const std::string& text) {
-  std::string kept;
-  for (const std::string& line : SplitLines(ReadFile(path))) {
-    if (line.find(text) == std::string::npos)
-      kept += line + "\n";
-  }
-  WriteFile(path, kept);
-}
-
 // Work for a repair of every kind: an entry to restore, a media command file cut short, one of
 // no format to remove and a stale temporary file.
 void BreakForRepair(const ModelTree& t) {
@@ -103,6 +82,8 @@ void BreakForRepair(const ModelTree& t) {
   WriteFile(t.Inf("PaperDimension.$$$"), "half");
 }
 
+// The fixture's format has no media command file; the writers start without it, so that a
+// consistent tree is consistent because of the run and not in spite of it.
 const Writer kWriters[] = {
     {"SaveSettings",
      {kRemoveBin},

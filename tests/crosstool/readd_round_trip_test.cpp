@@ -1,6 +1,6 @@
 // The label tool's command line that vnlabeladm prints for a format a repair removed, read back by
-// the label tool's own option reader: the format it gives writes back what the remaining lines
-// hold.
+// the label tool's own option reader: the format it gives writes back every line that remains
+// and what remains of the media command file, byte for byte.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,9 +11,6 @@
 
 namespace {
 
-// The command, run, writes back what the remaining lines hold: without the media command file
-// the two size tables' lines, without the imaging-area line the media command file and the
-// paper-dimension line.
 TEST(ReaddCommand, AddsBackWhatRemains) {
   unsetenv("SORVANE_ROOT");
   int checked = 0;
@@ -25,7 +22,7 @@ TEST(ReaddCommand, AddsBackWhatRemains) {
         const std::string id =
             MakeLabelId(4, format.request.widthMm, format.request.lengthMm, LabelTime{});
         const FormatFiles files = ExpectedFiles(format, id);
-        for (const char* gone : {"media", "area"}) {
+        for (const char* gone : {"media", "short", "area", "dimension", "info", "tables"}) {
           const Remains remains = Without(gone, files);
           const std::string command = ReaddCommand("lm7100d", "lp", id, "It's", remains.Lines());
           std::vector<std::string> words = ShellWords(command);
@@ -35,18 +32,27 @@ TEST(ReaddCommand, AddsBackWhatRemains) {
           again.geometry.resolution = kPrinterResolution;
           again.geometry.headWidth = kPrinterHeadWidthDots;
           const FormatFiles rebuilt = ExpectedFiles(again, id);
-          EXPECT_EQ(rebuilt.paperDimensionLine, files.paperDimensionLine) << command;
-          if (std::string(gone) == "media") {
+          const RemainingLines left = remains.Lines();
+          if (left.paperInfo) {
+            EXPECT_EQ(rebuilt.paperInfoLine, files.paperInfoLine) << command;
+          }
+          if (left.area) {
             EXPECT_EQ(rebuilt.imagingAreaLine, files.imagingAreaLine) << command;
-          } else {
-            EXPECT_EQ(rebuilt.mediaCommand, files.mediaCommand) << command;
+          }
+          if (left.dimension) {
+            EXPECT_EQ(rebuilt.paperDimensionLine, files.paperDimensionLine) << command;
+          }
+          if (left.media != nullptr) {
+            EXPECT_EQ(rebuilt.mediaCommand.substr(0, remains.media.bytes.size()),
+                      remains.media.bytes)
+                << command;
           }
           ++checked;
         }
       }
     }
   }
-  EXPECT_EQ(checked, 120);
+  EXPECT_EQ(checked, 360);
 }
 
 }  // namespace

@@ -92,10 +92,7 @@ TEST(HostileCups, NothingWaitsForEverAndNothingChanges) {
        255,
        "vnpapertoolcups: queue lp " + timedOut,
        "lm7100d/inf/customtape/New.bin"},
-      {"label tool, a removal",
-       {Tool::kPaperTool, {"-P", "lp", "-d", "Bin"}},
-       255,
-       "vnpapertoolcups: queue lp " + timedOut},
+      {"label tool, a removal", kRemoveBin, 255, "vnpapertoolcups: queue lp " + timedOut},
       {"check", {Tool::kLabelAdm, {"--queue", "lp", "check"}}, 3, "queue lp " + timedOut},
       {"list", {Tool::kLabelAdm, {"--queue", "lp", "list"}}, 3, "queue lp " + timedOut},
       {"repair", {Tool::kLabelAdm, {"--queue", "lp", "repair"}}, 3, "queue lp " + timedOut},
@@ -145,8 +142,7 @@ TEST(HostileCups, AServerThatTakesNoConnectionIsGivenUpOn) {
   SilentServer server(true);
   const std::string message = "queue lp on server " + server.name() +
                               ": cannot connect: no connection within 1 s";
-  for (const ToolCall& call : {ToolCall{Tool::kLabelAdm, {"--queue", "lp", "check"}},
-                               ToolCall{Tool::kPaperTool, {"-P", "lp", "-d", "Bin"}}}) {
+  for (const ToolCall& call : {ToolCall{Tool::kLabelAdm, {"--queue", "lp", "check"}}, kRemoveBin}) {
     ModelTree tree;
     InstallCompanion(tree);
     TreeSnapshot before = tree.Snapshot();
@@ -191,7 +187,7 @@ TEST(HostileCups, ARunThatWaitsForTheLockSaysSoOnce) {
     const char* what;
     ToolCall call;
   } cases[] = {
-      {"label tool", {Tool::kPaperTool, {"-P", "lp", "-d", "Bin"}}},
+      {"label tool", kRemoveBin},
       {"settings tool", {Tool::kPrintConf, {"-P", "lp", "-copy", "2"}}},
       {"vnlabeladm", {Tool::kLabelAdm, {"remove", "Bin"}}},
   };

@@ -133,7 +133,8 @@ struct Case {
 };
 
 const ToolCall kCopies2{Tool::kPrintConf, {"-P", "lp", "-copy", "2"}};
-const ToolCall kAddShelf{Tool::kPaperTool, {"-P", "lp", "-n", "Shelf", "-w", "30", "-h", "30"}};
+const ToolCall kAddSquareShelf{Tool::kPaperTool,
+                               {"-P", "lp", "-n", "Shelf", "-w", "30", "-h", "30"}};
 const std::string kPrintConfOpenError = "Error: <inf>/vnlm7100drc :cannot open file !!\n";
 
 std::vector<Case> Cases() {
@@ -149,14 +150,14 @@ std::vector<Case> Cases() {
        "vnprintconf_lm7100d: <inf>/vnlm7100dfunc: not a regular file\n",
        nullptr, nullptr},
       {"a FIFO as the function-definition file stops the label tool before the companion",
-       [](const ModelTree& t) { PutFifo(t.Inf("vnlm7100dfunc")); }, kAddShelf, 255,
+       [](const ModelTree& t) { PutFifo(t.Inf("vnlm7100dfunc")); }, kAddSquareShelf, 255,
        "vnpapertoollpr_lm7100d: <inf>/vnlm7100dfunc: not a regular file\n", nullptr, nullptr},
       {"a settings file of more than 64 MiB is refused",
        [](const ModelTree& t) { PutGiant(t.Inf("vnlm7100drc")); }, kCopies2, 1,
        kPrintConfOpenError + "vnprintconf_lm7100d: <inf>/vnlm7100drc" + giantMessage, nullptr,
        nullptr},
       {"a driver table of more than 64 MiB stops the label tool before the companion",
-       [](const ModelTree& t) { PutGiant(t.Inf("PaperDimension")); }, kAddShelf, 255,
+       [](const ModelTree& t) { PutGiant(t.Inf("PaperDimension")); }, kAddSquareShelf, 255,
        "vnpapertoollpr_lm7100d: <inf>/PaperDimension" + giantMessage, nullptr, nullptr},
       {"apply of a device is refused",
        nullptr,
@@ -196,7 +197,7 @@ std::vector<Case> Cases() {
        [](const ModelTree& t, const RunResult&) { ExpectHandedToNobody(t, {"vnlm7100drc"}); },
        nullptr},
       {"the label tool keeps the driver files' modes and owners, a new media file as created",
-       HandToNobody, kAddShelf, 0, "",
+       HandToNobody, kAddSquareShelf, 0, "",
        [](const ModelTree& t, const RunResult&) {
          ExpectHandedToNobody(
              t, {"vnlm7100dfunc", "paperinflm7100dsv1", "ImagingArea", "PaperDimension"});
@@ -208,7 +209,7 @@ std::vector<Case> Cases() {
        nullptr},
       {"vnlabeladm keeps the modes and owners of the files it rewrites",
        [](const ModelTree& t) {
-         ASSERT_EQ(0, RunTool(t, kAddShelf).status);
+         ASSERT_EQ(0, RunTool(t, kAddSquareShelf).status);
          HandToNobody(t);
        },
        {Tool::kLabelAdm, {"remove", "Shelf"}},
@@ -275,7 +276,7 @@ TEST(HostileFiles, RemovedMediaFilesStayRemoved) {
   for (const ToolCall& call : removals) {
     SCOPED_TRACE(call.args.front());
     ModelTree tree;
-    ASSERT_EQ(0, RunTool(tree, kAddShelf).status);
+    ASSERT_EQ(0, RunTool(tree, kAddSquareShelf).status);
     const std::vector<std::string> ops = Trace(tree, call);
     const std::string media = tree.Inf("customtape/Shelf.bin");
     std::size_t unlinked = ops.size();
@@ -300,7 +301,7 @@ TEST(HostileFiles, RemovedMediaFilesStayRemoved) {
 // replace).
 TEST(HostileFiles, ExportIntoAStreamNeverReplacesIt) {
   ModelTree tree;
-  ASSERT_EQ(0, RunTool(tree, kAddShelf).status);
+  ASSERT_EQ(0, RunTool(tree, kAddSquareShelf).status);
   TempDir dir;
   const std::string link = dir.File("stdout");
   ASSERT_EQ(0, symlink("/proc/self/fd/1", link.c_str()));

@@ -47,10 +47,10 @@ TEST_P(InventoryHostile, ReadsWhatItCanAndSaysWhatItCannot) {
   const RunResult added = RunTool(
       tree, {Tool::kPaperTool, {"-P", "lp", "-n", "Shelf", "-w", "62", "-h", "29", "-S", "1"}});
   ASSERT_EQ(added.status, 0) << added.err;
-  // The fixture's other format has no media command file: repair takes it out, so that every
-  // problem a row finds is of its own making.
-  const RunResult repaired = RunTool(tree, {Tool::kLabelAdm, {"repair"}});
-  ASSERT_EQ(repaired.status, 0) << repaired.out << repaired.err;
+  // The fixture's other format has no media command file: the label tool takes it out, so that
+  // every problem a row finds is of its own making.
+  const RunResult removed = RunTool(tree, kRemoveBin);
+  ASSERT_EQ(removed.status, 0) << removed.out << removed.err;
   c.spoil(tree);
   std::vector<std::string> command = c.command;
   for (std::string& arg : command) {

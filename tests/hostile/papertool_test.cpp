@@ -7,7 +7,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <regex>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -52,14 +51,6 @@ RunResult Label(const ModelTree& tree, const std::vector<std::string>& args,
   std::vector<std::string> all{"-P", "lp"};
   all.insert(all.end(), args.begin(), args.end());
   return RunTool(tree, {Tool::kPaperTool, all}, env);
-}
-
-std::string IdOf(const ModelTree& tree, const std::string& name) {
-  std::smatch match;
-  const std::string func = ReadFile(tree.Inf("vnlm7100dfunc"));
-  if (!std::regex_search(func, match, std::regex("(VnL[0-9A-F]{12})/" + name + "\n")))
-    return "";
-  return match[1].str();
 }
 
 void Add(const ModelTree& tree, const std::string& name) {

@@ -16,23 +16,12 @@
 
 #include <gtest/gtest.h>
 
-#include "model_tree.h"
+#include "adm_tree.h"
 #include "utf8_text.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const ToolCall kAddTape{
-    Tool::kPaperTool, {"-P", "lp", "-n", "Tape 58", "-w", "58", "-h", "20", "-l", "3", "-r", "3"}};
-const ToolCall kAddShelf{Tool::kPaperTool,
-                         {"-P", "lp",  "-n", "Shelf", "-w", "62",  "-h", "100", "-g", "3",
-                          "-t", "1.5", "-b", "1.5",   "-l", "1.5", "-r", "1.5", "-S", "1"}};
-const ToolCall kSelectShelf{Tool::kPrintConf, {"-P", "lp", "-media", "Shelf"}};
-
-RunResult Adm(const ModelTree& tree, const std::vector<std::string>& args) {
-  return RunTool(tree, {Tool::kLabelAdm, args});
-}
 
 // Inode and modification time of every file of the tree.
 std::map<std::string, std::pair<ino_t, long long>> Stamps(const ModelTree& tree) {
@@ -46,65 +35,16 @@ std::map<std::string, std::pair<ino_t, long long>> Stamps(const ModelTree& tree)
   return stamps;
 }
 
-std::vector<std::string> Lines(const std::string& path) {
-  std::vector<std::string> lines;
-  std::istringstream in(ReadFile(path));
-  for (std::string line; std::getline(in, line);)
-    lines.push_back(line + "\n");
-  return lines;
-}
-
-void PutLines(const std::string& path, const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines)
-    text += line;
-  WriteFile(path, text);
-}
-
-// The 1-based number of the first line of the file holding `text`.
-std::size_t LineWith(const std::string& path, const std::string& text) {
-  std::vector<std::string> lines = Lines(path);
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (lines[i].find(text) != std::string::npos)
-      return i + 1;
-  }
-  ADD_FAILURE() << text << " not in " << path;
-  return 0;
-}
-
-void EraseLine(const std::string& path, std::size_t number) {
-  std::vector<std::string> lines = Lines(path);
-  lines.erase(lines.begin() + static_cast<long>(number) - 1);
-  PutLines(path, lines);
-}
-
-void Append(const std::string& path, const std::string& text) {
-  WriteFile(path, ReadFile(path) + text);
-}
-
-std::vector<std::string> FormatNames(const ModelTree& tree) {
-  RunResult r = Adm(tree, {"list", "--json"});
-  EXPECT_EQ(r.status, 0) << r.err;
-  std::vector<std::string> names;
-  const nlohmann::json list = nlohmann::json::parse(r.out);
-  for (const auto& format : list["formats"])
-    names.push_back(format["name"]);
-  return names;
-}
-
 class LabelAdm : public testing::Test {
  protected:
   void SetUp() override {
     // The fixture's format has no media command file; the label tool takes it out.
-    const ToolCall removeBin{Tool::kPaperTool, {"-P", "lp", "-d", "Bin"}};
-    for (const ToolCall& call : {removeBin, kAddTape, kAddShelf, kSelectShelf}) {
+    for (const ToolCall& call : {kRemoveBin, kAddTape, kAddShelf, kSelectShelf}) {
       RunResult r = RunTool(base_, call);
       ASSERT_EQ(r.status, 0) << r.out << r.err;
     }
-    const std::string entry = ReadFile(base_.Inf("vnlm7100dfunc"));
-    std::size_t at = entry.find("/Shelf\n");
-    ASSERT_NE(at, std::string::npos);
-    shelf_ = entry.substr(at - 15, 15);
+    shelf_ = IdOf(base_, "Shelf");
+    ASSERT_FALSE(shelf_.empty());
     RunResult r = Adm(base_, {"check"});
     ASSERT_EQ(r.status, 0) << "the label tool's tree is not consistent:\n" << r.out << r.err;
   }
@@ -139,12 +79,12 @@ const Break kBreaks[] = {
        return std::string("vnlm7100dfunc");
      },
      true},
-    {"missing-line",  // the imaging-area line, which nothing gives back: the format goes
+    {"missing-line",  // the imaging-area line, which the other lines and the record give back
      [](const ModelTree& t, const std::string& id) {
        EraseLine(t.Inf("ImagingArea"), LineWith(t.Inf("ImagingArea"), id));
        return std::string("ImagingArea");
      },
-     false},
+     true},
     {"wrong-name",  // which the label entry, the tables and the media command file give back
      [](const ModelTree& t, const std::string& id) {
        std::size_t n = LineWith(t.Inf("paperinflm7100dsv1"), id);
@@ -267,15 +207,20 @@ TEST_F(LabelAdm, EachBrokenTreeIsNamedAndRepaired) {
 }
 
 TEST_F(LabelAdm, AFormatThatCannotBeRestoredGoesEverywhere) {
+  // Both size tables lost their lines: its size is not known.
   ModelTree tree(base_);
   EraseLine(tree.Inf("ImagingArea"), LineWith(tree.Inf("ImagingArea"), shelf_));
+  EraseLine(tree.Inf("PaperDimension"), LineWith(tree.Inf("PaperDimension"), shelf_));
   RunResult repair = Adm(tree, {"repair"});
   ASSERT_EQ(repair.status, 0) << repair.err;
-  // With the label tool's command that adds it again, from what is left of it.
+  // With the label tool's command that adds it again, from what is left of it, and where its
+  // selection goes.
   EXPECT_NE(repair.out.find("removed incomplete label format \"Shelf\" (" + shelf_ +
-                            "); add it again with\n  SORVANE_ROOT=" + tree.root() +
-                            " vnpapertoollpr_lm7100d -P QUEUE -n Shelf -w 62 -h 100 -t 1.5 -b 1.5"
-                            " -l 1.5 -r 1.5 -g 3 -S 1  # margins to the dot\n"),
+                            "); the settings file's selection of it becomes MediaSize=90X1;"
+                            " add it again with\n  SORVANE_ROOT=" +
+                            tree.root() +
+                            " vnpapertoollpr_lm7100d -P QUEUE -n Shelf -w 62 -h 100 -t 1.5"
+                            " -b 1.5 -l 1.5 -r 1.5 -g 3 -S 1  # nearest\n"),
             std::string::npos)
       << repair.out;
   // As the label tool's removal leaves it, and the media command file gone too.
@@ -289,7 +234,7 @@ TEST_F(LabelAdm, AFormatThatCannotBeRestoredGoesEverywhere) {
 
 TEST_F(LabelAdm, ALineRunOntoAnotherFormatsLineStaysThatFormats) {
   // Tape 58's paper-dimension entry run onto the end of Shelf's: Tape 58 has no line of its own
-  // there and goes; the line begins with Shelf's identifier and stays Shelf's.
+  // there and gets one back; the line begins with Shelf's identifier and stays Shelf's.
   ModelTree tree(base_);
   const std::string func = tree.Inf("vnlm7100dfunc");
   const std::string tape = Lines(func)[LineWith(func, "/Tape 58") - 1].substr(0, 15);
@@ -304,9 +249,11 @@ TEST_F(LabelAdm, ALineRunOntoAnotherFormatsLineStaysThatFormats) {
 
   RunResult repair = Adm(tree, {"repair"});
   ASSERT_EQ(repair.status, 0) << repair.err;
-  EXPECT_NE(repair.out.find("removed incomplete label format \"Tape 58\""), std::string::npos)
+  // Tape 58's other lines and media command file give its line back.
+  EXPECT_NE(repair.out.find("restored the paper-dimension line of \"Tape 58\""), std::string::npos)
       << repair.out;
-  EXPECT_EQ(FormatNames(tree), std::vector<std::string>{"Shelf"});
+  EXPECT_EQ(FormatNames(tree), (std::vector<std::string>{"Shelf", "Tape 58"}));
+  EXPECT_EQ(Lines(dimension).back(), tapeLine);
   EXPECT_NE(ReadFile(dimension).find(joined), std::string::npos) << ReadFile(dimension);
   EXPECT_EQ(Adm(tree, {"check"}).status, 0);
   EXPECT_EQ(Adm(tree, {"repair"}).out, "model lm7100d: nothing to repair\n");
@@ -348,7 +295,7 @@ TEST_F(LabelAdm, EntriesAfterASectionLineWithoutALineEndBeginLinesOfTheirOwn) {
   const std::string section = "[CustomTape]";
   ModelTree cut(base_);
   ModelTree bare;
-  ASSERT_EQ(RunTool(bare, {Tool::kPaperTool, {"-P", "lp", "-d", "Bin"}}).status, 0);
+  ASSERT_EQ(RunTool(bare, kRemoveBin).status, 0);
   for (const ModelTree* tree : {&cut, &bare}) {
     const std::string func = tree->Inf("vnlm7100dfunc");
     const std::string text = ReadFile(func);
@@ -409,8 +356,10 @@ TEST_F(LabelAdm, ASelectionWithABlankInTheIdentifierGoesWithItsFormat) {
     lines[LineWith(rc, shelf_) - 1] = "MediaSize = " + shelf_.substr(0, 6) + " " +
                                       shelf_.substr(6) + "\n";
     PutLines(rc, lines);
-    if (args.front() == "repair")
+    if (args.front() == "repair") {
       EraseLine(tree.Inf("ImagingArea"), LineWith(tree.Inf("ImagingArea"), shelf_));
+      EraseLine(tree.Inf("PaperDimension"), LineWith(tree.Inf("PaperDimension"), shelf_));
+    }
     const nlohmann::json list = nlohmann::json::parse(Adm(tree, {"list", "--json"}).out);
     ASSERT_TRUE(list["formats"][0]["selected"].get<bool>()) << list.dump(2);
 

@@ -57,42 +57,19 @@ void PrintTo(const Scenario& scenario, std::ostream* out) {
   *out << scenario.name;
 }
 
-const ToolCall kAddShelf{Tool::kPaperTool,
-                         {"-P", "lp",  "-n", "Shelf", "-w", "62",  "-h", "100", "-g", "3",
-                          "-t", "1.5", "-b", "1.5",   "-l", "1.5", "-r", "1.5", "-S", "1"}};
-const ToolCall kAddSmallShelf{Tool::kPaperTool,
-                              {"-P", "lp", "-n", "Shelf", "-w", "50", "-h", "30", "-S", "1"}};
-const ToolCall kRemoveShelf{Tool::kPaperTool, {"-P", "lp", "-d", "Shelf"}};
-const ToolCall kSelectShelf{Tool::kPrintConf, {"-P", "lp", "-media", "Shelf"}};
 const ToolCall kSaveSettings{Tool::kPrintConf, {"-P", "lp", "-copy", "2", "-media", "90X1"}};
-const ToolCall kAddTape{
-    Tool::kPaperTool, {"-P", "lp", "-n", "Tape 58", "-w", "58", "-h", "20", "-l", "3", "-r", "3"}};
-
-// The identifier of a label entry of the tree's function-definition file.
-std::string IdOf(const ModelTree& tree, const std::string& name) {
-  std::smatch match;
-  const std::string func = ReadFile(tree.Inf("vnlm7100dfunc"));
-  if (!std::regex_search(func, match, std::regex("(VnL[0-9A-F]{12})/" + name + "\n")))
-    ADD_FAILURE() << "no label entry " << name;
-  return match.size() > 1 ? match[1].str() : "";
-}
-
-void EraseLinesWith(const std::string& path, const std::string& text) {
-  std::string kept;
-  for (const std::string& line : SplitLines(ReadFile(path))) {
-    if (line.find(text) == std::string::npos)
-      kept += line + "\n";
-  }
-  WriteFile(path, kept);
-}
 
 // A tree that repair mends in every driver file at once: the fixture's format without a media
 // command file goes from four files, the label entry of "Tape 58" and the paper information
 // line of "Shelf" come back, an orphan line and a dangling selection go, and so do a stale
 // temporary file (of a file the repair replaces) and a media command file of no format.
 void BreakForRepair(const ModelTree& t) {
-  EraseLinesWith(t.Inf("vnlm7100dfunc"), IdOf(t, "Tape 58") + "/");
-  EraseLinesWith(t.Inf("paperinflm7100dsv1"), IdOf(t, "Shelf") + "/");
+  const std::string tape = IdOf(t, "Tape 58");
+  const std::string shelf = IdOf(t, "Shelf");
+  EXPECT_NE(tape, "") << "no label entry Tape 58";
+  EXPECT_NE(shelf, "") << "no label entry Shelf";
+  EraseLinesWith(t.Inf("vnlm7100dfunc"), tape + "/");
+  EraseLinesWith(t.Inf("paperinflm7100dsv1"), shelf + "/");
   WriteFile(t.Inf("ImagingArea"),
             ReadFile(t.Inf("ImagingArea")) + "VnL053E064550BB:\t4.25\t4.25\t171.50\t279.21\n");
   EraseLinesWith(t.Inf("vnlm7100drc"), "MediaSize=");
@@ -471,8 +448,7 @@ TEST_P(CutRepair, RepairEndsConsistentWithTheOldOrTheNewFormats) {
   // The fixture's format has no media command file; without it the starting tree is
   // consistent, so that a repair has only the cut to mend. A second format that the run does not
   // touch is complete in every cut tree.
-  scenario.setup.insert(scenario.setup.begin(),
-                        {{Tool::kPaperTool, {"-P", "lp", "-d", "Bin"}}, kAddTape});
+  scenario.setup.insert(scenario.setup.begin(), {kRemoveBin, kAddTape});
   ModelTree base;
   SetUpTree(base, scenario);
   if (HasFatalFailure())

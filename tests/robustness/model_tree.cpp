@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 
@@ -118,6 +119,23 @@ std::string DescribeDifference(const TreeSnapshot& expected, const TreeSnapshot&
 bool EndsWith(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() &&
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::string IdOf(const ModelTree& tree, const std::string& name) {
+  std::smatch match;
+  const std::string func = ReadFile(tree.Inf("vnlm7100dfunc"));
+  if (!std::regex_search(func, match, std::regex("(VnL[0-9A-F]{12})/" + name + "\n")))
+    return "";
+  return match[1].str();
+}
+
+void EraseLinesWith(const std::string& path, const std::string& text) {
+  std::string kept;
+  for (const std::string& line : SplitLines(ReadFile(path))) {
+    if (line.find(text) == std::string::npos)
+      kept += line + "\n";
+  }
+  WriteFile(path, kept);
 }
 
 std::vector<std::string> ReadLines(const std::string& path) {

@@ -39,6 +39,19 @@ struct ToolCall {
   std::vector<std::string> args;  // after the invocation name
 };
 
+// The label tool's and the print settings tool's runs that the suites build their trees with.
+// The fixture's format has no media command file; kRemoveBin takes it out.
+inline const ToolCall kRemoveBin{Tool::kPaperTool, {"-P", "lp", "-d", "Bin"}};
+inline const ToolCall kAddShelf{Tool::kPaperTool,
+                                {"-P", "lp",  "-n", "Shelf", "-w", "62",  "-h", "100", "-g", "3",
+                                 "-t", "1.5", "-b", "1.5",   "-l", "1.5", "-r", "1.5", "-S", "1"}};
+inline const ToolCall kAddSmallShelf{
+    Tool::kPaperTool, {"-P", "lp", "-n", "Shelf", "-w", "50", "-h", "30", "-S", "1"}};
+inline const ToolCall kRemoveShelf{Tool::kPaperTool, {"-P", "lp", "-d", "Shelf"}};
+inline const ToolCall kSelectShelf{Tool::kPrintConf, {"-P", "lp", "-media", "Shelf"}};
+inline const ToolCall kAddTape{
+    Tool::kPaperTool, {"-P", "lp", "-n", "Tape 58", "-w", "58", "-h", "20", "-l", "3", "-r", "3"}};
+
 // Runs the tool on the tree; `env` adds variables ("NAME=value").
 RunResult RunTool(const ModelTree& tree, const ToolCall& call,
                   const std::vector<std::string>& env = {});
@@ -55,6 +68,13 @@ bool EndsWith(const std::string& text, const std::string& tail);
 // customtape/ moved to <root>/elsewhere and a symbolic link to it left in its place, as a
 // hostile hand would leave it.
 void LinkCustomTape(const ModelTree& tree);
+
+// The identifier of a label entry of the tree's function-definition file, empty when there is
+// none.
+std::string IdOf(const ModelTree& tree, const std::string& name);
+
+// Rewrites a file without its lines that hold `text`.
+void EraseLinesWith(const std::string& path, const std::string& text);
 
 // The lines of a file that a run may not have written (none when it is missing).
 std::vector<std::string> ReadLines(const std::string& path);
