@@ -1,5 +1,7 @@
 #include "label_entry.h"
 
+#include <algorithm>
+
 #include "label_id.h"
 
 std::optional<LabelEntryView> ReadLabelEntry(std::string_view text, EntryReader reader) {
@@ -28,6 +30,7 @@ std::optional<LabelEntryView> ReadLabelEntry(std::string_view text, EntryReader 
         return std::nullopt;
       break;
   }
-  std::string_view name = entry.size() > kLabelNameOffset ? entry.substr(kLabelNameOffset) : "";
+  // An empty name still points into the text, right behind the slash or at the line's end.
+  std::string_view name = entry.substr(std::min(entry.size(), kLabelNameOffset));
   return LabelEntryView{entry.substr(0, kLabelIdLength), name.substr(0, nameLength)};
 }

@@ -51,4 +51,14 @@ TEST(ReadLabelEntry, EachToolReadsTheSameLineItsOwnWay) {
   }
 }
 
+// An empty name is still a view into the line, right behind the slash, as callers that measure
+// positions from it expect.
+TEST(ReadLabelEntry, AnEmptyNameStandsBehindTheSlash) {
+  const std::string_view line = "x VnL0C6401A3F1B2/";
+  const std::optional<LabelEntryView> entry = ReadLabelEntry(line, EntryReader::kPrintSettingsTool);
+  ASSERT_TRUE(entry);
+  EXPECT_EQ(entry->name.size(), 0u);
+  EXPECT_EQ(entry->name.data(), line.data() + line.size());
+}
+
 }  // namespace
