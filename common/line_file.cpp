@@ -172,13 +172,15 @@ bool LineFileEdits::Ready(std::string* err) {
   for (auto& [path, edit] : edits_) {
     if (edit.content == edit.original)
       continue;
+    // Checked before the temporary file is written: where the check has to probe with a
+    // temporary file of its own, that probe takes the same name.
+    if (!CheckReplaceable(path, err))
+      return false;
     edit.out = std::make_unique<FileReplacer>();
     if (!edit.out->Open(path))
       return FileError(path + std::string(kTempSuffix), err);
     if (!edit.out->Write(edit.content) || !edit.out->CloseUnsynced())
       return FileError(edit.out->tempPath(), err);
-    if (!CheckReplaceable(path, err))
-      return false;
   }
   for (const FileSystem& fileSystem : fileSystems) {
     if (syncfs(fileSystem.fd.get()) != 0)

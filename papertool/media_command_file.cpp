@@ -41,14 +41,16 @@ bool StageMediaCommandFile(const std::string& modelDir, const std::string& label
   };
   if (!RefuseLinkedCustomTape(modelDir, err))
     return false;
+  // A file that cannot be replaced (an immutable one) is found now, before the queue changes,
+  // and before the temporary file is written: where the check has to probe with a temporary file
+  // of its own, that probe takes the same name.
+  if (!CheckReplaceable(path, err))
+    return failed(true);
   if (!file.Open(path) || !file.Write(MediaCommandFileBytes(record)) || !file.CloseUnsynced())
     return failed(false);
   UniqueFd written(open(temp.c_str(), O_RDONLY | O_CLOEXEC));
   if (!written.valid() || fsync(written.get()) != 0 || !written.Close())
     return failed(false);
-  // A file that cannot be replaced (an immutable one) is found now, before the queue changes.
-  if (!CheckReplaceable(path, err))
-    return failed(true);
   return true;
 }
 
