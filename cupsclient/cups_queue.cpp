@@ -203,8 +203,16 @@ bool FetchQueuePpd(const std::string& queue, std::string* ppd, std::string* err)
   ppd->clear();
   char buffer[8192];
   ssize_t bytes;
-  while ((bytes = httpRead2(http, buffer, sizeof buffer)) > 0)
+  while ((bytes = httpRead2(http, buffer, sizeof buffer)) > 0) {
+    // A server is held to the limit of every file read here.
+    if (ppd->size() + static_cast<std::size_t>(bytes) > kMaxReadSize) {
+      httpFlush(http);
+      *err = "the PPD the server sends is larger than " + std::to_string(kMaxReadSize >> 20) +
+             " MiB, more than a file read here may hold";
+      return false;
+    }
     ppd->append(buffer, static_cast<std::size_t>(bytes));
+  }
   if (bytes < 0 || session.waiting.timedOut) {
     *err = "the PPD came incomplete: " + session.Failure();
     return false;
