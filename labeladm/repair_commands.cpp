@@ -158,19 +158,21 @@ int RunRemove(AdmRun& run) {
     return kAdmFound;
   }
   if (onQueue)
-    printf("removed label format \"%s\" from queue %s\n", name.c_str(), scope.queue.c_str());
+    printf("removed label format \"%s\" from queue %s\n", PrintableName(name).c_str(),
+           scope.queue.c_str());
   else if (!scope.queue.empty())
-    printf("queue %s has no label format \"%s\"\n", scope.queue.c_str(), name.c_str());
+    printf("queue %s has no label format \"%s\"\n", scope.queue.c_str(),
+           PrintableName(name).c_str());
   if (funcId.empty()) {
     if (mediaLeft) {
-      printf("removed the media command file left of \"%s\"\n", name.c_str());
+      printf("removed the media command file left of \"%s\"\n", PrintableName(name).c_str());
       return kAdmOk;
     }
     AdmError("model " + context.modelDir + " has no label format named \"" + PrintableName(name) +
              "\"");
     return kAdmFound;
   }
-  printf("removed label format \"%s\" (%s) from model %s\n", name.c_str(), funcId.c_str(),
-         context.modelDir.c_str());
+  printf("removed label format \"%s\" (%s) from model %s\n", PrintableName(name).c_str(),
+         funcId.c_str(), context.modelDir.c_str());
   return kAdmOk;
 }
