@@ -18,6 +18,7 @@
 #include "format_file.h"
 #include "fuzz_input.h"
 #include "label_id.h"
+#include "line_parse.h"
 #include "model_inventory.h"
 #include "ppd_page_sizes.h"
 #include "queue_ppd.h"
@@ -64,10 +65,17 @@ void CheckInventory(const ModelFiles& files, const ModelInventory& inventory) {
       joined += line;
     }
     Require(joined == files.texts[Index(file)], "the lines hold every byte of the file");
-    for (const TaggedLine& tagged : inventory.tagged[Index(file)]) {
+    for (const TaggedLine& tagged : TaggedLines(inventory, file)) {
       Require(tagged.line < text.lines.size(), "a tagged line is a line of the file");
       Require(tagged.fault != LineFault::kNone || IsLabelId(tagged.id),
               "a well-formed line's identifier");
+      // What the inventory keeps of a line gives back the line's own reading.
+      const std::optional<TaggedLine> read =
+          ParseDriverLine(tagged.form, tagged.line, LineText(text.lines[tagged.line]));
+      Require(read && read->fault == tagged.fault && read->id == tagged.id &&
+                  read->id.data() == tagged.id.data() && read->name == tagged.name &&
+                  read->numberText == tagged.numberText,
+              "a tagged line as the inventory gives it is the line as read");
     }
   }
   for (const LabelFormat& format : inventory.formats) {
@@ -153,8 +161,8 @@ void CheckPlan(const ModelInventory& inventory, const std::vector<DeclaredFormat
   };
   const ApplyPlan plan = PlanApply(inventory, declared, prune, queue, clock);
   std::set<std::string> used;
-  for (const std::vector<TaggedLine>& lines : inventory.tagged) {
-    for (const TaggedLine& line : lines)
+  for (DriverFile file : kDriverFiles) {
+    for (const TaggedLine& line : TaggedLines(inventory, file))
       used.emplace(line.id);
   }
   if (queue != nullptr) {

@@ -60,7 +60,7 @@ std::vector<NamedId> NamedIds(const ModelInventory& inventory) {
   std::vector<NamedId> named;
   for (const LabelFormat& format : inventory.formats)
     named.push_back({format.name, format.id});
-  for (const TaggedLine& line : inventory.tagged[Index(DriverFile::kPaperInfo)]) {
+  for (const TaggedLine& line : TaggedLines(inventory, DriverFile::kPaperInfo)) {
     if (line.fault == LineFault::kNone)
       named.push_back({line.name, line.id});
   }
@@ -84,8 +84,8 @@ IdsOfName IdsOfNames(const std::vector<NamedId>& named) {
 // size's of the queue.
 std::set<std::string> UsedIds(const ModelInventory& inventory, const QueueView* queue) {
   std::set<std::string> used;
-  for (const std::vector<TaggedLine>& lines : inventory.tagged) {
-    for (const TaggedLine& line : lines)
+  for (DriverFile file : kDriverFiles) {
+    for (const TaggedLine& line : TaggedLines(inventory, file))
       used.emplace(line.id);
   }
   if (queue != nullptr) {

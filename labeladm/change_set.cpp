@@ -176,7 +176,7 @@ void AddRemoval(const ModelInventory& inventory, const std::string& funcId,
       // with another identifier is that one's, whatever was run onto its end, and goes only
       // with it (a format repair puts back may own it).
       std::set<std::size_t> others;
-      for (const TaggedLine& tagged : inventory.tagged[Index(file)]) {
+      for (const TaggedLine& tagged : TaggedLines(inventory, file)) {
         if (tagged.id != rule.needle && IsLabelId(tagged.id))
           others.insert(tagged.line);
       }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -29,10 +30,10 @@ inline std::string NearestNote(bool exact) {
 
 // What the driver files hold of one label entry, gathered before repair decides what to do.
 struct FormatLines {
-  const TaggedLine* info = nullptr;  // the first paper information line of its identifier
-  bool wrongName = false;            // ... which names another format
-  const TaggedLine* area = nullptr;
-  const TaggedLine* dimension = nullptr;
+  std::optional<TaggedLine> info;  // the first paper information line of its identifier
+  bool wrongName = false;          // ... which names another format
+  std::optional<TaggedLine> area;
+  std::optional<TaggedLine> dimension;
   bool mediaGood = false;  // a good media command file of its size
   // The problems reported of the format's lines and media command file (not of its later
   // duplicate lines, which go on their own).
@@ -57,12 +58,12 @@ class DiagnosisWalk {
  private:
   const std::string& PathOf(DriverFile file) const { return inv_.files[Index(file)].path; }
   FileChange& Change(DriverFile file) { return out_.changes.files[Index(file)]; }
-  const TaggedLine& Tagged(DriverFile file, std::size_t t) const {
-    return inv_.tagged[Index(file)][t];
-  }
+  TaggedLine Tagged(DriverFile file, std::size_t t) const { return TaggedLineAt(inv_, file, t); }
   template <typename Indexes>
-  const TaggedLine* FirstTagged(const Indexes& lines, DriverFile file) const {
-    return lines.empty() ? nullptr : &Tagged(file, lines.front());
+  std::optional<TaggedLine> FirstTagged(const Indexes& lines, DriverFile file) const {
+    if (lines.empty())
+      return std::nullopt;
+    return Tagged(file, lines.front());
   }
 
   // The driver files (driver_walk.cpp), in the order Run walks them.
@@ -99,7 +100,8 @@ class DiagnosisWalk {
   void RemoveEverywhere(std::string_view id);
   void RemoveIncomplete(const LabelFormat& format, const FormatLines& lines);
   void Decided(const FormatLines& lines, const char* repair, const std::string& selection = "");
-  std::optional<std::string_view> TextOf(DriverFile file, const TaggedLine* line) const;
+  std::optional<std::string_view> TextOf(DriverFile file,
+                                         const std::optional<TaggedLine>& line) const;
   SurvivingFiles Surviving(const LabelFormat& format, const FormatLines& lines) const;
   std::string Renamed(const TaggedLine& line, const std::string& name) const;
   void KeepFormat(std::size_t at);

@@ -15,7 +15,7 @@
 
 void DiagnosisWalk::MalformedLines() {
   for (DriverFile file : kDriverFiles) {
-    for (const TaggedLine& tagged : inv_.tagged[Index(file)]) {
+    for (const TaggedLine& tagged : TaggedLines(inv_, file)) {
       if (tagged.fault == LineFault::kNone)
         continue;
       Report(ProblemKind::kMalformedLine, PathOf(file), tagged.line + 1, tagged.id, "",
@@ -72,7 +72,7 @@ FormatLines DiagnosisWalk::Gather(const LabelFormat& f) {
     Report(kind, place, line, f.id, f.name, message);
   };
   lines.info = FirstTagged(f.lines[Index(DriverFile::kPaperInfo)], DriverFile::kPaperInfo);
-  if (lines.info == nullptr) {
+  if (!lines.info) {
     report(ProblemKind::kMissingLine, PathOf(DriverFile::kPaperInfo), 0,
            what + " has no line in the " + DriverFileLabel(DriverFile::kPaperInfo));
   } else if (lines.info->name != f.name) {
@@ -95,7 +95,7 @@ FormatLines DiagnosisWalk::Gather(const LabelFormat& f) {
   } else if (f.media.state == MediaFileState::kBad) {
     report(ProblemKind::kBadMediaFile, mediaPath, 0,
            "not a media command file (132 bytes beginning with the command header)");
-  } else if (lines.dimension != nullptr && !CompleteInDriverFiles(inv_, f) &&
+  } else if (lines.dimension && !CompleteInDriverFiles(inv_, f) &&
              !MediaFileFitsDimension(*lines.dimension, f.media)) {
     report(ProblemKind::kBadMediaFile, mediaPath, 0,
            "the media command file is not of the size in the paper-dimension line of " + f.id);
@@ -129,16 +129,16 @@ void DiagnosisWalk::DropDuplicateLines(const LabelFormat& f) {
 // lines and those of its fields that survive and agree; a lost paper information line, or its
 // wrong name, comes back from the rest.
 bool DiagnosisWalk::Restore(const LabelFormat& f, const FormatLines& lines) {
-  if (lines.area == nullptr && lines.dimension == nullptr)
+  if (!lines.area && !lines.dimension)
     return false;
-  const bool areaLost = lines.area == nullptr;
-  const bool tableLost = areaLost || lines.dimension == nullptr;
+  const bool areaLost = !lines.area;
+  const bool tableLost = areaLost || !lines.dimension;
   std::optional<FoundGeometry> found;
   FormatFiles files;
   if (tableLost || !lines.mediaGood) {
     found = FindGeometry(Surviving(f, lines), true);
     const bool pinned = found && found->whole && !MarginUnknown(*found) &&
-                        (lines.dimension != nullptr || found->recordSizeAgrees);
+                        (lines.dimension || found->recordSizeAgrees);
     if (!found || (tableLost && !pinned))
       return false;
     files = ExpectedFiles(found->format, f.id);
@@ -151,13 +151,13 @@ bool DiagnosisWalk::Restore(const LabelFormat& f, const FormatLines& lines) {
     restored = *ParseDriverLine(LineForm::kTable, 0,
                                 areaLost ? files.imagingAreaLine : files.paperDimensionLine);
   const TaggedLine& area = areaLost ? restored : *lines.area;
-  const TaggedLine& dimension = lines.dimension == nullptr ? restored : *lines.dimension;
+  const TaggedLine& dimension = !lines.dimension ? restored : *lines.dimension;
   const MediaFile media = lines.mediaGood ? f.media
                                           : MediaFile{MediaFileState::kGood, files.mediaCommand};
   if (!MediaFileFitsDimension(dimension, media))
     return false;
   std::optional<RecoveredLine> info;
-  if (lines.info == nullptr) {
+  if (!lines.info) {
     info = RecoverPaperInfoLine(f.id, f.name, area, dimension, media);
     if (!info)
       return false;
@@ -231,15 +231,16 @@ void DiagnosisWalk::Orphans() {
   std::map<std::string_view, std::array<std::vector<std::size_t>, kDriverFileCount>> lines;
   for (DriverFile file :
        {DriverFile::kPaperInfo, DriverFile::kImagingArea, DriverFile::kPaperDimension}) {
-    const auto& tagged = inv_.tagged[Index(file)];
+    const TaggedLines tagged(inv_, file);
     for (std::size_t t = 0; t < tagged.size(); ++t) {
-      if (tagged[t].fault != LineFault::kNone || HasFormatId(tagged[t].id))
+      const TaggedLine line = Tagged(file, t);
+      if (line.fault != LineFault::kNone || HasFormatId(line.id))
         continue;
-      auto& found = lines[tagged[t].id];
+      auto& found = lines[line.id];
       if (found[Index(DriverFile::kPaperInfo)].empty() &&
           found[Index(DriverFile::kImagingArea)].empty() &&
           found[Index(DriverFile::kPaperDimension)].empty())
-        order.push_back(tagged[t].id);
+        order.push_back(line.id);
       found[Index(file)].push_back(t);
     }
   }
@@ -251,7 +252,7 @@ void DiagnosisWalk::Orphans() {
     const auto& dimension = own[Index(DriverFile::kPaperDimension)];
     if (info.size() == 1 && area.size() == 1 && dimension.size() == 1 &&
         (inv_.customSections == 1 || sectionAppended_)) {
-      const TaggedLine& infoLine = Tagged(DriverFile::kPaperInfo, info.front());
+      const TaggedLine infoLine = Tagged(DriverFile::kPaperInfo, info.front());
       const std::string name(infoLine.name);
       const MediaFile& media = MediaFileOf(inv_, name);
       if (!funcNames_.Contains(name) && !KeptName(name) && media.state == MediaFileState::kGood &&
@@ -284,8 +285,8 @@ void DiagnosisWalk::Orphans() {
     RemoveEverywhere(idView);
     std::string fix = "removed the lines of identifier " + id + ", which has no label entry";
     // A paper information line names the format they were, when no other has that name.
-    if (const TaggedLine* named = FirstTagged(info, DriverFile::kPaperInfo);
-        named != nullptr && !funcNames_.Contains(named->name) && !KeptName(named->name)) {
+    if (const std::optional<TaggedLine> named = FirstTagged(info, DriverFile::kPaperInfo);
+        named && !funcNames_.Contains(named->name) && !KeptName(named->name)) {
       const MediaFile& media = MediaFileOf(inv_, named->name);
       fix += "; add " + Quoted(named->name) + " again with\n  " +
              ReaddCommand(

@@ -7,17 +7,18 @@ namespace {
 
 bool SameLine(const ModelInventory& inventory, const LabelFormat& format, DriverFile file,
               const std::string& expected) {
-  const TaggedLine* line = OnlyTaggedLine(inventory, format, file);
-  return line != nullptr && inventory.files[Index(file)].lines[line->line] == expected;
+  const std::optional<TaggedLine> line = OnlyTaggedLine(inventory, format, file);
+  return line && inventory.files[Index(file)].lines[line->line] == expected;
 }
 
 }  // namespace
 
 bool CompleteInDriverFiles(const ModelInventory& inventory, const LabelFormat& format) {
-  const TaggedLine* info = FirstTaggedLine(inventory, format, DriverFile::kPaperInfo);
-  const TaggedLine* dimension = FirstTaggedLine(inventory, format, DriverFile::kPaperDimension);
-  return info != nullptr && info->name == format.name && dimension != nullptr &&
-         FirstTaggedLine(inventory, format, DriverFile::kImagingArea) != nullptr &&
+  const std::optional<TaggedLine> info = FirstTaggedLine(inventory, format, DriverFile::kPaperInfo);
+  const std::optional<TaggedLine> dimension =
+      FirstTaggedLine(inventory, format, DriverFile::kPaperDimension);
+  return info && info->name == format.name && dimension &&
+         !format.lines[Index(DriverFile::kImagingArea)].empty() &&
          format.media.state == MediaFileState::kGood &&
          MediaFileFitsDimension(*dimension, format.media);
 }

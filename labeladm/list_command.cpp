@@ -34,8 +34,8 @@ struct Listed {
 // The numbers of the format's first line in `file`; none when it has none there.
 std::vector<double> NumbersOf(const ModelInventory& inventory, const LabelFormat& format,
                               DriverFile file) {
-  const TaggedLine* line = FirstTaggedLine(inventory, format, file);
-  return line != nullptr ? TableNumbers(*line) : std::vector<double>();
+  const std::optional<TaggedLine> line = FirstTaggedLine(inventory, format, file);
+  return line ? TableNumbers(*line) : std::vector<double>();
 }
 
 std::optional<std::string> MediaType(const LabelFormat& format) {

@@ -161,12 +161,13 @@ void ReadLines(DriverFile file, ModelInventory& inventory) {
     text.lines.push_back(line);
   if (file == DriverFile::kSettings)
     return;
-  std::vector<TaggedLine>& tagged = inventory.tagged[Index(file)];
+  std::vector<TaggedPlace>& tagged = inventory.tagged[Index(file)];
   tagged.reserve(text.lines.size());
   for (std::size_t i = 0; i < text.lines.size(); ++i) {
     const std::string_view lineText = LineText(text.lines[i]);
     if (std::optional<TaggedLine> found = ParseDriverLine(FormOf(file), i, lineText))
-      tagged.push_back(*found);
+      tagged.push_back({found->line, static_cast<std::uint32_t>(found->id.data() - lineText.data()),
+                        static_cast<std::uint32_t>(found->name.size()), found->form, found->fault});
     else if (file != DriverFile::kFunc && !IsStandardTableLine(lineText))
       inventory.unreadLines.push_back({file, i});
     if (file == DriverFile::kFunc && lineText.find(kCustomTapeSection) != std::string_view::npos)
@@ -179,16 +180,17 @@ void ReadLines(DriverFile file, ModelInventory& inventory) {
 void LinkFormatLines(DriverFile file,
                      const std::vector<std::pair<std::string_view, std::uint32_t>>& byId,
                      std::vector<LabelFormat>& formats, ModelInventory& inventory) {
-  const std::vector<TaggedLine>& tagged = inventory.tagged[Index(file)];
+  const std::vector<TaggedPlace>& tagged = inventory.tagged[Index(file)];
   std::vector<std::uint32_t> owner(tagged.size(), kNoFormat);
   std::vector<std::uint32_t> starts(formats.size() + 1, 0);
   for (std::size_t t = 0; t < tagged.size(); ++t) {
     if (tagged[t].fault != LineFault::kNone)
       continue;
+    const std::string_view id = TaggedLineAt(inventory, file, t).id;
     auto found =
-        std::lower_bound(byId.begin(), byId.end(), tagged[t].id,
+        std::lower_bound(byId.begin(), byId.end(), id,
                          [](const auto& entry, std::string_view id) { return entry.first < id; });
-    if (found != byId.end() && found->first == tagged[t].id) {
+    if (found != byId.end() && found->first == id) {
       owner[t] = found->second;
       ++starts[found->second + 1];
     }
@@ -330,7 +332,7 @@ void ParseModelInventory(const std::string& modelDir, ModelFiles files, ModelInv
 
   // The formats, then a sorted index of their identifiers (the first of each) for the other
   // files' lines.
-  const std::vector<TaggedLine>& entries = inventory.tagged[Index(DriverFile::kFunc)];
+  const std::vector<TaggedPlace>& entries = inventory.tagged[Index(DriverFile::kFunc)];
   std::vector<std::pair<std::string_view, std::uint32_t>> byId;
   inventory.formats.reserve(entries.size());
   byId.reserve(entries.size());
@@ -339,9 +341,9 @@ void ParseModelInventory(const std::string& modelDir, ModelFiles files, ModelInv
   std::vector<std::uint32_t>& own = inventory.formatLines[Index(DriverFile::kFunc)];
   own.reserve(entries.size());
   for (std::size_t t = 0; t < entries.size(); ++t) {
-    const TaggedLine& entry = entries[t];
-    if (entry.fault != LineFault::kNone)
+    if (entries[t].fault != LineFault::kNone)
       continue;
+    const TaggedLine entry = TaggedLineAt(inventory, DriverFile::kFunc, t);
     own.push_back(static_cast<std::uint32_t>(t));
     byId.emplace_back(entry.id, static_cast<std::uint32_t>(inventory.formats.size()));
     inventory.formats.push_back(LabelFormat{std::string(entry.id),
@@ -369,16 +371,41 @@ const MediaFile& MediaFileOf(const ModelInventory& inventory, std::string_view n
   return found != files.end() && found->name == name ? found->file : kNoMediaFile;
 }
 
-const TaggedLine* FirstTaggedLine(const ModelInventory& inventory, const LabelFormat& format,
-                                  DriverFile file) {
-  const TaggedIndexes& lines = format.lines[Index(file)];
-  return lines.empty() ? nullptr : &inventory.tagged[Index(file)][lines.front()];
+TaggedLine TaggedLineAt(const ModelInventory& inventory, DriverFile file, std::size_t t) {
+  const TaggedPlace& place = inventory.tagged[Index(file)][t];
+  const std::string_view text =
+      LineText(inventory.files[Index(file)].lines[place.line]).substr(place.at);
+  TaggedLine line;
+  line.line = place.line;
+  line.form = place.form;
+  line.fault = place.fault;
+  line.id = text.substr(0, kLabelIdLength);
+  if (place.fault != LineFault::kNone)
+    return line;
+  if (place.form == LineForm::kTable) {
+    line.numberText = text.substr(kLabelNameOffset);
+    return line;
+  }
+  line.name = text.substr(kLabelNameOffset, place.nameSize);
+  if (place.form == LineForm::kPaperInfo)
+    line.numberText = text.substr(kLabelNameOffset + place.nameSize + 1);
+  return line;
 }
 
-const TaggedLine* OnlyTaggedLine(const ModelInventory& inventory, const LabelFormat& format,
-                                 DriverFile file) {
+std::optional<TaggedLine> FirstTaggedLine(const ModelInventory& inventory,
+                                          const LabelFormat& format, DriverFile file) {
   const TaggedIndexes& lines = format.lines[Index(file)];
-  return lines.size() == 1 ? &inventory.tagged[Index(file)][lines.front()] : nullptr;
+  if (lines.empty())
+    return std::nullopt;
+  return TaggedLineAt(inventory, file, lines.front());
+}
+
+std::optional<TaggedLine> OnlyTaggedLine(const ModelInventory& inventory, const LabelFormat& format,
+                                         DriverFile file) {
+  const TaggedIndexes& lines = format.lines[Index(file)];
+  if (lines.size() != 1)
+    return std::nullopt;
+  return TaggedLineAt(inventory, file, lines.front());
 }
 
 std::optional<std::size_t> FindFormatById(const ModelInventory& inventory, std::string_view id) {

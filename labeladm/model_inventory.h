@@ -27,6 +27,16 @@ struct DriverText {
   std::vector<std::string_view> lines;  // into bytes, each with its newline if it had one
 };
 
+// Where a tagged line's parts stand in its line, which is all the inventory keeps of it: a
+// third of the size of the views, which TaggedLineAt makes again.
+struct TaggedPlace {
+  std::uint32_t line = 0;      // index into the file's lines
+  std::uint32_t at = 0;        // the identifier's offset in the line
+  std::uint32_t nameSize = 0;  // of a well-formed label entry or paper information line
+  LineForm form = LineForm::kTable;
+  LineFault fault = LineFault::kNone;
+};
+
 // Indexes into one file's tagged lines (ModelInventory::tagged), in file order.
 class TaggedIndexes {
  public:
@@ -82,8 +92,9 @@ struct ModelInventory {
 
   std::string modelDir;
   std::array<DriverText, kDriverFileCount> files;
-  // Tagged lines of each file that names formats (the settings file has none).
-  std::array<std::vector<TaggedLine>, kDriverFileCount> tagged;
+  // Tagged lines of each file that names formats (the settings file has none); TaggedLineAt
+  // reads one.
+  std::array<std::vector<TaggedPlace>, kDriverFileCount> tagged;
   // Every well-formed label entry of the function-definition file, in file order, duplicates
   // included (the checks tell them apart).
   std::vector<LabelFormat> formats;
@@ -124,13 +135,48 @@ void ParseModelInventory(const std::string& modelDir, ModelFiles files, ModelInv
 // The media command file of a name, as the inventory read it; kMissing when there is none.
 const MediaFile& MediaFileOf(const ModelInventory& inventory, std::string_view name);
 
-// The format's first line in `file`, the one the driver reads; null when it has none there.
-const TaggedLine* FirstTaggedLine(const ModelInventory& inventory, const LabelFormat& format,
-                                  DriverFile file);
+// The tagged line `t` of `file` (an index into ModelInventory::tagged), its views into the
+// file's bytes as ParseDriverLine gave them.
+TaggedLine TaggedLineAt(const ModelInventory& inventory, DriverFile file, std::size_t t);
 
-// The format's only line in `file`; null when it has none there or more than one.
-const TaggedLine* OnlyTaggedLine(const ModelInventory& inventory, const LabelFormat& format,
-                                 DriverFile file);
+// The tagged lines of one file in file order, each as TaggedLineAt reads it.
+class TaggedLines {
+ public:
+  class Iterator {
+   public:
+    Iterator(const ModelInventory& inventory, DriverFile file, std::size_t t)
+        : inventory_(&inventory), file_(file), t_(t) {}
+    TaggedLine operator*() const { return TaggedLineAt(*inventory_, file_, t_); }
+    Iterator& operator++() {
+      ++t_;
+      return *this;
+    }
+    bool operator!=(const Iterator& other) const { return t_ != other.t_; }
+
+   private:
+    const ModelInventory* inventory_;
+    DriverFile file_;
+    std::size_t t_;
+  };
+
+  TaggedLines(const ModelInventory& inventory, DriverFile file)
+      : inventory_(inventory), file_(file) {}
+  Iterator begin() const { return {inventory_, file_, 0}; }
+  Iterator end() const { return {inventory_, file_, size()}; }
+  std::size_t size() const { return inventory_.tagged[Index(file_)].size(); }
+
+ private:
+  const ModelInventory& inventory_;
+  DriverFile file_;
+};
+
+// The format's first line in `file`, the one the driver reads; none when it has none there.
+std::optional<TaggedLine> FirstTaggedLine(const ModelInventory& inventory,
+                                          const LabelFormat& format, DriverFile file);
+
+// The format's only line in `file`; none when it has none there or more than one.
+std::optional<TaggedLine> OnlyTaggedLine(const ModelInventory& inventory, const LabelFormat& format,
+                                         DriverFile file);
 
 // The position of the format with this identifier (the first, if several), or none.
 std::optional<std::size_t> FindFormatById(const ModelInventory& inventory, std::string_view id);

@@ -58,7 +58,7 @@ TEST(ModelInventory, FormatsAndTheirLines) {
   EXPECT_EQ(shelf.media.state, MediaFileState::kGood);
   EXPECT_EQ(shelf.lines[Index(DriverFile::kPaperInfo)].size(), 1u);
   EXPECT_EQ(shelf.lines[Index(DriverFile::kPaperDimension)].size(), 2u);
-  const TaggedLine& info = inv.tagged[Index(DriverFile::kPaperInfo)][0];
+  const TaggedLine info = TaggedLineAt(inv, DriverFile::kPaperInfo, 0);
   EXPECT_EQ(info.line, 1u);
   EXPECT_EQ(TableNumbers(info), (std::vector<double>{471, 775}));
   // An entry on a comment line counts, as the settings tool reads it.
@@ -142,7 +142,7 @@ TEST(ModelInventory, MalformedLinesAreNeverTakenForFormats) {
   ASSERT_TRUE(ReadModelInventory("lm7100d", inv, &error)) << error;
   EXPECT_TRUE(inv.formats.empty());
   ASSERT_EQ(inv.tagged[Index(DriverFile::kFunc)].size(), 5u);
-  for (const TaggedLine& t : inv.tagged[Index(DriverFile::kFunc)])
+  for (const TaggedLine& t : TaggedLines(inv, DriverFile::kFunc))
     EXPECT_NE(t.fault, LineFault::kNone) << t.line;
   EXPECT_TRUE(inv.tagged[Index(DriverFile::kPaperInfo)][0].fault == LineFault::kNone);
   EXPECT_FALSE(inv.tagged[Index(DriverFile::kPaperInfo)][1].fault == LineFault::kNone);

@@ -9,7 +9,7 @@ namespace {
 
 // The format's first line in `file`, as the file holds it.
 std::string LineOf(const ModelInventory& inventory, const LabelFormat& format, DriverFile file) {
-  const TaggedLine* line = FirstTaggedLine(inventory, format, file);
+  const std::optional<TaggedLine> line = FirstTaggedLine(inventory, format, file);
   return std::string(inventory.files[Index(file)].lines[line->line]);
 }
 

@@ -111,7 +111,7 @@ int RunRemove(AdmRun& run) {
   std::string paperId;
   if (std::optional<std::size_t> at = FindFormatByName(inventory, name))
     funcId = inventory.formats[*at].id;
-  for (const TaggedLine& line : inventory.tagged[Index(DriverFile::kPaperInfo)]) {
+  for (const TaggedLine& line : TaggedLines(inventory, DriverFile::kPaperInfo)) {
     if (line.fault == LineFault::kNone && line.name == name) {
       paperId = line.id;
       break;

@@ -65,8 +65,8 @@ void DiagnosisWalk::Decided(const FormatLines& lines, const char* repair,
 }
 
 std::optional<std::string_view> DiagnosisWalk::TextOf(DriverFile file,
-                                                      const TaggedLine* line) const {
-  if (line == nullptr)
+                                                      const std::optional<TaggedLine>& line) const {
+  if (!line)
     return std::nullopt;
   return std::string_view(inv_.files[Index(file)].lines[line->line]);
 }
@@ -77,7 +77,7 @@ SurvivingFiles DiagnosisWalk::Surviving(const LabelFormat& f, const FormatLines&
   SurvivingFiles files;
   files.id = f.id;
   files.name = f.name;
-  auto line = [&](DriverFile file, const TaggedLine* tagged) {
+  auto line = [&](DriverFile file, const std::optional<TaggedLine>& tagged) {
     const std::optional<std::string_view> text = TextOf(file, tagged);
     return text ? std::optional<std::string>(std::string(*text)) : std::nullopt;
   };
