@@ -102,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Require(format.name == formats[i].request.labelName, "by its name");
     Require(format.media.state == MediaFileState::kGood, "with its media command file");
     for (DriverFile file : kDriverFiles) {
-      Require(format.lines[Index(file)].size() == (file == DriverFile::kSettings ? 0 : 1),
+      Require(LinesOf(inventory, format, file).size() == (file == DriverFile::kSettings ? 0 : 1),
               "with one line in every driver file");
     }
   }

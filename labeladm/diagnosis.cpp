@@ -9,8 +9,9 @@
 namespace {
 
 // Formats by `key`, then by position, leaving out those `skipped`.
-std::vector<FormatKey> SortedBy(const std::vector<LabelFormat>& formats,
-                                std::string LabelFormat::*key, const std::vector<bool>& skipped) {
+template <typename Key>
+std::vector<FormatKey> SortedBy(const std::vector<LabelFormat>& formats, Key LabelFormat::*key,
+                                const std::vector<bool>& skipped) {
   std::vector<FormatKey> keys;
   keys.reserve(formats.size());
   for (std::size_t i = 0; i < formats.size(); ++i) {

@@ -71,7 +71,7 @@ FormatLines DiagnosisWalk::Gather(const LabelFormat& f) {
     lines.problems.push_back(out_.problems.size());
     Report(kind, place, line, f.id, f.name, message);
   };
-  lines.info = FirstTagged(f.lines[Index(DriverFile::kPaperInfo)], DriverFile::kPaperInfo);
+  lines.info = FirstTagged(LinesOf(inv_, f, DriverFile::kPaperInfo), DriverFile::kPaperInfo);
   if (!lines.info) {
     report(ProblemKind::kMissingLine, PathOf(DriverFile::kPaperInfo), 0,
            what + " has no line in the " + DriverFileLabel(DriverFile::kPaperInfo));
@@ -81,15 +81,15 @@ FormatLines DiagnosisWalk::Gather(const LabelFormat& f) {
            "the line of " + f.id + " names " + Quoted(lines.info->name) + ", its label entry " +
                Quoted(f.name));
   }
-  lines.area = FirstTagged(f.lines[Index(DriverFile::kImagingArea)], DriverFile::kImagingArea);
+  lines.area = FirstTagged(LinesOf(inv_, f, DriverFile::kImagingArea), DriverFile::kImagingArea);
   lines.dimension =
-      FirstTagged(f.lines[Index(DriverFile::kPaperDimension)], DriverFile::kPaperDimension);
+      FirstTagged(LinesOf(inv_, f, DriverFile::kPaperDimension), DriverFile::kPaperDimension);
   for (DriverFile file : {DriverFile::kImagingArea, DriverFile::kPaperDimension}) {
-    if (f.lines[Index(file)].empty())
+    if (LinesOf(inv_, f, file).empty())
       report(ProblemKind::kMissingLine, PathOf(file), 0,
              what + " has no line in the " + DriverFileLabel(file));
   }
-  const std::string mediaPath = MediaCommandFilePath(inv_.modelDir, f.name);
+  const std::string mediaPath = MediaCommandFilePath(inv_.modelDir, std::string(f.name));
   if (f.media.state == MediaFileState::kMissing) {
     report(ProblemKind::kMissingMediaFile, mediaPath, 0, what + " has no media command file");
   } else if (f.media.state == MediaFileState::kBad) {
@@ -109,7 +109,7 @@ FormatLines DiagnosisWalk::Gather(const LabelFormat& f) {
 void DiagnosisWalk::DropDuplicateLines(const LabelFormat& f) {
   for (DriverFile file :
        {DriverFile::kPaperInfo, DriverFile::kImagingArea, DriverFile::kPaperDimension}) {
-    const auto& lines = f.lines[Index(file)];
+    const TaggedIndexes lines = LinesOf(inv_, f, file);
     for (std::size_t k = 1; k < lines.size(); ++k) {
       std::size_t index = Tagged(file, lines[k]).line;
       Report(ProblemKind::kDuplicateLine, PathOf(file), index + 1, f.id, f.name,
@@ -158,7 +158,7 @@ bool DiagnosisWalk::Restore(const LabelFormat& f, const FormatLines& lines) {
     return false;
   std::optional<RecoveredLine> info;
   if (!lines.info) {
-    info = RecoverPaperInfoLine(f.id, f.name, area, dimension, media);
+    info = RecoverPaperInfoLine(f.id, std::string(f.name), area, dimension, media);
     if (!info)
       return false;
   }
@@ -173,7 +173,8 @@ bool DiagnosisWalk::Restore(const LabelFormat& f, const FormatLines& lines) {
     Fix("restored the paper information line of " + Quoted(f.name) + " (" + f.id + ")" +
         NearestNote(info->exact));
   } else if (lines.wrongName) {
-    Change(DriverFile::kPaperInfo).lines[lines.info->line] = Renamed(*lines.info, f.name);
+    Change(DriverFile::kPaperInfo).lines[lines.info->line] =
+        Renamed(*lines.info, std::string(f.name));
     Fix("restored the name " + Quoted(f.name) + " in the paper information line of " + f.id +
         ", which named " + Quoted(lines.info->name));
   }
@@ -184,7 +185,7 @@ bool DiagnosisWalk::Restore(const LabelFormat& f, const FormatLines& lines) {
       out_.problems[p].repair = "rebuild";
   }
   KeepFormat(static_cast<std::size_t>(&f - inv_.formats.data()));
-  PutPageSizeBack(f.id, f.name, area, dimension, media);
+  PutPageSizeBack(f.id, std::string(f.name), area, dimension, media);
   return true;
 }
 

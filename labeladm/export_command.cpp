@@ -119,7 +119,7 @@ int RunExport(AdmRun& run) {
     nlohmann::ordered_json entry;
     DeclaredFormat readBack;
     std::optional<RecoveredFormat> recovered;
-    if (!names.insert(format.name).second)
+    if (!names.emplace(format.name).second)
       why = "the name is that of an earlier label entry";
     else
       recovered = RecoverFormat(inventory, format, &why);

@@ -18,7 +18,7 @@ bool CompleteInDriverFiles(const ModelInventory& inventory, const LabelFormat& f
   const std::optional<TaggedLine> dimension =
       FirstTaggedLine(inventory, format, DriverFile::kPaperDimension);
   return info && info->name == format.name && dimension &&
-         !format.lines[Index(DriverFile::kImagingArea)].empty() &&
+         !LinesOf(inventory, format, DriverFile::kImagingArea).empty() &&
          format.media.state == MediaFileState::kGood &&
          MediaFileFitsDimension(*dimension, format.media);
 }

@@ -205,8 +205,7 @@ void LinkFormatLines(DriverFile file,
       runs[next[owner[t]]++] = static_cast<std::uint32_t>(t);
   }
   for (std::size_t f = 0; f < formats.size(); ++f)
-    formats[f].lines[Index(file)] =
-        TaggedIndexes(runs.data() + starts[f], runs.data() + starts[f + 1]);
+    formats[f].runs[Index(file)] = {starts[f], starts[f + 1]};
 }
 
 }  // namespace
@@ -347,17 +346,18 @@ void ParseModelInventory(const std::string& modelDir, ModelFiles files, ModelInv
     own.push_back(static_cast<std::uint32_t>(t));
     byId.emplace_back(entry.id, static_cast<std::uint32_t>(inventory.formats.size()));
     inventory.formats.push_back(LabelFormat{std::string(entry.id),
-                                            std::string(entry.name),
+                                            entry.name,
+                                            MediaFileOf(inventory, entry.name),
                                             entry.line,
                                             {},
-                                            MediaFileOf(inventory, entry.name),
                                             selected != nullptr && entry.id == *selected});
   }
   std::stable_sort(byId.begin(), byId.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (std::size_t f = 0; f < own.size(); ++f)
-    inventory.formats[f].lines[Index(DriverFile::kFunc)] =
-        TaggedIndexes(own.data() + f, own.data() + f + 1);
+  for (std::size_t f = 0; f < own.size(); ++f) {
+    const auto at = static_cast<std::uint32_t>(f);
+    inventory.formats[f].runs[Index(DriverFile::kFunc)] = {at, at + 1};
+  }
   for (DriverFile file :
        {DriverFile::kImagingArea, DriverFile::kPaperDimension, DriverFile::kPaperInfo})
     LinkFormatLines(file, byId, inventory.formats, inventory);
@@ -392,9 +392,15 @@ TaggedLine TaggedLineAt(const ModelInventory& inventory, DriverFile file, std::s
   return line;
 }
 
+TaggedIndexes LinesOf(const ModelInventory& inventory, const LabelFormat& format, DriverFile file) {
+  const std::uint32_t* lines = inventory.formatLines[Index(file)].data();
+  const FormatRun& run = format.runs[Index(file)];
+  return TaggedIndexes(lines + run.begin, lines + run.end);
+}
+
 std::optional<TaggedLine> FirstTaggedLine(const ModelInventory& inventory,
                                           const LabelFormat& format, DriverFile file) {
-  const TaggedIndexes& lines = format.lines[Index(file)];
+  const TaggedIndexes lines = LinesOf(inventory, format, file);
   if (lines.empty())
     return std::nullopt;
   return TaggedLineAt(inventory, file, lines.front());
@@ -402,7 +408,7 @@ std::optional<TaggedLine> FirstTaggedLine(const ModelInventory& inventory,
 
 std::optional<TaggedLine> OnlyTaggedLine(const ModelInventory& inventory, const LabelFormat& format,
                                          DriverFile file) {
-  const TaggedIndexes& lines = format.lines[Index(file)];
+  const TaggedIndexes lines = LinesOf(inventory, format, file);
   if (lines.size() != 1)
     return std::nullopt;
   return TaggedLineAt(inventory, file, lines.front());

@@ -57,15 +57,21 @@ class TaggedIndexes {
 // The media command file of no format's name, and of a name whose file is missing.
 extern const MediaFile kNoMediaFile;
 
+// A format's run of a file's tagged lines, as positions in ModelInventory::formatLines.
+struct FormatRun {
+  std::uint32_t begin = 0;
+  std::uint32_t end = 0;
+};
+
 // One label entry of the function-definition file and its lines elsewhere.
 struct LabelFormat {
-  std::string id;
-  std::string name;
-  std::size_t funcLine = 0;
-  std::array<TaggedIndexes, kDriverFileCount> lines;
+  std::string id;         // fifteen characters, held in the string itself
+  std::string_view name;  // into the function-definition file's bytes
   // The inventory's media command file of the name, held there once.
   const MediaFile& media = kNoMediaFile;
-  bool selected = false;  // the settings file's MediaSize names it
+  std::uint32_t funcLine = 0;
+  std::array<FormatRun, kDriverFileCount> runs;  // LinesOf reads them
+  bool selected = false;                         // the settings file's MediaSize names it
 };
 
 // An entry "<name>.bin" of customtape/.
@@ -106,7 +112,7 @@ struct ModelInventory {
   // Lines of the function-definition file that hold "[CustomTape]" before any NUL byte: where
   // the label tool adds a label entry.
   int customSections = 0;
-  // What `formats[].lines` point into: per file, the formats' tagged lines one format after
+  // What `formats[].runs` are runs of: per file, the formats' tagged lines one format after
   // another.
   std::array<std::vector<std::uint32_t>, kDriverFileCount> formatLines;
 };
@@ -169,6 +175,9 @@ class TaggedLines {
   const ModelInventory& inventory_;
   DriverFile file_;
 };
+
+// The format's lines in `file`, as indexes into the file's tagged lines.
+TaggedIndexes LinesOf(const ModelInventory& inventory, const LabelFormat& format, DriverFile file);
 
 // The format's first line in `file`, the one the driver reads; none when it has none there.
 std::optional<TaggedLine> FirstTaggedLine(const ModelInventory& inventory,

@@ -56,8 +56,8 @@ TEST(ModelInventory, FormatsAndTheirLines) {
   EXPECT_EQ(shelf.funcLine, 1u);
   EXPECT_TRUE(shelf.selected);
   EXPECT_EQ(shelf.media.state, MediaFileState::kGood);
-  EXPECT_EQ(shelf.lines[Index(DriverFile::kPaperInfo)].size(), 1u);
-  EXPECT_EQ(shelf.lines[Index(DriverFile::kPaperDimension)].size(), 2u);
+  EXPECT_EQ(LinesOf(inv, shelf, DriverFile::kPaperInfo).size(), 1u);
+  EXPECT_EQ(LinesOf(inv, shelf, DriverFile::kPaperDimension).size(), 2u);
   const TaggedLine info = TaggedLineAt(inv, DriverFile::kPaperInfo, 0);
   EXPECT_EQ(info.line, 1u);
   EXPECT_EQ(TableNumbers(info), (std::vector<double>{471, 775}));
@@ -85,12 +85,12 @@ TEST(ModelInventory, RepeatedIdentifierLinesAreTheFirstEntrys) {
   ASSERT_TRUE(ReadModelInventory("lm7100d", inv, &error)) << error;
   ASSERT_EQ(inv.formats.size(), 2u);
   for (std::size_t f = 0; f < 2; ++f) {
-    const TaggedIndexes& entry = inv.formats[f].lines[Index(DriverFile::kFunc)];
+    const TaggedIndexes entry = LinesOf(inv, inv.formats[f], DriverFile::kFunc);
     ASSERT_EQ(entry.size(), 1u);
     EXPECT_EQ(inv.tagged[Index(DriverFile::kFunc)][entry.front()].line, f + 1);
   }
-  EXPECT_EQ(inv.formats[0].lines[Index(DriverFile::kPaperDimension)].size(), 1u);
-  EXPECT_TRUE(inv.formats[1].lines[Index(DriverFile::kPaperDimension)].empty());
+  EXPECT_EQ(LinesOf(inv, inv.formats[0], DriverFile::kPaperDimension).size(), 1u);
+  EXPECT_TRUE(LinesOf(inv, inv.formats[1], DriverFile::kPaperDimension).empty());
   // A line of the table that no reader takes for anything is none of these.
   EXPECT_TRUE(inv.unreadLines.empty());
 }

@@ -48,7 +48,7 @@ void DiagnosisWalk::RemoveIncomplete(const LabelFormat& f, const FormatLines& li
   Decided(lines, "remove", selection);
   Fix("removed incomplete label format " + Quoted(f.name) + " (" + f.id + ")" + moved +
       "; add it again with\n  " +
-      ReaddCommand(inv_.modelDir, queue_ != nullptr ? queue_->queue : "", f.id, f.name,
+      ReaddCommand(inv_.modelDir, queue_ != nullptr ? queue_->queue : "", f.id, std::string(f.name),
                    {lines.wrongName ? std::nullopt : TextOf(DriverFile::kPaperInfo, lines.info),
                     TextOf(DriverFile::kImagingArea, lines.area),
                     TextOf(DriverFile::kPaperDimension, lines.dimension),
