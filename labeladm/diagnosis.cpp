@@ -10,24 +10,30 @@ namespace {
 
 // Formats by `key`, then by position, leaving out those `skipped`.
 template <typename Key>
-std::vector<FormatKey> SortedBy(const std::vector<LabelFormat>& formats, Key LabelFormat::*key,
-                                const std::vector<bool>& skipped) {
-  std::vector<FormatKey> keys;
-  keys.reserve(formats.size());
+FormatOrder SortedBy(const std::vector<LabelFormat>& formats, Key LabelFormat::*key,
+                     const std::vector<bool>& skipped) {
+  FormatOrder order;
+  order.reserve(formats.size());
   for (std::size_t i = 0; i < formats.size(); ++i) {
     if (!skipped[i])
-      keys.emplace_back(formats[i].*key, i);
+      order.push_back(static_cast<std::uint32_t>(i));
   }
-  std::sort(keys.begin(), keys.end());
-  return keys;
+  std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+    const std::string_view keyA = formats[a].*key;
+    const std::string_view keyB = formats[b].*key;
+    return keyA < keyB || (keyA == keyB && a < b);
+  });
+  return order;
 }
 
 // Which formats of `sorted` have the key of an earlier one.
-std::vector<bool> Repeats(const std::vector<FormatKey>& sorted, std::size_t count) {
-  std::vector<bool> repeats(count, false);
+template <typename Key>
+std::vector<bool> Repeats(const std::vector<LabelFormat>& formats, Key LabelFormat::*key,
+                          const FormatOrder& sorted) {
+  std::vector<bool> repeats(formats.size(), false);
   for (std::size_t k = 1; k < sorted.size(); ++k) {
-    if (sorted[k].first == sorted[k - 1].first)
-      repeats[sorted[k].second] = true;
+    if (std::string_view(formats[sorted[k]].*key) == formats[sorted[k - 1]].*key)
+      repeats[sorted[k]] = true;
   }
   return repeats;
 }
@@ -42,19 +48,15 @@ DiagnosisWalk::DiagnosisWalk(const ModelInventory& inventory, QueuePpd* queue, D
     encoding_ = std::move(read.encoding);
   }
   const std::size_t count = inv_.formats.size();
-  byId_ = SortedBy(inv_.formats, &LabelFormat::id, std::vector<bool>(count, false));
-  repeatsId_ = Repeats(byId_, count);
+  const std::vector<bool> none(count, false);
+  byId_ = SortedBy(inv_.formats, &LabelFormat::id, none);
+  repeatsId_ = Repeats(inv_.formats, &LabelFormat::id, byId_);
   // A later entry's name counts only when its identifier is its own, as the walk drops the
   // entries that repeat one.
   byName_ = SortedBy(inv_.formats, &LabelFormat::name, repeatsId_);
-  repeatsName_ = Repeats(byName_, count);
+  repeatsName_ = Repeats(inv_.formats, &LabelFormat::name, byName_);
   kept_.assign(count, false);
-  // Every name of a label entry, those of entries that repeat an identifier included.
-  std::vector<std::string_view> names;
-  names.reserve(count);
-  for (const LabelFormat& format : inv_.formats)
-    names.push_back(format.name);
-  funcNames_ = NameSet(std::move(names));
+  allByName_ = SortedBy(inv_.formats, &LabelFormat::name, none);
 }
 
 void DiagnosisWalk::Run() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,8 +40,8 @@ struct FormatLines {
   // duplicate lines, which go on their own).
   std::vector<std::size_t> problems;
 };
-// An identifier or name of a label entry, and the entry's position.
-using FormatKey = std::pair<std::string_view, std::size_t>;
+// Positions of label entries, sorted by their identifiers or names and then by position.
+using FormatOrder = std::vector<std::uint32_t>;
 
 // A page size that goes back on the queue, with its fix line and its problem.
 struct PageSizeAdd {
@@ -107,6 +108,7 @@ class DiagnosisWalk {
   void KeepFormat(std::size_t at);
   void Keep(std::string_view id, std::string_view name);
   bool HasFormatId(std::string_view id) const;
+  bool IsEntryName(std::string_view name) const;
   bool KeptId(std::string_view id) const;
   bool KeptName(std::string_view name) const;
 
@@ -117,8 +119,9 @@ class DiagnosisWalk {
   std::string encoding_;
   // The label entries by identifier, and those that do not repeat an identifier by name; each
   // key's first is its earliest entry.
-  std::vector<FormatKey> byId_, byName_;
-  NameSet funcNames_;
+  FormatOrder byId_, byName_;
+  // Every label entry by name, those that repeat an identifier included.
+  FormatOrder allByName_;
   // By format: a later label entry with the identifier of an earlier one, or of the others one
   // with the name of an earlier one; and the formats the walk keeps.
   std::vector<bool> repeatsId_, repeatsName_, kept_;

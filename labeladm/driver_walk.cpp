@@ -256,7 +256,7 @@ void DiagnosisWalk::Orphans() {
       const TaggedLine infoLine = Tagged(DriverFile::kPaperInfo, info.front());
       const std::string name(infoLine.name);
       const MediaFile& media = MediaFileOf(inv_, name);
-      if (!funcNames_.Contains(name) && !KeptName(name) && media.state == MediaFileState::kGood &&
+      if (!IsEntryName(name) && !KeptName(name) && media.state == MediaFileState::kGood &&
           MediaFileFitsDimension(Tagged(DriverFile::kPaperDimension, dimension.front()), media)) {
         Report(ProblemKind::kMissingLine, PathOf(DriverFile::kFunc), 0, id, name,
                "label format " + Quoted(name) + " (" + id + ", line " +
@@ -287,7 +287,7 @@ void DiagnosisWalk::Orphans() {
     std::string fix = "removed the lines of identifier " + id + ", which has no label entry";
     // A paper information line names the format they were, when no other has that name.
     if (const std::optional<TaggedLine> named = FirstTagged(info, DriverFile::kPaperInfo);
-        named && !funcNames_.Contains(named->name) && !KeptName(named->name)) {
+        named && !IsEntryName(named->name) && !KeptName(named->name)) {
       const MediaFile& media = MediaFileOf(inv_, named->name);
       fix += "; add " + Quoted(named->name) + " again with\n  " +
              ReaddCommand(
@@ -336,7 +336,7 @@ void DiagnosisWalk::MediaFiles() {
              "not a regular file, which no run reads or removes");
       continue;
     }
-    if (!funcNames_.Contains(name))
+    if (!IsEntryName(name))
       Report(ProblemKind::kOrphanMediaFile, path, 0, "", name,
              "media command file of no label format");
     out_.changes.removals.push_back(path);

@@ -108,28 +108,36 @@ void DiagnosisWalk::Keep(std::string_view id, std::string_view name) {
 
 namespace {
 
-// The earliest entry of the key, if any.
-const FormatKey* FirstOf(const std::vector<FormatKey>& sorted, std::string_view key) {
+// The earliest entry of `sorted` with the key, if any.
+template <typename Key>
+std::optional<std::size_t> FirstOf(const std::vector<LabelFormat>& formats, Key LabelFormat::*key,
+                                   const FormatOrder& sorted, std::string_view value) {
   auto found =
-      std::lower_bound(sorted.begin(), sorted.end(), key,
-                       [](const FormatKey& entry, std::string_view k) { return entry.first < k; });
-  return found != sorted.end() && found->first == key ? &*found : nullptr;
+      std::lower_bound(sorted.begin(), sorted.end(), value,
+                       [&](std::uint32_t at, std::string_view v) { return formats[at].*key < v; });
+  if (found == sorted.end() || formats[*found].*key != value)
+    return std::nullopt;
+  return *found;
 }
 
 }  // namespace
 
 bool DiagnosisWalk::HasFormatId(std::string_view id) const {
-  return FirstOf(byId_, id) != nullptr;
+  return FirstOf(inv_.formats, &LabelFormat::id, byId_, id).has_value();
+}
+
+bool DiagnosisWalk::IsEntryName(std::string_view name) const {
+  return FirstOf(inv_.formats, &LabelFormat::name, allByName_, name).has_value();
 }
 
 // A kept entry is the earliest of its identifier, and of its name among those that do not
 // repeat an identifier: every later one is dropped or removed.
 bool DiagnosisWalk::KeptId(std::string_view id) const {
-  const FormatKey* first = FirstOf(byId_, id);
-  return (first != nullptr && kept_[first->second]) || keptIds_.Contains(id);
+  const std::optional<std::size_t> first = FirstOf(inv_.formats, &LabelFormat::id, byId_, id);
+  return (first && kept_[*first]) || keptIds_.Contains(id);
 }
 
 bool DiagnosisWalk::KeptName(std::string_view name) const {
-  const FormatKey* first = FirstOf(byName_, name);
-  return (first != nullptr && kept_[first->second]) || keptNames_.Contains(name);
+  const std::optional<std::size_t> first = FirstOf(inv_.formats, &LabelFormat::name, byName_, name);
+  return (first && kept_[*first]) || keptNames_.Contains(name);
 }
