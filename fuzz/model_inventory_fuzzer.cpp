@@ -60,18 +60,19 @@ void CheckInventory(const ModelFiles& files, const ModelInventory& inventory) {
   for (DriverFile file : kDriverFiles) {
     const DriverText& text = inventory.files[Index(file)];
     std::string joined;
-    for (std::string_view line : text.lines) {
+    for (std::size_t i = 0; i < LineCount(text); ++i) {
+      const std::string_view line = LineAt(text, i);
       Require(!line.empty() && line.find('\n') >= line.size() - 1, "one line each");
       joined += line;
     }
     Require(joined == files.texts[Index(file)], "the lines hold every byte of the file");
     for (const TaggedLine& tagged : TaggedLines(inventory, file)) {
-      Require(tagged.line < text.lines.size(), "a tagged line is a line of the file");
+      Require(tagged.line < LineCount(text), "a tagged line is a line of the file");
       Require(tagged.fault != LineFault::kNone || IsLabelId(tagged.id),
               "a well-formed line's identifier");
       // What the inventory keeps of a line gives back the line's own reading.
       const std::optional<TaggedLine> read =
-          ParseDriverLine(tagged.form, tagged.line, LineText(text.lines[tagged.line]));
+          ParseDriverLine(tagged.form, tagged.line, LineText(LineAt(text, tagged.line)));
       Require(read && read->fault == tagged.fault && read->id == tagged.id &&
                   read->id.data() == tagged.id.data() && read->name == tagged.name &&
                   read->numberText == tagged.numberText,

@@ -139,18 +139,18 @@ bool LockAndReadModel(const std::string& modelDir, ModelLock& lock, ModelInvento
 }
 
 void DropLine(const DriverText& text, std::size_t index, FileChange& change) {
-  if (LineContains(text.lines[index], kCustomTapeSection))
+  if (LineContains(LineAt(text, index), kCustomTapeSection))
     change.lines[index] = std::string(kCustomTapeSection) + "\n";
   else
     change.lines[index] = std::nullopt;
 }
 
 void InsertAfterSection(const DriverText& func, std::string entries, FileChange& change) {
-  if (!func.lines.empty()) {
-    const std::size_t last = func.lines.size() - 1;
+  if (LineCount(func) > 0) {
+    const std::size_t last = LineCount(func) - 1;
     const auto edit = change.lines.find(last);
     const std::optional<std::string> line =
-        edit != change.lines.end() ? edit->second : std::string(func.lines[last]);
+        edit != change.lines.end() ? edit->second : std::string(LineAt(func, last));
     if (line && LineContains(*line, kCustomTapeSection) && line->back() != '\n')
       change.lines[last] = *line + "\n";
   }
@@ -158,7 +158,7 @@ void InsertAfterSection(const DriverText& func, std::string entries, FileChange&
 }
 
 std::string AfterLastLine(const DriverText& text) {
-  return !text.lines.empty() && text.lines.back().back() != '\n' ? "\n" : "";
+  return LineCount(text) > 0 && LineAt(text, LineCount(text) - 1).back() != '\n' ? "\n" : "";
 }
 
 void AddRemoval(const ModelInventory& inventory, const std::string& funcId,
@@ -180,9 +180,9 @@ void AddRemoval(const ModelInventory& inventory, const std::string& funcId,
         if (tagged.id != rule.needle && IsLabelId(tagged.id))
           others.insert(tagged.line);
       }
-      const std::vector<std::string_view>& lines = inventory.files[Index(file)].lines;
-      for (std::size_t i = 0; i < lines.size(); ++i) {
-        if (LineContains(lines[i], rule.needle) && others.count(i) == 0)
+      const DriverText& text = inventory.files[Index(file)];
+      for (std::size_t i = 0; i < LineCount(text); ++i) {
+        if (LineContains(LineAt(text, i), rule.needle) && others.count(i) == 0)
           DropLine(inventory.files[Index(file)], i, change);
       }
     }
@@ -191,7 +191,7 @@ void AddRemoval(const ModelInventory& inventory, const std::string& funcId,
   // tool's rule misses for a blank inside the identifier still selects the format.
   const DriverText& settings = inventory.files[Index(DriverFile::kSettings)];
   for (const auto& [index, value] : inventory.mediaSizeLines) {
-    if (value == paperId && !LineContains(settings.lines[index], paperId))
+    if (value == paperId && !LineContains(LineAt(settings, index), paperId))
       changes.files[Index(DriverFile::kSettings)].lines[index] = selection;
   }
 }
@@ -202,10 +202,10 @@ std::string ChangedContent(const DriverText& text, const FileChange& change) {
   std::string content;
   std::string kept;
   std::string next;
-  for (std::size_t i = 0; i < text.lines.size(); ++i) {
+  for (std::size_t i = 0; i < LineCount(text); ++i) {
     auto edit = change.lines.find(i);
     if (edit == change.lines.end()) {
-      kept = text.lines[i];
+      kept = LineAt(text, i);
     } else if (edit->second) {
       kept = *edit->second;
     } else {

@@ -8,7 +8,7 @@ namespace {
 bool SameLine(const ModelInventory& inventory, const LabelFormat& format, DriverFile file,
               const std::string& expected) {
   const std::optional<TaggedLine> line = OnlyTaggedLine(inventory, format, file);
-  return line && inventory.files[Index(file)].lines[line->line] == expected;
+  return line && LineAt(inventory.files[Index(file)], line->line) == expected;
 }
 
 }  // namespace

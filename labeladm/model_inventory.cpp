@@ -142,8 +142,8 @@ LineForm FormOf(DriverFile file) {
   return LineForm::kTable;
 }
 
-std::size_t LineCount(std::string_view bytes) {
-  std::size_t count = 1;
+std::size_t NewlineCount(std::string_view bytes) {
+  std::size_t count = 0;
   for (std::size_t at = bytes.find('\n'); at != std::string_view::npos;
        at = bytes.find('\n', at + 1))
     ++count;
@@ -154,17 +154,19 @@ void ReadLines(DriverFile file, ModelInventory& inventory) {
   DriverText& text = inventory.files[Index(file)];
   // Room for every line at once: grown step by step, a vector holds its old and new storage
   // together at each step.
-  text.lines.reserve(LineCount(text.bytes));
+  text.lineStarts.reserve(NewlineCount(text.bytes) + 2);
   LineReader reader(text.bytes);
   std::string_view line;
   while (reader.Next(&line) > 0)
-    text.lines.push_back(line);
+    text.lineStarts.push_back(static_cast<std::uint32_t>(line.data() - text.bytes.data()));
+  text.lineStarts.push_back(static_cast<std::uint32_t>(text.bytes.size()));
   if (file == DriverFile::kSettings)
     return;
   std::vector<TaggedPlace>& tagged = inventory.tagged[Index(file)];
-  tagged.reserve(text.lines.size());
-  for (std::size_t i = 0; i < text.lines.size(); ++i) {
-    const std::string_view lineText = LineText(text.lines[i]);
+  const std::size_t lines = LineCount(text);
+  tagged.reserve(lines);
+  for (std::size_t i = 0; i < lines; ++i) {
+    const std::string_view lineText = LineText(LineAt(text, i));
     if (std::optional<TaggedLine> found = ParseDriverLine(FormOf(file), i, lineText))
       tagged.push_back({found->line, static_cast<std::uint32_t>(found->id.data() - lineText.data()),
                         static_cast<std::uint32_t>(found->name.size()), found->form, found->fault});
@@ -211,6 +213,15 @@ void LinkFormatLines(DriverFile file,
 }  // namespace
 
 const MediaFile kNoMediaFile;
+
+std::size_t LineCount(const DriverText& text) {
+  return text.lineStarts.empty() ? 0 : text.lineStarts.size() - 1;
+}
+
+std::string_view LineAt(const DriverText& text, std::size_t i) {
+  return std::string_view(text.bytes)
+      .substr(text.lineStarts[i], text.lineStarts[i + 1] - text.lineStarts[i]);
+}
 
 MediaFile MediaFileOfBytes(std::string bytes) {
   MediaFile media;
@@ -321,9 +332,9 @@ void ParseModelInventory(const std::string& modelDir, ModelFiles files, ModelInv
     std::sort(inventory.mediaFiles.begin(), inventory.mediaFiles.end(), byName);
 
   const DriverText& settings = inventory.files[Index(DriverFile::kSettings)];
-  for (std::size_t i = 0; i < settings.lines.size(); ++i) {
+  for (std::size_t i = 0; i < LineCount(settings); ++i) {
     std::string value;
-    if (MediaSizeOfLine(settings.lines[i], &value))
+    if (MediaSizeOfLine(LineAt(settings, i), &value))
       inventory.mediaSizeLines.emplace_back(i, std::move(value));
   }
   const std::string* selected =
@@ -374,7 +385,7 @@ const MediaFile& MediaFileOf(const ModelInventory& inventory, std::string_view n
 TaggedLine TaggedLineAt(const ModelInventory& inventory, DriverFile file, std::size_t t) {
   const TaggedPlace& place = inventory.tagged[Index(file)][t];
   const std::string_view text =
-      LineText(inventory.files[Index(file)].lines[place.line]).substr(place.at);
+      LineText(LineAt(inventory.files[Index(file)], place.line)).substr(place.at);
   TaggedLine line;
   line.line = place.line;
   line.form = place.form;

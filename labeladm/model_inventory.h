@@ -24,8 +24,13 @@
 struct DriverText {
   std::string path;
   std::string bytes;
-  std::vector<std::string_view> lines;  // into bytes, each with its newline if it had one
+  // Where each line of bytes begins, then where the last one ends: LineAt reads them.
+  std::vector<std::uint32_t> lineStarts;
 };
+
+std::size_t LineCount(const DriverText& text);
+// Line `i` of the file, with its newline if it had one.
+std::string_view LineAt(const DriverText& text, std::size_t i);
 
 // Where a tagged line's parts stand in its line, which is all the inventory keeps of it: a
 // third of the size of the views, which TaggedLineAt makes again.

@@ -10,7 +10,7 @@ namespace {
 // The format's first line in `file`, as the file holds it.
 std::string LineOf(const ModelInventory& inventory, const LabelFormat& format, DriverFile file) {
   const std::optional<TaggedLine> line = FirstTaggedLine(inventory, format, file);
-  return std::string(inventory.files[Index(file)].lines[line->line]);
+  return std::string(LineAt(inventory.files[Index(file)], line->line));
 }
 
 // The nearest values where no geometry gives the files: sizes and margins as the tables give

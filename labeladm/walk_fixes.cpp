@@ -68,7 +68,7 @@ std::optional<std::string_view> DiagnosisWalk::TextOf(DriverFile file,
                                                       const std::optional<TaggedLine>& line) const {
   if (!line)
     return std::nullopt;
-  return std::string_view(inv_.files[Index(file)].lines[line->line]);
+  return LineAt(inv_.files[Index(file)], line->line);
 }
 
 // What is left of the format for geometry_search: its lines (the paper information line only
@@ -92,7 +92,7 @@ SurvivingFiles DiagnosisWalk::Surviving(const LabelFormat& f, const FormatLines&
 // The paper information line with the label entry's name in place of the one it has (both
 // fit the identifier's name-length field, so they are of one length).
 std::string DiagnosisWalk::Renamed(const TaggedLine& line, const std::string& name) const {
-  std::string text(inv_.files[Index(DriverFile::kPaperInfo)].lines[line.line]);
+  std::string text(LineAt(inv_.files[Index(DriverFile::kPaperInfo)], line.line));
   const std::size_t at = text.find(kLabelIdPrefix) + kLabelNameOffset;
   return text.replace(at, line.name.size(), name);
 }
