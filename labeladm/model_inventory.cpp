@@ -169,7 +169,7 @@ void ReadLines(DriverFile file, ModelInventory& inventory) {
     const std::string_view lineText = LineText(LineAt(text, i));
     if (std::optional<TaggedLine> found = ParseDriverLine(FormOf(file), i, lineText))
       tagged.push_back({found->line, static_cast<std::uint32_t>(found->id.data() - lineText.data()),
-                        static_cast<std::uint32_t>(found->name.size()), found->form, found->fault});
+                        found->form, found->fault});
     else if (file != DriverFile::kFunc && !IsStandardTableLine(lineText))
       inventory.unreadLines.push_back({file, i});
     if (file == DriverFile::kFunc && lineText.find(kCustomTapeSection) != std::string_view::npos)
@@ -179,8 +179,7 @@ void ReadLines(DriverFile file, ModelInventory& inventory) {
 
 // The formats' lines in `file`: each well-formed tagged line goes to the first format of its
 // identifier, and the formats' runs are laid out one after another.
-void LinkFormatLines(DriverFile file,
-                     const std::vector<std::pair<std::string_view, std::uint32_t>>& byId,
+void LinkFormatLines(DriverFile file, const std::vector<std::uint32_t>& byId,
                      std::vector<LabelFormat>& formats, ModelInventory& inventory) {
   const std::vector<TaggedPlace>& tagged = inventory.tagged[Index(file)];
   std::vector<std::uint32_t> owner(tagged.size(), kNoFormat);
@@ -191,10 +190,10 @@ void LinkFormatLines(DriverFile file,
     const std::string_view id = TaggedLineAt(inventory, file, t).id;
     auto found =
         std::lower_bound(byId.begin(), byId.end(), id,
-                         [](const auto& entry, std::string_view id) { return entry.first < id; });
-    if (found != byId.end() && found->first == id) {
-      owner[t] = found->second;
-      ++starts[found->second + 1];
+                         [&](std::uint32_t f, std::string_view id) { return formats[f].id < id; });
+    if (found != byId.end() && formats[*found].id == id) {
+      owner[t] = *found;
+      ++starts[*found + 1];
     }
   }
   for (std::size_t f = 1; f < starts.size(); ++f)
@@ -343,7 +342,7 @@ void ParseModelInventory(const std::string& modelDir, ModelFiles files, ModelInv
   // The formats, then a sorted index of their identifiers (the first of each) for the other
   // files' lines.
   const std::vector<TaggedPlace>& entries = inventory.tagged[Index(DriverFile::kFunc)];
-  std::vector<std::pair<std::string_view, std::uint32_t>> byId;
+  std::vector<std::uint32_t> byId;
   inventory.formats.reserve(entries.size());
   byId.reserve(entries.size());
   // A format's line in the function-definition file is its own entry, whatever others repeat
@@ -355,7 +354,7 @@ void ParseModelInventory(const std::string& modelDir, ModelFiles files, ModelInv
       continue;
     const TaggedLine entry = TaggedLineAt(inventory, DriverFile::kFunc, t);
     own.push_back(static_cast<std::uint32_t>(t));
-    byId.emplace_back(entry.id, static_cast<std::uint32_t>(inventory.formats.size()));
+    byId.push_back(static_cast<std::uint32_t>(inventory.formats.size()));
     inventory.formats.push_back(LabelFormat{std::string(entry.id),
                                             entry.name,
                                             MediaFileOf(inventory, entry.name),
@@ -363,8 +362,11 @@ void ParseModelInventory(const std::string& modelDir, ModelFiles files, ModelInv
                                             {},
                                             selected != nullptr && entry.id == *selected});
   }
-  std::stable_sort(byId.begin(), byId.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  // Positions by identifier, the earliest of each first.
+  const std::vector<LabelFormat>& formats = inventory.formats;
+  std::sort(byId.begin(), byId.end(), [&](std::uint32_t a, std::uint32_t b) {
+    return formats[a].id < formats[b].id || (formats[a].id == formats[b].id && a < b);
+  });
   for (std::size_t f = 0; f < own.size(); ++f) {
     const auto at = static_cast<std::uint32_t>(f);
     inventory.formats[f].runs[Index(DriverFile::kFunc)] = {at, at + 1};
@@ -397,9 +399,10 @@ TaggedLine TaggedLineAt(const ModelInventory& inventory, DriverFile file, std::s
     line.numberText = text.substr(kLabelNameOffset);
     return line;
   }
-  line.name = text.substr(kLabelNameOffset, place.nameSize);
+  const auto nameSize = static_cast<std::size_t>(LabelIdNameLength(line.id));
+  line.name = text.substr(kLabelNameOffset, nameSize);
   if (place.form == LineForm::kPaperInfo)
-    line.numberText = text.substr(kLabelNameOffset + place.nameSize + 1);
+    line.numberText = text.substr(kLabelNameOffset + nameSize + 1);
   return line;
 }
 

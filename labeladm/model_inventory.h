@@ -32,12 +32,12 @@ std::size_t LineCount(const DriverText& text);
 // Line `i` of the file, with its newline if it had one.
 std::string_view LineAt(const DriverText& text, std::size_t i);
 
-// Where a tagged line's parts stand in its line, which is all the inventory keeps of it: a
-// third of the size of the views, which TaggedLineAt makes again.
+// Where a tagged line stands, which is all the inventory keeps of it: a fifth of the size of
+// the views, which TaggedLineAt makes again (a well-formed line's name is as long as its
+// identifier says).
 struct TaggedPlace {
-  std::uint32_t line = 0;      // index into the file's lines
-  std::uint32_t at = 0;        // the identifier's offset in the line
-  std::uint32_t nameSize = 0;  // of a well-formed label entry or paper information line
+  std::uint32_t line = 0;  // index into the file's lines
+  std::uint32_t at = 0;    // the identifier's offset in the line
   LineForm form = LineForm::kTable;
   LineFault fault = LineFault::kNone;
 };
