@@ -205,8 +205,7 @@ void LinkFormatLines(DriverFile file, const std::vector<std::uint32_t>& byId,
     if (owner[t] != kNoFormat)
       runs[next[owner[t]]++] = static_cast<std::uint32_t>(t);
   }
-  for (std::size_t f = 0; f < formats.size(); ++f)
-    formats[f].runs[Index(file)] = {starts[f], starts[f + 1]};
+  inventory.formatStarts[Index(file)] = std::move(starts);
 }
 
 }  // namespace
@@ -355,11 +354,8 @@ void ParseModelInventory(const std::string& modelDir, ModelFiles files, ModelInv
     const TaggedLine entry = TaggedLineAt(inventory, DriverFile::kFunc, t);
     own.push_back(static_cast<std::uint32_t>(t));
     byId.push_back(static_cast<std::uint32_t>(inventory.formats.size()));
-    inventory.formats.push_back(LabelFormat{std::string(entry.id),
-                                            entry.name,
-                                            MediaFileOf(inventory, entry.name),
-                                            entry.line,
-                                            {},
+    inventory.formats.push_back(LabelFormat{std::string(entry.id), entry.name,
+                                            MediaFileOf(inventory, entry.name), entry.line,
                                             selected != nullptr && entry.id == *selected});
   }
   // Positions by identifier, the earliest of each first.
@@ -367,10 +363,10 @@ void ParseModelInventory(const std::string& modelDir, ModelFiles files, ModelInv
   std::sort(byId.begin(), byId.end(), [&](std::uint32_t a, std::uint32_t b) {
     return formats[a].id < formats[b].id || (formats[a].id == formats[b].id && a < b);
   });
-  for (std::size_t f = 0; f < own.size(); ++f) {
-    const auto at = static_cast<std::uint32_t>(f);
-    inventory.formats[f].runs[Index(DriverFile::kFunc)] = {at, at + 1};
-  }
+  std::vector<std::uint32_t>& ownStarts = inventory.formatStarts[Index(DriverFile::kFunc)];
+  ownStarts.resize(own.size() + 1);
+  for (std::size_t f = 0; f < ownStarts.size(); ++f)
+    ownStarts[f] = static_cast<std::uint32_t>(f);
   for (DriverFile file :
        {DriverFile::kImagingArea, DriverFile::kPaperDimension, DriverFile::kPaperInfo})
     LinkFormatLines(file, byId, inventory.formats, inventory);
@@ -407,9 +403,12 @@ TaggedLine TaggedLineAt(const ModelInventory& inventory, DriverFile file, std::s
 }
 
 TaggedIndexes LinesOf(const ModelInventory& inventory, const LabelFormat& format, DriverFile file) {
+  const std::vector<std::uint32_t>& starts = inventory.formatStarts[Index(file)];
+  if (starts.empty())
+    return {};
+  const auto at = static_cast<std::size_t>(&format - inventory.formats.data());
   const std::uint32_t* lines = inventory.formatLines[Index(file)].data();
-  const FormatRun& run = format.runs[Index(file)];
-  return TaggedIndexes(lines + run.begin, lines + run.end);
+  return TaggedIndexes(lines + starts[at], lines + starts[at + 1]);
 }
 
 std::optional<TaggedLine> FirstTaggedLine(const ModelInventory& inventory,

@@ -62,12 +62,6 @@ class TaggedIndexes {
 // The media command file of no format's name, and of a name whose file is missing.
 extern const MediaFile kNoMediaFile;
 
-// A format's run of a file's tagged lines, as positions in ModelInventory::formatLines.
-struct FormatRun {
-  std::uint32_t begin = 0;
-  std::uint32_t end = 0;
-};
-
 // One label entry of the function-definition file and its lines elsewhere.
 struct LabelFormat {
   std::string id;         // fifteen characters, held in the string itself
@@ -75,8 +69,7 @@ struct LabelFormat {
   // The inventory's media command file of the name, held there once.
   const MediaFile& media = kNoMediaFile;
   std::uint32_t funcLine = 0;
-  std::array<FormatRun, kDriverFileCount> runs;  // LinesOf reads them
-  bool selected = false;                         // the settings file's MediaSize names it
+  bool selected = false;  // the settings file's MediaSize names it
 };
 
 // An entry "<name>.bin" of customtape/.
@@ -117,9 +110,11 @@ struct ModelInventory {
   // Lines of the function-definition file that hold "[CustomTape]" before any NUL byte: where
   // the label tool adds a label entry.
   int customSections = 0;
-  // What `formats[].runs` are runs of: per file, the formats' tagged lines one format after
-  // another.
+  // The formats' lines, which LinesOf reads: per file, the formats' tagged lines one format
+  // after another, and where each format's run begins there, then where the last one ends
+  // (none for the settings file).
   std::array<std::vector<std::uint32_t>, kDriverFileCount> formatLines;
+  std::array<std::vector<std::uint32_t>, kDriverFileCount> formatStarts;
 };
 
 std::string DriverFileLabel(DriverFile file);  // "function-definition file", ...
@@ -181,7 +176,7 @@ class TaggedLines {
   DriverFile file_;
 };
 
-// The format's lines in `file`, as indexes into the file's tagged lines.
+// The lines in `file` of one of the inventory's formats, as indexes into the file's tagged lines.
 TaggedIndexes LinesOf(const ModelInventory& inventory, const LabelFormat& format, DriverFile file);
 
 // The format's first line in `file`, the one the driver reads; none when it has none there.
