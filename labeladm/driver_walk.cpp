@@ -40,22 +40,23 @@ void DiagnosisWalk::Formats() {
 }
 
 bool DiagnosisWalk::DuplicateEntry(const LabelFormat& f) {
+  const std::string id(f.id);
   const std::size_t at = static_cast<std::size_t>(&f - inv_.formats.data());
   const std::string& funcPath = PathOf(DriverFile::kFunc);
   if (repeatsId_[at]) {
-    Report(ProblemKind::kDuplicateId, funcPath, f.funcLine + 1, f.id, f.name,
-           "label entry " + Quoted(f.name) + " repeats the identifier " + f.id +
-               " of an earlier entry");
+    Report(
+        ProblemKind::kDuplicateId, funcPath, f.funcLine + 1, id, f.name,
+        "label entry " + Quoted(f.name) + " repeats the identifier " + id + " of an earlier entry");
     DropLine(DriverFile::kFunc, f.funcLine);
-    Fix("removed the later label entry " + Quoted(f.name) + " (" + f.id + ") at line " +
+    Fix("removed the later label entry " + Quoted(f.name) + " (" + id + ") at line " +
         std::to_string(f.funcLine + 1) + " of " + funcPath);
     return true;
   }
   if (repeatsName_[at]) {
-    Report(ProblemKind::kDuplicateName, funcPath, f.funcLine + 1, f.id, f.name,
-           "label entry " + f.id + " repeats the name " + Quoted(f.name) + " of an earlier entry");
+    Report(ProblemKind::kDuplicateName, funcPath, f.funcLine + 1, id, f.name,
+           "label entry " + id + " repeats the name " + Quoted(f.name) + " of an earlier entry");
     RemoveEverywhere(f.id);
-    Fix("removed the later label format " + Quoted(f.name) + " (" + f.id +
+    Fix("removed the later label format " + Quoted(f.name) + " (" + id +
         "), which repeats an earlier name");
     return true;
   }
@@ -64,12 +65,13 @@ bool DiagnosisWalk::DuplicateEntry(const LabelFormat& f) {
 
 // The format's first line in each file and its media command file, each problem reported.
 FormatLines DiagnosisWalk::Gather(const LabelFormat& f) {
+  const std::string id(f.id);
   FormatLines lines;
-  const std::string what = "label format " + Quoted(f.name) + " (" + f.id + ")";
+  const std::string what = "label format " + Quoted(f.name) + " (" + id + ")";
   auto report = [&](ProblemKind kind, const std::string& place, std::size_t line,
                     const std::string& message) {
     lines.problems.push_back(out_.problems.size());
-    Report(kind, place, line, f.id, f.name, message);
+    Report(kind, place, line, id, f.name, message);
   };
   lines.info = FirstTagged(LinesOf(inv_, f, DriverFile::kPaperInfo), DriverFile::kPaperInfo);
   if (!lines.info) {
@@ -78,7 +80,7 @@ FormatLines DiagnosisWalk::Gather(const LabelFormat& f) {
   } else if (lines.info->name != f.name) {
     lines.wrongName = true;
     report(ProblemKind::kWrongName, PathOf(DriverFile::kPaperInfo), lines.info->line + 1,
-           "the line of " + f.id + " names " + Quoted(lines.info->name) + ", its label entry " +
+           "the line of " + id + " names " + Quoted(lines.info->name) + ", its label entry " +
                Quoted(f.name));
   }
   lines.area = FirstTagged(LinesOf(inv_, f, DriverFile::kImagingArea), DriverFile::kImagingArea);
@@ -98,7 +100,7 @@ FormatLines DiagnosisWalk::Gather(const LabelFormat& f) {
   } else if (lines.dimension && !CompleteInDriverFiles(inv_, f) &&
              !MediaFileFitsDimension(*lines.dimension, f.media)) {
     report(ProblemKind::kBadMediaFile, mediaPath, 0,
-           "the media command file is not of the size in the paper-dimension line of " + f.id);
+           "the media command file is not of the size in the paper-dimension line of " + id);
   } else {
     lines.mediaGood = true;
   }
@@ -107,15 +109,16 @@ FormatLines DiagnosisWalk::Gather(const LabelFormat& f) {
 
 // A second line of the identifier in a file goes; the first wins.
 void DiagnosisWalk::DropDuplicateLines(const LabelFormat& f) {
+  const std::string id(f.id);
   for (DriverFile file :
        {DriverFile::kPaperInfo, DriverFile::kImagingArea, DriverFile::kPaperDimension}) {
     const TaggedIndexes lines = LinesOf(inv_, f, file);
     for (std::size_t k = 1; k < lines.size(); ++k) {
       std::size_t index = Tagged(file, lines[k]).line;
-      Report(ProblemKind::kDuplicateLine, PathOf(file), index + 1, f.id, f.name,
-             "a second line of " + f.id + " (the first wins)");
+      Report(ProblemKind::kDuplicateLine, PathOf(file), index + 1, id, f.name,
+             "a second line of " + id + " (the first wins)");
       DropLine(file, index);
-      Fix("removed the later line " + std::to_string(index + 1) + " of " + f.id + " from " +
+      Fix("removed the later line " + std::to_string(index + 1) + " of " + id + " from " +
           PathOf(file));
     }
   }
@@ -129,6 +132,7 @@ void DiagnosisWalk::DropDuplicateLines(const LabelFormat& f) {
 // lines and those of its fields that survive and agree; a lost paper information line, or its
 // wrong name, comes back from the rest.
 bool DiagnosisWalk::Restore(const LabelFormat& f, const FormatLines& lines) {
+  const std::string id(f.id);
   if (!lines.area && !lines.dimension)
     return false;
   const bool areaLost = !lines.area;
@@ -141,7 +145,7 @@ bool DiagnosisWalk::Restore(const LabelFormat& f, const FormatLines& lines) {
                         (lines.dimension || found->recordSizeAgrees);
     if (!found || (tableLost && !pinned))
       return false;
-    files = ExpectedFiles(found->format, f.id);
+    files = ExpectedFiles(found->format, id);
   }
   // What the format's lines and media command file will be, before anything changes: the format
   // goes where they would not make it complete (a paper-dimension line beyond any label's size
@@ -158,7 +162,7 @@ bool DiagnosisWalk::Restore(const LabelFormat& f, const FormatLines& lines) {
     return false;
   std::optional<RecoveredLine> info;
   if (!lines.info) {
-    info = RecoverPaperInfoLine(f.id, std::string(f.name), area, dimension, media);
+    info = RecoverPaperInfoLine(id, std::string(f.name), area, dimension, media);
     if (!info)
       return false;
   }
@@ -170,12 +174,12 @@ bool DiagnosisWalk::Restore(const LabelFormat& f, const FormatLines& lines) {
     RebuildMediaFile(f, *found, media.bytes);
   if (info) {
     AppendLine(DriverFile::kPaperInfo, info->text);
-    Fix("restored the paper information line of " + Quoted(f.name) + " (" + f.id + ")" +
+    Fix("restored the paper information line of " + Quoted(f.name) + " (" + id + ")" +
         NearestNote(info->exact));
   } else if (lines.wrongName) {
     Change(DriverFile::kPaperInfo).lines[lines.info->line] =
         Renamed(*lines.info, std::string(f.name));
-    Fix("restored the name " + Quoted(f.name) + " in the paper information line of " + f.id +
+    Fix("restored the name " + Quoted(f.name) + " in the paper information line of " + id +
         ", which named " + Quoted(lines.info->name));
   }
   Decided(lines, "restore");
@@ -185,24 +189,26 @@ bool DiagnosisWalk::Restore(const LabelFormat& f, const FormatLines& lines) {
       out_.problems[p].repair = "rebuild";
   }
   KeepFormat(static_cast<std::size_t>(&f - inv_.formats.data()));
-  PutPageSizeBack(f.id, std::string(f.name), area, dimension, media);
+  PutPageSizeBack(id, std::string(f.name), area, dimension, media);
   return true;
 }
 
 // The lost imaging-area or paper-dimension line, as the found geometry writes it.
 void DiagnosisWalk::RestoreTableLine(const LabelFormat& f, const FoundGeometry& found,
                                      bool areaLost, const std::string& text) {
+  const std::string id(f.id);
   AppendLine(areaLost ? DriverFile::kImagingArea : DriverFile::kPaperDimension, text);
   std::string fix = "restored the " + std::string(areaLost ? "imaging-area" : "paper-dimension") +
-                    " line of " + Quoted(f.name) + " (" + f.id + ")" + NearestNote(found.exact);
+                    " line of " + Quoted(f.name) + " (" + id + ")" + NearestNote(found.exact);
   Fix(found.unknown.empty() ? fix : fix + "; not known: " + UnknownText(found));
 }
 
 // The media command file the found geometry gives, written in place of the one there.
 void DiagnosisWalk::RebuildMediaFile(const LabelFormat& f, const FoundGeometry& found,
                                      const std::string& bytes) {
+  const std::string id(f.id);
   out_.changes.mediaWrites.emplace_back(f.name, bytes);
-  std::string fix = "rebuilt the media command file of " + Quoted(f.name) + " (" + f.id +
+  std::string fix = "rebuilt the media command file of " + Quoted(f.name) + " (" + id +
                     ") from its lines" + NearestNote(found.exact);
   if (!found.unknown.empty())
     fix += "; not known: " + UnknownText(found);

@@ -32,7 +32,7 @@
 namespace {
 
 std::string Named(const LabelFormat& format) {
-  return "label format \"" + PrintableName(format.name) + "\" (" + format.id + ")";
+  return "label format \"" + PrintableName(format.name) + "\" (" + std::string(format.id) + ")";
 }
 
 // The entry of a format as `apply` reads it back; false with the reason when it cannot be

@@ -25,9 +25,10 @@ bool CompleteInDriverFiles(const ModelInventory& inventory, const LabelFormat& f
 
 bool FilesAsDeclared(const ModelInventory& inventory, const LabelFormat& format,
                      const DeclaredFormat& declared) {
-  if (!IdFitsFormat(format.id, declared) || format.media.state != MediaFileState::kGood)
+  const std::string id(format.id);
+  if (!IdFitsFormat(id, declared) || format.media.state != MediaFileState::kGood)
     return false;
-  const FormatFiles expected = ExpectedFiles(declared, format.id);
+  const FormatFiles expected = ExpectedFiles(declared, id);
   return format.media.bytes == expected.mediaCommand &&
          SameLine(inventory, format, DriverFile::kFunc, expected.labelEntryLine) &&
          SameLine(inventory, format, DriverFile::kPaperInfo, expected.paperInfoLine) &&

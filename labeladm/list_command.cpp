@@ -134,7 +134,7 @@ std::string AreaText(const Listed& item) {
 
 const Column kColumns[] = {
     {"NAME", [](const Listed& item) { return PrintableName(item.format->name); }},
-    {"ID", [](const Listed& item) { return item.format->id; }},
+    {"ID", [](const Listed& item) { return std::string(item.format->id); }},
     {"SIZE(mm)", SizeText},
     {"DOTS", DotsText},
     {"AREA(pt)", AreaText},

@@ -354,7 +354,7 @@ void ParseModelInventory(const std::string& modelDir, ModelFiles files, ModelInv
     const TaggedLine entry = TaggedLineAt(inventory, DriverFile::kFunc, t);
     own.push_back(static_cast<std::uint32_t>(t));
     byId.push_back(static_cast<std::uint32_t>(inventory.formats.size()));
-    inventory.formats.push_back(LabelFormat{std::string(entry.id), entry.name,
+    inventory.formats.push_back(LabelFormat{entry.id, entry.name,
                                             MediaFileOf(inventory, entry.name), entry.line,
                                             selected != nullptr && entry.id == *selected});
   }

@@ -64,8 +64,8 @@ extern const MediaFile kNoMediaFile;
 
 // One label entry of the function-definition file and its lines elsewhere.
 struct LabelFormat {
-  std::string id;         // fifteen characters, held in the string itself
-  std::string_view name;  // into the function-definition file's bytes
+  std::string_view id;  // id and name: into the function-definition file's bytes
+  std::string_view name;
   // The inventory's media command file of the name, held there once.
   const MediaFile& media = kNoMediaFile;
   std::uint32_t funcLine = 0;

@@ -48,7 +48,7 @@ std::optional<RecoveredFormat> RecoverFormat(const ModelInventory& inventory,
     return std::nullopt;
   }
   const std::optional<TableGeometry> nearest = ReadTableGeometry(
-      format.id, *FirstTaggedLine(inventory, format, DriverFile::kImagingArea),
+      std::string(format.id), *FirstTaggedLine(inventory, format, DriverFile::kImagingArea),
       *FirstTaggedLine(inventory, format, DriverFile::kPaperDimension), format.media);
   if (!nearest) {
     *why = "its imaging-area and paper-dimension lines hold no label's geometry";

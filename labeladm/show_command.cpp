@@ -39,7 +39,7 @@ std::string Words(const LabelFormat& format, const RecoveredFormat& recovered) {
     default:
       label = "continuous tape " + Mm(l.width) + " wide, " + Mm(l.length) + " per label";
   }
-  std::string text = std::string(format.name) + " (" + format.id + ")\n";
+  std::string text = std::string(format.name) + " (" + std::string(format.id) + ")\n";
   auto row = [&](const char* title, const std::string& value) {
     char head[32];
     snprintf(head, sizeof head, "  %-16s", title);
@@ -88,12 +88,13 @@ int RunShow(AdmRun& run) {
   std::string why;
   const std::optional<RecoveredFormat> recovered = RecoverFormat(inventory, format, &why);
   if (!recovered) {
-    AdmError("label format \"" + PrintableName(name) + "\" (" + format.id + "): " + why);
+    AdmError("label format \"" + PrintableName(name) + "\" (" + std::string(format.id) +
+             "): " + why);
     return kAdmFound;
   }
-  const std::string text =
-      svg ? LabelPicture(std::string(format.name), format.id, LayoutOf(recovered->declared))
-          : Words(format, *recovered);
+  const std::string text = svg ? LabelPicture(std::string(format.name), std::string(format.id),
+                                              LayoutOf(recovered->declared))
+                               : Words(format, *recovered);
   fputs(text.c_str(), stdout);
   return kAdmOk;
 }

@@ -37,6 +37,7 @@ void DiagnosisWalk::RemoveEverywhere(std::string_view id) {
 // The removal of a format whose size is not known, with the command that adds it again from
 // what is left of it, and where the settings file's selection of it goes.
 void DiagnosisWalk::RemoveIncomplete(const LabelFormat& f, const FormatLines& lines) {
+  const std::string id(f.id);
   RemoveEverywhere(f.id);
   std::string selection;
   std::string moved;
@@ -46,9 +47,9 @@ void DiagnosisWalk::RemoveIncomplete(const LabelFormat& f, const FormatLines& li
     moved = "; the settings file's selection of it becomes " + selection;
   }
   Decided(lines, "remove", selection);
-  Fix("removed incomplete label format " + Quoted(f.name) + " (" + f.id + ")" + moved +
+  Fix("removed incomplete label format " + Quoted(f.name) + " (" + id + ")" + moved +
       "; add it again with\n  " +
-      ReaddCommand(inv_.modelDir, queue_ != nullptr ? queue_->queue : "", f.id, std::string(f.name),
+      ReaddCommand(inv_.modelDir, queue_ != nullptr ? queue_->queue : "", id, std::string(f.name),
                    {lines.wrongName ? std::nullopt : TextOf(DriverFile::kPaperInfo, lines.info),
                     TextOf(DriverFile::kImagingArea, lines.area),
                     TextOf(DriverFile::kPaperDimension, lines.dimension),
