@@ -56,7 +56,9 @@ DiagnosisWalk::DiagnosisWalk(const ModelInventory& inventory, QueuePpd* queue, D
   byName_ = SortedBy(inv_.formats, &LabelFormat::name, repeatsId_);
   repeatsName_ = Repeats(inv_.formats, &LabelFormat::name, byName_);
   kept_.assign(count, false);
-  allByName_ = SortedBy(inv_.formats, &LabelFormat::name, none);
+  // Only entries that repeat an identifier are missing from byName_.
+  if (std::find(repeatsId_.begin(), repeatsId_.end(), true) != repeatsId_.end())
+    allByName_ = SortedBy(inv_.formats, &LabelFormat::name, none);
 }
 
 void DiagnosisWalk::Run() {

@@ -120,7 +120,8 @@ class DiagnosisWalk {
   // The label entries by identifier, and those that do not repeat an identifier by name; each
   // key's first is its earliest entry.
   FormatOrder byId_, byName_;
-  // Every label entry by name, those that repeat an identifier included.
+  // Every label entry by name, those that repeat an identifier included; empty when none
+  // does, and byName_ holds them all.
   FormatOrder allByName_;
   // By format: a later label entry with the identifier of an earlier one, or of the others one
   // with the name of an earlier one; and the formats the walk keeps.

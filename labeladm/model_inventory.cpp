@@ -363,10 +363,6 @@ void ParseModelInventory(const std::string& modelDir, ModelFiles files, ModelInv
   std::sort(byId.begin(), byId.end(), [&](std::uint32_t a, std::uint32_t b) {
     return formats[a].id < formats[b].id || (formats[a].id == formats[b].id && a < b);
   });
-  std::vector<std::uint32_t>& ownStarts = inventory.formatStarts[Index(DriverFile::kFunc)];
-  ownStarts.resize(own.size() + 1);
-  for (std::size_t f = 0; f < ownStarts.size(); ++f)
-    ownStarts[f] = static_cast<std::uint32_t>(f);
   for (DriverFile file :
        {DriverFile::kImagingArea, DriverFile::kPaperDimension, DriverFile::kPaperInfo})
     LinkFormatLines(file, byId, inventory.formats, inventory);
@@ -403,11 +399,13 @@ TaggedLine TaggedLineAt(const ModelInventory& inventory, DriverFile file, std::s
 }
 
 TaggedIndexes LinesOf(const ModelInventory& inventory, const LabelFormat& format, DriverFile file) {
+  const auto at = static_cast<std::size_t>(&format - inventory.formats.data());
+  const std::uint32_t* lines = inventory.formatLines[Index(file)].data();
+  if (file == DriverFile::kFunc)  // its own entry
+    return TaggedIndexes(lines + at, lines + at + 1);
   const std::vector<std::uint32_t>& starts = inventory.formatStarts[Index(file)];
   if (starts.empty())
     return {};
-  const auto at = static_cast<std::size_t>(&format - inventory.formats.data());
-  const std::uint32_t* lines = inventory.formatLines[Index(file)].data();
   return TaggedIndexes(lines + starts[at], lines + starts[at + 1]);
 }
 

@@ -112,7 +112,8 @@ struct ModelInventory {
   int customSections = 0;
   // The formats' lines, which LinesOf reads: per file, the formats' tagged lines one format
   // after another, and where each format's run begins there, then where the last one ends
-  // (none for the settings file).
+  // (none for the settings file, nor for the function-definition file, where a format's line
+  // is its own entry: the formats' entries in order).
   std::array<std::vector<std::uint32_t>, kDriverFileCount> formatLines;
   std::array<std::vector<std::uint32_t>, kDriverFileCount> formatStarts;
 };

@@ -128,7 +128,8 @@ bool DiagnosisWalk::HasFormatId(std::string_view id) const {
 }
 
 bool DiagnosisWalk::IsEntryName(std::string_view name) const {
-  return FirstOf(inv_.formats, &LabelFormat::name, allByName_, name).has_value();
+  const FormatOrder& all = allByName_.empty() ? byName_ : allByName_;
+  return FirstOf(inv_.formats, &LabelFormat::name, all, name).has_value();
 }
 
 // A kept entry is the earliest of its identifier, and of its name among those that do not
