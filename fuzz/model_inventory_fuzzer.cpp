@@ -53,7 +53,7 @@ void AddEntry(std::string_view part, ModelFiles& files) {
   MediaCommandFile& media = files.customtape.emplace_back();
   media.name = name;
   if (entry.rest.data() != nullptr)
-    media.file = MediaFileOfBytes(std::string(entry.rest));
+    media.file = KeptMediaFile(files, std::string(entry.rest));
 }
 
 void CheckInventory(const ModelFiles& files, const ModelInventory& inventory) {
@@ -117,7 +117,7 @@ ModelFiles Repaired(const ModelFiles& files, const ModelInventory& inventory,
     MediaCommandFile& entry =
         found != repaired.customtape.end() ? *found : repaired.customtape.emplace_back();
     entry.name = file;
-    entry.file = MediaFileOfBytes(bytes);
+    entry.file = KeptMediaFile(repaired, bytes);
   }
   return repaired;
 }

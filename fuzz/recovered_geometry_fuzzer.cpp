@@ -31,22 +31,25 @@ TaggedLine TableLine(std::string_view numbers) {
   return line;
 }
 
-MediaFile Media(std::string_view bytes) {
+// A media command file of the input, its bytes kept in `held`.
+MediaFile Media(std::string_view bytes, std::string& held) {
   MediaFile media;
   if (bytes.empty() || bytes[0] == '0')
     return media;
   const std::string header(kMediaCommandHeader.begin(), kMediaCommandHeader.end());
   if (bytes[0] == '1') {
-    media.bytes = std::string(bytes.substr(1));
-    media.state = media.bytes.size() == header.size() + kMediaRecordSize &&
-                          media.bytes.compare(0, header.size(), header) == 0
+    held = std::string(bytes.substr(1));
+    media.state = held.size() == header.size() + kMediaRecordSize &&
+                          held.compare(0, header.size(), header) == 0
                       ? MediaFileState::kGood
                       : MediaFileState::kBad;
+    media.bytes = held;
     return media;
   }
   std::string record(bytes.substr(1, kMediaRecordSize));
   record.resize(kMediaRecordSize, '\0');
-  media.bytes = header + record;
+  held = header + record;
+  media.bytes = held;
   media.state = MediaFileState::kGood;
   return media;
 }
@@ -81,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   name.resize(strnlen(name.c_str(), name.size()));  // a name ends at a NUL, as LineText cuts it
   const TaggedLine area = TableLine(NextLine(text));
   const TaggedLine dimension = TableLine(NextLine(text));
-  const MediaFile media = Media(text);
+  std::string mediaBytes;
+  const MediaFile media = Media(text, mediaBytes);
 
   const std::optional<TableGeometry> table = ReadTableGeometry(id, area, dimension, media);
   if (table) {

@@ -77,7 +77,7 @@ class DiagnosisWalk {
   void RestoreTableLine(const LabelFormat& format, const FoundGeometry& found, bool areaLost,
                         const std::string& text);
   void RebuildMediaFile(const LabelFormat& format, const FoundGeometry& found,
-                        const std::string& bytes);
+                        std::string_view bytes);
   void MissingSection();
   void Orphans();
   void Selections();

@@ -205,7 +205,7 @@ void DiagnosisWalk::RestoreTableLine(const LabelFormat& f, const FoundGeometry& 
 
 // The media command file the found geometry gives, written in place of the one there.
 void DiagnosisWalk::RebuildMediaFile(const LabelFormat& f, const FoundGeometry& found,
-                                     const std::string& bytes) {
+                                     std::string_view bytes) {
   const std::string id(f.id);
   out_.changes.mediaWrites.emplace_back(f.name, bytes);
   std::string fix = "rebuilt the media command file of " + Quoted(f.name) + " (" + id +

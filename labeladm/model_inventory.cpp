@@ -22,8 +22,8 @@ bool EndsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
-// Reads up to `limit` bytes of the file open at `fd`: as many as its size says, so that a file
-// of the right size takes one read and no second one to find its end.
+// Reads up to `limit` bytes of the file open at `fd` onto the end of `bytes`: as many as its
+// size says, so that a file of the right size takes one read and no second one to find its end.
 bool ReadUpTo(int fd, std::size_t limit, std::string& bytes) {
   char buffer[kMediaCommandFileSize + 1];
   std::size_t got = 0;
@@ -37,14 +37,15 @@ bool ReadUpTo(int fd, std::size_t limit, std::string& bytes) {
       break;
     got += static_cast<std::size_t>(n);
   }
-  bytes.assign(buffer, got);
+  bytes.append(buffer, got);
   return true;
 }
 
 // A media command file, opened relative to customtape/ without following a link or waiting for
-// a writer, and read only when it is a regular file: up to one byte more than a good one has.
+// a writer, and read only when it is a regular file: up to one byte more than a good one has,
+// onto the end of `block`, which has room for them.
 bool ReadMediaEntry(int dir, const std::string& dirPath, MediaCommandFile& entry,
-                    std::string* err) {
+                    std::string& block, std::string* err) {
   UniqueFd in(
       openat(dir, entry.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
   struct stat st;
@@ -65,11 +66,11 @@ bool ReadMediaEntry(int dir, const std::string& dirPath, MediaCommandFile& entry
     entry.file.state = MediaFileState::kBad;
     return true;
   }
-  std::string bytes;
+  const std::size_t start = block.size();
   const std::size_t size = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
-  if (!ReadUpTo(in.get(), std::min(size, kMediaCommandFileSize + 1), bytes))
+  if (!ReadUpTo(in.get(), std::min(size, kMediaCommandFileSize + 1), block))
     return FileError(dirPath + "/" + entry.name, err);
-  entry.file = MediaFileOfBytes(std::move(bytes));
+  entry.file = MediaFileOfBytes(std::string_view(block).substr(start));
   return true;
 }
 
@@ -221,12 +222,13 @@ std::string_view LineAt(const DriverText& text, std::size_t i) {
       .substr(text.lineStarts[i], text.lineStarts[i + 1] - text.lineStarts[i]);
 }
 
-MediaFile MediaFileOfBytes(std::string bytes) {
-  MediaFile media;
+MediaFile MediaFileOfBytes(std::string_view bytes) {
   MediaRecord record;
-  media.state = MediaRecordOfFile(bytes, &record) ? MediaFileState::kGood : MediaFileState::kBad;
-  media.bytes = std::move(bytes);
-  return media;
+  return {MediaRecordOfFile(bytes, &record) ? MediaFileState::kGood : MediaFileState::kBad, bytes};
+}
+
+MediaFile KeptMediaFile(ModelFiles& files, std::string bytes) {
+  return MediaFileOfBytes(files.mediaBytes.emplace_back(std::move(bytes)));
 }
 
 std::string DriverFileLabel(DriverFile file) {
@@ -269,12 +271,15 @@ bool ReadModelInventory(const std::string& modelDir, ModelInventory& inventory, 
     if (!ListDirectory(std::move(listed), customtape, names, err))
       return false;
     files.customtape.reserve(names.size());
+    // Room for every file read at once, so that the views into the block stay where they are.
+    std::string& block = files.mediaBytes.emplace_back();
+    block.reserve(names.size() * (kMediaCommandFileSize + 1));
     for (std::string& name : names) {
       MediaCommandFile& entry = files.customtape.emplace_back();
       entry.name = std::move(name);
       if (EndsWith(entry.name, kTempSuffix) || !EndsWith(entry.name, kMediaCommandFileSuffix))
         continue;
-      if (!ReadMediaEntry(dir.get(), customtape, entry, err))
+      if (!ReadMediaEntry(dir.get(), customtape, entry, block, err))
         return false;
     }
   }
@@ -320,6 +325,7 @@ void ParseModelInventory(const std::string& modelDir, ModelFiles files, ModelInv
   std::sort(inventory.tempFiles.begin() + static_cast<std::ptrdiff_t>(infTempFiles),
             inventory.tempFiles.end());
   inventory.mediaFiles = std::move(media);
+  inventory.mediaBytes = std::move(files.mediaBytes);
   // By the names without ".bin", which sort otherwise than the file names ("A b" before "A").
   // A directory's listing comes sorted, and nearly always stays so: the check saves a sort
   // of a thousand records that moved every one of them.

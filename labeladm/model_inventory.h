@@ -11,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,8 +81,8 @@ struct MediaCommandFile {
 };
 
 // Good when it is the 132 bytes of a media command file, else bad; of a longer one, one byte
-// more than that is all a reader keeps.
-MediaFile MediaFileOfBytes(std::string bytes);
+// more than that is all a reader keeps. A view of `bytes`, which must outlive it.
+MediaFile MediaFileOfBytes(std::string_view bytes);
 
 // A line of a size table or the paper information file that no reader takes for anything.
 struct UnreadLine {
@@ -105,6 +106,7 @@ struct ModelInventory {
   // The settings file's MediaSize lines: index and value, file order; the last one counts.
   std::vector<std::pair<std::size_t, std::string>> mediaSizeLines;
   std::vector<MediaCommandFile> mediaFiles;  // sorted by name
+  std::deque<std::string> mediaBytes;        // what their bytes are views into
   std::vector<std::string> tempFiles;        // full paths of the ".$$$" files left behind
   std::vector<UnreadLine> unreadLines;
   // Lines of the function-definition file that hold "[CustomTape]" before any NUL byte: where
@@ -134,7 +136,13 @@ struct ModelFiles {
   // with what its bytes make of it: the inventory's media command files once the names lose
   // their ".bin", so that no second copy of them is ever made.
   std::vector<MediaCommandFile> customtape;
+  // What the media command files' bytes are views into: one block for a directory's files, read
+  // one after another. A deque, whose strings stay where they are as it grows or moves.
+  std::deque<std::string> mediaBytes;
 };
+
+// A media command file of `bytes`, which `files` keep.
+MediaFile KeptMediaFile(ModelFiles& files, std::string bytes);
 
 // Fills a new inventory from the files, taking their bytes; reads and writes nothing.
 void ParseModelInventory(const std::string& modelDir, ModelFiles files, ModelInventory& inventory);

@@ -63,9 +63,10 @@ struct Remains {
   }
 };
 
+// The media command file is a view into `files`, which must outlive the result.
 inline Remains Without(const std::string& gone, const FormatFiles& files) {
   Remains remains{gone, files, MediaFile{MediaFileState::kGood, files.mediaCommand}};
   if (gone == "short")
-    remains.media = {MediaFileState::kBad, files.mediaCommand.substr(0, 60)};
+    remains.media = {MediaFileState::kBad, std::string_view(files.mediaCommand).substr(0, 60)};
   return remains;
 }

@@ -100,5 +100,5 @@ enum class MediaFileState { kMissing, kBad, kGood };
 
 struct MediaFile {
   MediaFileState state = MediaFileState::kMissing;
-  std::string bytes;  // the whole file when it could be read
+  std::string_view bytes;  // the whole file when it could be read, held by whoever read it
 };

@@ -198,12 +198,11 @@ void Report(const Tally& tally, const char* grid, const char* file) {
 // Table numbers that no label has: sizes and margins beyond any label, infinite or not numbers.
 // They give no geometry back, and quickly.
 TEST(ReadTableGeometry, NumbersNoLabelHasGiveNothing) {
-  MediaFile media;
-  media.state = MediaFileState::kGood;
-  media.bytes = std::string(kMediaCommandHeader.begin(), kMediaCommandHeader.end());
-  media.bytes.resize(kMediaCommandHeader.size() + kMediaRecordSize, '\0');
-  media.bytes[kMediaCommandHeader.size() + media_offset::kWidthMm] = 62;
-  media.bytes[kMediaCommandHeader.size() + media_offset::kLengthMm] = 100;
+  std::string bytes(kMediaCommandHeader.begin(), kMediaCommandHeader.end());
+  bytes.resize(kMediaCommandHeader.size() + kMediaRecordSize, '\0');
+  bytes[kMediaCommandHeader.size() + media_offset::kWidthMm] = 62;
+  bytes[kMediaCommandHeader.size() + media_offset::kLengthMm] = 100;
+  const MediaFile media{MediaFileState::kGood, bytes};
   const double beyondInt = (4294967296.0 + 62) / 25.4 * 72;  // 2^32 + 62 mm in points
   struct Case {
     std::vector<double> area, dimension;
