@@ -92,7 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     files.texts[Index(DriverFile::kImagingArea)] += written.imagingAreaLine;
     files.texts[Index(DriverFile::kPaperDimension)] += written.paperDimensionLine;
     const std::string media = format.request.labelName + ".bin";
-    files.customtape.push_back({media, KeptMediaFile(files, written.mediaCommand), true});
+    files.customtape.push_back(
+        {Kept(files, media), KeptMediaFile(files, written.mediaCommand), true});
   }
   ModelInventory inventory;
   ParseModelInventory("lm7100d", files, inventory);

@@ -51,7 +51,7 @@ void AddEntry(std::string_view part, ModelFiles& files) {
   if (FindEntry(files, name) != files.customtape.end())
     return;
   MediaCommandFile& media = files.customtape.emplace_back();
-  media.name = name;
+  media.name = Kept(files, name);
   if (entry.rest.data() != nullptr)
     media.file = KeptMediaFile(files, std::string(entry.rest));
 }
@@ -116,7 +116,7 @@ ModelFiles Repaired(const ModelFiles& files, const ModelInventory& inventory,
     auto found = FindEntry(repaired, file);
     MediaCommandFile& entry =
         found != repaired.customtape.end() ? *found : repaired.customtape.emplace_back();
-    entry.name = file;
+    entry.name = Kept(repaired, file);
     entry.file = KeptMediaFile(repaired, bytes);
   }
   return repaired;

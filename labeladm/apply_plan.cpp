@@ -142,8 +142,9 @@ void AddPrunes(const ModelInventory& inventory, const std::vector<NamedId>& name
     plan.changes.push_back(std::move(change));
   }
   for (const MediaCommandFile& file : inventory.mediaFiles) {
-    if (file.regular && !declaredNames.count(file.name) && !pruned.count(file.name))
-      plan.strayMediaFiles.push_back(file.name + kMediaCommandFileSuffix);
+    const std::string name(file.name);
+    if (file.regular && !declaredNames.count(name) && !pruned.count(name))
+      plan.strayMediaFiles.push_back(name + kMediaCommandFileSuffix);
   }
 }
 

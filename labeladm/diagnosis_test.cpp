@@ -21,8 +21,8 @@ ModelFiles ShelfModel(const std::string& dimensionLine, const std::string& media
   model.texts[Index(DriverFile::kImagingArea)] = files.imagingAreaLine;
   model.texts[Index(DriverFile::kPaperDimension)] = dimensionLine;
   model.texts[Index(DriverFile::kPaperInfo)] = files.paperInfoLine;
-  model.customtape.push_back(
-      {"Shelf labels.bin", KeptMediaFile(model, media.empty() ? files.mediaCommand : media)});
+  model.customtape.push_back({Kept(model, "Shelf labels.bin"),
+                              KeptMediaFile(model, media.empty() ? files.mediaCommand : media)});
   return model;
 }
 
@@ -40,7 +40,7 @@ void Repaired(ModelFiles model, const ModelInventory& inventory, const Diagnosis
   for (const auto& [name, bytes] : diagnosis.changes.mediaWrites) {
     if (auto found = entry(name + ".bin"); found != model.customtape.end())
       model.customtape.erase(found);
-    model.customtape.push_back({name + ".bin", KeptMediaFile(model, bytes)});
+    model.customtape.push_back({Kept(model, name + ".bin"), KeptMediaFile(model, bytes)});
   }
   for (const std::string& path : diagnosis.changes.removals) {
     if (auto found = entry(path.substr(path.rfind('/') + 1)); found != model.customtape.end())

@@ -333,7 +333,7 @@ void DiagnosisWalk::TemporaryFiles() {
 
 void DiagnosisWalk::MediaFiles() {
   for (const MediaCommandFile& file : inv_.mediaFiles) {
-    const std::string& name = file.name;
+    const std::string name(file.name);
     if (file.regular && KeptName(name))
       continue;
     const std::string path = MediaCommandFilePath(inv_.modelDir, name);

@@ -44,10 +44,9 @@ bool ReadUpTo(int fd, std::size_t limit, std::string& bytes) {
 // A media command file, opened relative to customtape/ without following a link or waiting for
 // a writer, and read only when it is a regular file: up to one byte more than a good one has,
 // onto the end of `block`, which has room for them.
-bool ReadMediaEntry(int dir, const std::string& dirPath, MediaCommandFile& entry,
-                    std::string& block, std::string* err) {
-  UniqueFd in(
-      openat(dir, entry.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+bool ReadMediaEntry(int dir, const std::string& dirPath, const std::string& name,
+                    MediaCommandFile& entry, std::string& block, std::string* err) {
+  UniqueFd in(openat(dir, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
   struct stat st;
   if (!in.valid()) {
     if (errno == ENOENT)
@@ -57,10 +56,10 @@ bool ReadMediaEntry(int dir, const std::string& dirPath, MediaCommandFile& entry
       entry.file.state = MediaFileState::kBad;
       return true;
     }
-    return FileError(dirPath + "/" + entry.name, err);
+    return FileError(dirPath + "/" + name, err);
   }
   if (fstat(in.get(), &st) != 0)
-    return FileError(dirPath + "/" + entry.name, err);
+    return FileError(dirPath + "/" + name, err);
   if (!S_ISREG(st.st_mode)) {
     entry.regular = false;
     entry.file.state = MediaFileState::kBad;
@@ -69,7 +68,7 @@ bool ReadMediaEntry(int dir, const std::string& dirPath, MediaCommandFile& entry
   const std::size_t start = block.size();
   const std::size_t size = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
   if (!ReadUpTo(in.get(), std::min(size, kMediaCommandFileSize + 1), block))
-    return FileError(dirPath + "/" + entry.name, err);
+    return FileError(dirPath + "/" + name, err);
   entry.file = MediaFileOfBytes(std::string_view(block).substr(start));
   return true;
 }
@@ -227,8 +226,12 @@ MediaFile MediaFileOfBytes(std::string_view bytes) {
   return {MediaRecordOfFile(bytes, &record) ? MediaFileState::kGood : MediaFileState::kBad, bytes};
 }
 
+std::string_view Kept(ModelFiles& files, std::string text) {
+  return files.mediaBytes.emplace_back(std::move(text));
+}
+
 MediaFile KeptMediaFile(ModelFiles& files, std::string bytes) {
-  return MediaFileOfBytes(files.mediaBytes.emplace_back(std::move(bytes)));
+  return MediaFileOfBytes(Kept(files, std::move(bytes)));
 }
 
 std::string DriverFileLabel(DriverFile file) {
@@ -271,15 +274,22 @@ bool ReadModelInventory(const std::string& modelDir, ModelInventory& inventory, 
     if (!ListDirectory(std::move(listed), customtape, names, err))
       return false;
     files.customtape.reserve(names.size());
-    // Room for every file read at once, so that the views into the block stay where they are.
+    // Room for every name and file read at once, so that the views into the blocks stay where
+    // they are.
+    std::size_t namesSize = 0;
+    for (const std::string& name : names)
+      namesSize += name.size();
+    std::string& nameBlock = files.mediaBytes.emplace_back();
+    nameBlock.reserve(namesSize);
     std::string& block = files.mediaBytes.emplace_back();
     block.reserve(names.size() * (kMediaCommandFileSize + 1));
-    for (std::string& name : names) {
+    for (const std::string& name : names) {
       MediaCommandFile& entry = files.customtape.emplace_back();
-      entry.name = std::move(name);
-      if (EndsWith(entry.name, kTempSuffix) || !EndsWith(entry.name, kMediaCommandFileSuffix))
+      nameBlock += name;
+      entry.name = std::string_view(nameBlock).substr(nameBlock.size() - name.size());
+      if (EndsWith(name, kTempSuffix) || !EndsWith(name, kMediaCommandFileSuffix))
         continue;
-      if (!ReadMediaEntry(dir.get(), customtape, entry, block, err))
+      if (!ReadMediaEntry(dir.get(), customtape, name, entry, block, err))
         return false;
     }
   }
@@ -311,9 +321,9 @@ void ParseModelInventory(const std::string& modelDir, ModelFiles files, ModelInv
   auto kept = media.begin();
   for (MediaCommandFile& entry : media) {
     if (EndsWith(entry.name, kTempSuffix)) {
-      inventory.tempFiles.push_back(customtape + "/" + entry.name);
+      inventory.tempFiles.push_back(customtape + "/" + std::string(entry.name));
     } else if (EndsWith(entry.name, suffix)) {
-      entry.name.resize(entry.name.size() - suffix.size());
+      entry.name.remove_suffix(suffix.size());
       if (!entry.regular)
         entry.file.state = MediaFileState::kBad;
       if (&*kept != &entry)

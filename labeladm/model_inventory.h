@@ -75,8 +75,9 @@ struct LabelFormat {
 
 // An entry "<name>.bin" of customtape/.
 struct MediaCommandFile {
-  std::string name;  // the label format name, without ".bin" (in ModelFiles, the entry's name)
-  MediaFile file;    // kBad when it is no regular file; kMissing when it went before it was read
+  // The label format name, without ".bin" (in ModelFiles, the entry's name), held with the bytes.
+  std::string_view name;
+  MediaFile file;  // kBad when it is no regular file; kMissing when it went before it was read
   bool regular = true;
 };
 
@@ -106,7 +107,7 @@ struct ModelInventory {
   // The settings file's MediaSize lines: index and value, file order; the last one counts.
   std::vector<std::pair<std::size_t, std::string>> mediaSizeLines;
   std::vector<MediaCommandFile> mediaFiles;  // sorted by name
-  std::deque<std::string> mediaBytes;        // what their bytes are views into
+  std::deque<std::string> mediaBytes;        // what their names and bytes are views into
   std::vector<std::string> tempFiles;        // full paths of the ".$$$" files left behind
   std::vector<UnreadLine> unreadLines;
   // Lines of the function-definition file that hold "[CustomTape]" before any NUL byte: where
@@ -128,7 +129,8 @@ std::string DriverFileLabel(DriverFile file);  // "function-definition file", ..
 // opened for reading.
 bool ReadModelInventory(const std::string& modelDir, ModelInventory& inventory, std::string* err);
 
-// A model's files as ReadModelInventory reads them, before anything is made of them.
+// A model's files as ReadModelInventory reads them, before anything is made of them. The
+// entries of a copy still view the bytes the original keeps, which must outlive it.
 struct ModelFiles {
   std::array<std::string, kDriverFileCount> texts;  // each driver file's bytes
   std::vector<std::string> infNames;                // the entries of inf/, in any order
@@ -136,11 +138,14 @@ struct ModelFiles {
   // with what its bytes make of it: the inventory's media command files once the names lose
   // their ".bin", so that no second copy of them is ever made.
   std::vector<MediaCommandFile> customtape;
-  // What the media command files' bytes are views into: one block for a directory's files, read
-  // one after another. A deque, whose strings stay where they are as it grows or moves.
+  // What the entries' names and bytes are views into: for a directory, one block of the names
+  // and one of the files, read one after another. A deque, whose strings stay where they are as
+  // it grows or moves.
   std::deque<std::string> mediaBytes;
 };
 
+// A view of `text`, which `files` keep for their entries.
+std::string_view Kept(ModelFiles& files, std::string text);
 // A media command file of `bytes`, which `files` keep.
 MediaFile KeptMediaFile(ModelFiles& files, std::string bytes);
 
