@@ -18,7 +18,8 @@ std::uint64_t WordAt(std::string_view text, std::size_t at) {
 }
 
 // A hash of the text taken eight bytes at a time (the last word overlapping the one before
-// it): std::hash, which mixes a byte at a time, was a fifth of a large listing's instructions.
+// it). On names and identifiers it takes 30 instructions, std::hash 76: a tenth of a large
+// listing's instructions went to the latter.
 std::size_t HashOf(std::string_view text) {
   constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15;  // 2^64 divided by the golden ratio
   std::uint64_t hash = text.size();
@@ -37,7 +38,8 @@ std::size_t HashOf(std::string_view text) {
       mix(WordAt(text, at));
     mix(WordAt(text, text.size() - kWord));
   }
-  // Once more, since the last word's top bytes reach only the upper half of the low bits.
+  // Once more: so far the last word's top bytes have reached only bits 18 and up, above the
+  // slot of a table of 2^18 slots.
   mix(0);
   return hash;
 }
