@@ -6,7 +6,9 @@
 
 std::optional<LabelEntryView> ReadLabelEntry(std::string_view text, EntryReader reader) {
   text = text.substr(0, text.find('\0'));
-  std::size_t at = text.find(kLabelIdPrefix);
+  // Nearly every entry begins its line, as the tools write them: no search for those.
+  const std::size_t at =
+      text.substr(0, kLabelIdPrefix.size()) == kLabelIdPrefix ? 0 : text.find(kLabelIdPrefix);
   if (at == std::string_view::npos)
     return std::nullopt;
   std::string_view entry = text.substr(at);

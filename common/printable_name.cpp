@@ -1,6 +1,7 @@
 #include "printable_name.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 #include "utf8_text.h"
@@ -13,11 +14,20 @@ bool Hidden(long cp) {
          (cp >= 0x2028 && cp <= 0x202E) || (cp >= 0x2066 && cp <= 0x2069);
 }
 
+// Printable ASCII but the backslash, by byte value.
+constexpr std::array<bool, 256> PlainBytes() {
+  std::array<bool, 256> plain{};
+  for (int c = 0x20; c < 0x7F; ++c)
+    plain[c] = c != '\\';
+  return plain;
+}
+constexpr std::array<bool, 256> kPlain = PlainBytes();
+
 }  // namespace
 
 bool ShownAsItIs(std::string_view name, std::size_t longest) {
   // Printable ASCII, what nearly every name is: a byte a character, none to escape.
-  auto plain = [](char c) { return c >= 0x20 && c < 0x7F && c != '\\'; };
+  auto plain = [](char c) { return kPlain[static_cast<unsigned char>(c)]; };
   return name.size() <= longest && std::all_of(name.begin(), name.end(), plain);
 }
 

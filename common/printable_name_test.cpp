@@ -33,4 +33,14 @@ TEST(PrintableName, EscapesWhatATerminalActsOnAndCutsLongNames) {
   EXPECT_EQ(PrintableName(accents), accents.substr(0, 128 * e.size()) + "...");
 }
 
+TEST(PrintableName, OnlyPrintableAsciiWithoutABackslashIsShownAsItIs) {
+  for (int c = 0; c < 256; ++c) {
+    const std::string name = "a" + std::string(1, static_cast<char>(c)) + "b";
+    EXPECT_EQ(ShownAsItIs(name), c >= 0x20 && c < 0x7F && c != '\\') << c;
+  }
+  EXPECT_TRUE(ShownAsItIs(std::string(128, 'x')));
+  EXPECT_FALSE(ShownAsItIs(std::string(129, 'x')));
+  EXPECT_TRUE(ShownAsItIs(""));
+}
+
 }  // namespace

@@ -218,9 +218,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ModelInventory inventory;
   ParseModelInventory(kModel, files, inventory);
   CheckInventory(files, inventory);
-  CheckDiagnosis(files, inventory, std::nullopt);
-  if (ppd)
-    CheckDiagnosis(files, inventory, ppd);
+  // With the queue where the input has a PPD, else without: the walk of the formats is the same
+  // either way, and an input's one diagnosis leaves time for more inputs.
+  CheckDiagnosis(files, inventory, ppd);
 
   std::vector<DeclaredFormat> declared;
   std::string err;

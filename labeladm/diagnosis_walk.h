@@ -40,6 +40,12 @@ struct FormatLines {
   // duplicate lines, which go on their own).
   std::vector<std::size_t> problems;
 };
+// The geometry search of a format's remains, made once for restoring it and, where it cannot be
+// restored, for the command that adds it again.
+struct GeometrySearch {
+  bool done = false;
+  std::optional<FoundGeometry> found;
+};
 // Positions of label entries, sorted by their identifiers or names and then by position.
 using FormatOrder = std::vector<std::uint32_t>;
 
@@ -73,7 +79,7 @@ class DiagnosisWalk {
   bool DuplicateEntry(const LabelFormat& format);
   FormatLines Gather(const LabelFormat& format);
   void DropDuplicateLines(const LabelFormat& format);
-  bool Restore(const LabelFormat& format, const FormatLines& lines);
+  bool Restore(const LabelFormat& format, const FormatLines& lines, GeometrySearch& search);
   void RestoreTableLine(const LabelFormat& format, const FoundGeometry& found, bool areaLost,
                         const std::string& text);
   void RebuildMediaFile(const LabelFormat& format, const FoundGeometry& found,
@@ -99,7 +105,8 @@ class DiagnosisWalk {
   void DropLine(DriverFile file, std::size_t index);
   void AppendLine(DriverFile file, const std::string& line);
   void RemoveEverywhere(std::string_view id);
-  void RemoveIncomplete(const LabelFormat& format, const FormatLines& lines);
+  void RemoveIncomplete(const LabelFormat& format, const FormatLines& lines,
+                        const GeometrySearch& search);
   void Decided(const FormatLines& lines, const char* repair, const std::string& selection = "");
   std::optional<std::string_view> TextOf(DriverFile file,
                                          const std::optional<TaggedLine>& line) const;

@@ -34,8 +34,9 @@ void DiagnosisWalk::Formats() {
       continue;
     const FormatLines lines = Gather(f);
     DropDuplicateLines(f);
-    if (!Restore(f, lines))
-      RemoveIncomplete(f, lines);
+    GeometrySearch search;
+    if (!Restore(f, lines, search))
+      RemoveIncomplete(f, lines, search);
   }
 }
 
@@ -131,16 +132,17 @@ void DiagnosisWalk::DropDuplicateLines(const LabelFormat& f) {
 // margin; a media command file that is missing, cut short or of another size is rebuilt from the
 // lines and those of its fields that survive and agree; a lost paper information line, or its
 // wrong name, comes back from the rest.
-bool DiagnosisWalk::Restore(const LabelFormat& f, const FormatLines& lines) {
+bool DiagnosisWalk::Restore(const LabelFormat& f, const FormatLines& lines,
+                            GeometrySearch& search) {
   const std::string id(f.id);
   if (!lines.area && !lines.dimension)
     return false;
   const bool areaLost = !lines.area;
   const bool tableLost = areaLost || !lines.dimension;
-  std::optional<FoundGeometry> found;
+  const std::optional<FoundGeometry>& found = search.found;
   FormatFiles files;
   if (tableLost || !lines.mediaGood) {
-    found = FindGeometry(Surviving(f, lines), true);
+    search = {true, FindGeometry(Surviving(f, lines), true)};
     const bool pinned = found && found->whole && !MarginUnknown(*found) &&
                         (lines.dimension || found->recordSizeAgrees);
     if (!found || (tableLost && !pinned))

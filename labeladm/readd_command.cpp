@@ -99,6 +99,12 @@ std::string ShellWord(const std::string& word) {
 std::string ReaddCommand(const std::string& modelDir, const std::string& queue,
                          const std::string& id, const std::string& name,
                          const RemainingLines& remaining) {
+  return ReaddCommandOf(modelDir, queue, name,
+                        FindGeometry(Surviving(id, name, remaining), /*proveExact=*/true));
+}
+
+std::string ReaddCommandOf(const std::string& modelDir, const std::string& queue,
+                           const std::string& name, const std::optional<FoundGeometry>& found) {
   std::vector<std::string> words;
   if (const char* root = std::getenv("SORVANE_ROOT"); root != nullptr && *root != '\0')
     words.push_back("SORVANE_ROOT=" + ShellWord(root));
@@ -106,8 +112,7 @@ std::string ReaddCommand(const std::string& modelDir, const std::string& queue,
   words.insert(words.end(),
                {"-P", queue.empty() ? "QUEUE" : ShellWord(queue), "-n", ShellWord(name)});
   std::vector<std::string> notes;
-  if (std::optional<FoundGeometry> found =
-          FindGeometry(Surviving(id, name, remaining), /*proveExact=*/true)) {
+  if (found) {
     const std::vector<std::string> options = OptionsOf(*found);
     words.insert(words.end(), options.begin(), options.end());
     if (!found->exact)

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "geometry_search.h"
 #include "model_inventory.h"
 
 // What is left of a format: each line as its file holds it, null for one that is gone or not the
@@ -25,6 +26,11 @@ struct RemainingLines {
 std::string ReaddCommand(const std::string& modelDir, const std::string& queue,
                          const std::string& id, const std::string& name,
                          const RemainingLines& remaining);
+
+// The same command from the geometry that FindGeometry, proving it exact, found of what remains
+// (none: the geometry is not known).
+std::string ReaddCommandOf(const std::string& modelDir, const std::string& queue,
+                           const std::string& name, const std::optional<FoundGeometry>& found);
 
 // The word as one shell word: as it is when it holds only characters the shell leaves alone,
 // else in single quotes.

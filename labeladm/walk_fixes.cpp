@@ -36,7 +36,8 @@ void DiagnosisWalk::RemoveEverywhere(std::string_view id) {
 
 // The removal of a format whose size is not known, with the command that adds it again from
 // what is left of it, and where the settings file's selection of it goes.
-void DiagnosisWalk::RemoveIncomplete(const LabelFormat& f, const FormatLines& lines) {
+void DiagnosisWalk::RemoveIncomplete(const LabelFormat& f, const FormatLines& lines,
+                                     const GeometrySearch& search) {
   const std::string id(f.id);
   RemoveEverywhere(f.id);
   std::string selection;
@@ -47,13 +48,18 @@ void DiagnosisWalk::RemoveIncomplete(const LabelFormat& f, const FormatLines& li
     moved = "; the settings file's selection of it becomes " + selection;
   }
   Decided(lines, "remove", selection);
+  const std::string queue = queue_ != nullptr ? queue_->queue : "";
+  // Restore's search was of the same remains (Surviving).
+  const std::string command =
+      search.done ? ReaddCommandOf(inv_.modelDir, queue, std::string(f.name), search.found)
+                  : ReaddCommand(inv_.modelDir, queue, id, std::string(f.name),
+                                 {lines.wrongName ? std::nullopt
+                                                  : TextOf(DriverFile::kPaperInfo, lines.info),
+                                  TextOf(DriverFile::kImagingArea, lines.area),
+                                  TextOf(DriverFile::kPaperDimension, lines.dimension),
+                                  f.media.state == MediaFileState::kMissing ? nullptr : &f.media});
   Fix("removed incomplete label format " + Quoted(f.name) + " (" + id + ")" + moved +
-      "; add it again with\n  " +
-      ReaddCommand(inv_.modelDir, queue_ != nullptr ? queue_->queue : "", id, std::string(f.name),
-                   {lines.wrongName ? std::nullopt : TextOf(DriverFile::kPaperInfo, lines.info),
-                    TextOf(DriverFile::kImagingArea, lines.area),
-                    TextOf(DriverFile::kPaperDimension, lines.dimension),
-                    f.media.state == MediaFileState::kMissing ? nullptr : &f.media}));
+      "; add it again with\n  " + command);
 }
 
 // Says, on each of the format's problems, what repair does to it.

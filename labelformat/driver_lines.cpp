@@ -17,15 +17,22 @@ namespace {
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 std::string Format(const char* format, ...) {
+  // A driver line fits the buffer; the repair's geometry search formats thousands of them, and
+  // one pass over the format is half the time of measuring it first.
+  char buffer[256];
   va_list args;
   va_start(args, format);
   va_list again;
   va_copy(again, args);
-  int needed = vsnprintf(nullptr, 0, format, args);
+  const int needed = vsnprintf(buffer, sizeof buffer, format, args);
   va_end(args);
-  std::string text(needed > 0 ? static_cast<std::size_t>(needed) : 0, '\0');
-  if (needed > 0)
+  std::string text;
+  if (needed > 0 && static_cast<std::size_t>(needed) < sizeof buffer) {
+    text.assign(buffer, static_cast<std::size_t>(needed));
+  } else if (needed > 0) {
+    text.resize(static_cast<std::size_t>(needed));
     vsnprintf(text.data(), text.size() + 1, format, again);
+  }
   va_end(again);
   return text;
 }

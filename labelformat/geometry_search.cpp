@@ -1,6 +1,7 @@
 #include "geometry_search.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -130,18 +131,20 @@ std::string_view LineText(std::string_view line) {
   return line.substr(0, line.find('\n'));
 }
 
-// The k-th of the `count` numbers that end a line (tab-separated); empty when it has fewer.
+// The k-th of the `count` numbers that end a line (tab-separated, k < count <= 4); empty when it
+// has fewer, or nothing before them.
 std::string_view Number(std::string_view line, std::size_t k, std::size_t count) {
   line = LineText(line);
-  std::vector<std::string_view> fields;
-  for (std::size_t start = 0;;) {
-    const std::size_t tab = line.find('\t', start);
-    fields.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
+  std::string_view numbers[4];
+  std::size_t end = line.size();
+  for (std::size_t j = count; j-- > 0;) {
+    const std::size_t tab = end == 0 ? std::string_view::npos : line.rfind('\t', end - 1);
     if (tab == std::string_view::npos)
-      break;
-    start = tab + 1;
+      return {};
+    numbers[j] = line.substr(tab + 1, end - tab - 1);
+    end = tab;
   }
-  return fields.size() > count ? fields[fields.size() - count + k] : std::string_view();
+  return numbers[k];
 }
 
 // The numbers of a line as vnlabeladm's reader takes them; none when it holds another count.
@@ -525,7 +528,7 @@ class Finder {
     return true;
   }
 
-  // The whole files of a geometry.
+  // The whole files of a geometry (their identifier aside, which the pieces have settled).
   Files ExpectedOf(const DeclaredFormat& d, FormatFiles& storage) const {
     storage = ExpectedFiles(d, files_.id);
     Files e;
@@ -533,7 +536,6 @@ class Finder {
     e.area = &storage.imagingAreaLine;
     e.dimension = &storage.paperDimensionLine;
     e.record = std::string_view(storage.mediaCommand).substr(kMediaCommandHeader.size());
-    e.id = MakeLabelId(files_.name.size(), d.request.widthMm, d.request.lengthMm, LabelTime{});
     return e;
   }
 
@@ -546,7 +548,7 @@ class Finder {
         !same(actual_.dimension, expected.dimension))
       return false;
     for (std::size_t i = 0; i < actual_.record.size(); ++i) {
-      if (Counts({i, 1}) && actual_.record[i] != expected.record[i])
+      if (counted_[i] && actual_.record[i] != expected.record[i])
         return false;
     }
     return true;
@@ -588,6 +590,8 @@ class Finder {
     differs_ = false;
     std::vector<std::string> unknown;
     DeclaredFormat d = FromRecord(unknown);
+    for (std::size_t i = 0; i < counted_.size(); ++i)
+      counted_[i] = Counts({i, 1});
     steps_ = Steps(&unknown);
     Descend(d, 0);
     if (!first_)
@@ -606,6 +610,7 @@ class Finder {
   // The surviving lines' numbers as vnlabeladm reads them (none for a line without its count).
   std::vector<double> info_, area_, dimension_;
   std::vector<Field> excluded_;  // record fields of values the record no longer holds
+  std::array<bool, kMediaRecordSize> counted_{};  // Counts() of each record byte, for Whole()
   bool sizeAgrees_ = true;
   std::vector<Step> steps_;
   int tries_ = kMaxTries;

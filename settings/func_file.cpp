@@ -1,11 +1,11 @@
 #include "func_file.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "diagnostics.h"
 #include "file_io.h"
@@ -82,26 +82,30 @@ bool LoadFuncFile(const char* pszPath, std::string* err) {
 void LoadFuncText(std::string text) {
   // The tapes' names and identifiers are views into the file's bytes, which the list keeps.
   const std::string& content = g_tapelist.storage.emplace_back(std::move(text));
-  // At most one tape a line.
-  ReserveTapes(&g_tapelist,
-               static_cast<std::size_t>(std::count(content.begin(), content.end(), '\n')) + 1);
+  // At most one entry a line, and an entry takes at least an identifier and its "/": room for
+  // them all at once, since each time a vector grows it takes new pages for all it holds.
+  std::vector<TapeEntry> tapes;
+  tapes.reserve(content.size() / kLabelNameOffset + 1);
   LineReader reader(content);
   std::string_view raw;
   std::string value;
   bool inSelection = false;
   while (reader.Next(&raw) > 0) {
-    std::string_view text = LineText(raw);
-    // Label entries count wherever they stand, comments included, and keep their blanks.
+    // Label entries count wherever they stand, comments included, and keep their blanks. The
+    // entry's reader ends the line at a NUL byte itself, as LineText does: the search for one
+    // is made once a line.
+    const std::string_view text = WithoutLineEnd(raw);
     if (std::optional<LabelEntryView> entry = ReadLabelEntry(text, EntryReader::kPrintSettingsTool))
-      AddTapeView(&g_tapelist, entry->name, entry->id);
+      tapes.push_back({entry->name, entry->id});
     // Outside the selection section only a section header counts: other lines are passed
-    // over without the copy that taking out their blanks needs.
+    // over without the copy that taking out their blanks needs. (A NUL byte is no blank, and
+    // no "[" either.)
     if (!inSelection) {
       std::size_t first = text.find_first_not_of(" \t");
       if (first == std::string_view::npos || text[first] != '[')
         continue;
     }
-    std::string line(text);
+    std::string line(LineText(raw));
     EraseSpace(line.data());
     line.resize(strlen(line.c_str()));
     if (line.empty() || line[0] == '#')
@@ -128,4 +132,5 @@ void LoadFuncText(std::string text) {
         break;
     }
   }
+  AddTapeViews(&g_tapelist, std::move(tapes));
 }

@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 class FuncFileTest : public VnFileTest {
  protected:
   // Loads `content` as a function-definition file; returns LoadFuncFile's result.
@@ -69,6 +71,20 @@ TEST_F(FuncFileTest, OnlyTheExactSelectionSectionCounts) {
        "58X1 102X1 "},
   };
   for (const Case& c : cases) {
+    ResetVnFileState();
+    ASSERT_TRUE(Load(c.file));
+    EXPECT_EQ(EnabledMedia(), c.enabled) << c.file;
+  }
+  // A NUL byte ends a line's text: after a section line's "]" it is the line's end, before its
+  // "[" it leaves nothing but blanks.
+  const struct {
+    std::string file;
+    const char* enabled;
+  } nulCases[] = {
+      {"[SelectionItem]\0x\nMediaSize={58X1}\n"s, "58X1 "},
+      {" \0[SelectionItem]\nMediaSize={58X1}\n"s, ""},
+  };
+  for (const auto& c : nulCases) {
     ResetVnFileState();
     ASSERT_TRUE(Load(c.file));
     EXPECT_EQ(EnabledMedia(), c.enabled) << c.file;
@@ -174,6 +190,13 @@ TEST_F(FuncFileTest, LabelEntriesReadBackAsTheyStand) {
     EXPECT_EQ(Tape(g_tapelist, i).id, "VnL0C000000000" + std::to_string(i + 1));
     EXPECT_EQ(FindTapeByName(g_tapelist, names[i]), i);
   }
+  // Identifiers that promise longer names than their lines hold: each name ends where its line
+  // does, before the line end.
+  ResetVnFileState();
+  ASSERT_TRUE(Load("VnL140000000008/Short\r\nVnL140000000009/Cut\0\r\n"s));
+  ASSERT_EQ(TapeCount(g_tapelist), 2);
+  EXPECT_EQ(Tape(g_tapelist, 0).name, "Short");
+  EXPECT_EQ(Tape(g_tapelist, 1).name, "Cut");
 }
 
 TEST_F(FuncFileTest, SurvivesHostileLines) {

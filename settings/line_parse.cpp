@@ -16,16 +16,18 @@ bool ReadDriverFile(const char* pszPath, std::string* content, std::string* err)
   return ReadRegularFile(pszPath, content, err);
 }
 
-std::string_view LineText(std::string_view line) {
-  const std::size_t nul = line.find('\0');
-  const bool newline = !line.empty() && line.back() == '\n';
-  line = line.substr(0, nul);
-  if (nul == std::string_view::npos && newline) {
+std::string_view WithoutLineEnd(std::string_view line) {
+  if (!line.empty() && line.back() == '\n') {
     line.remove_suffix(1);
     if (!line.empty() && line.back() == '\r')
       line.remove_suffix(1);
   }
   return line;
+}
+
+std::string_view LineText(std::string_view line) {
+  const std::size_t nul = line.find('\0');
+  return nul == std::string_view::npos ? WithoutLineEnd(line) : line.substr(0, nul);
 }
 
 char* EraseSpace(char* pszText) {

@@ -16,8 +16,11 @@ inline constexpr std::size_t kMaxPathLength = 1024;
 // cannot be read, gives false and leaves "<path>: <reason>" in *err.
 bool ReadDriverFile(const char* pszPath, std::string* content, std::string* err);
 
-// The text of a line as LineReader gives it: up to its line end (a newline, or a carriage return
-// and a newline, as a file edited on another system has them) or a NUL byte, whichever comes
+// A line as LineReader gives it without its line end: a newline, or a carriage return and a
+// newline, as a file edited on another system has them.
+std::string_view WithoutLineEnd(std::string_view line);
+
+// The text of a line as LineReader gives it: up to its line end or a NUL byte, whichever comes
 // first.
 std::string_view LineText(std::string_view line);
 

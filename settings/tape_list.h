@@ -2,7 +2,6 @@
 // file order, each name and each identifier at most once (the first tape wins).
 #pragma once
 
-#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -23,23 +22,18 @@ struct TapeList {
   // Holds the texts the entries view: whole files, or texts handed to add_tape. A deque never
   // moves what it holds, so the views stay valid as it grows.
   std::deque<std::string> storage;
-  // The duplicate test: hash tables of tape indices by name and by identifier (0 for a free
-  // slot, else the index plus one).
-  std::vector<std::uint32_t> nameSlots;
-  std::vector<std::uint32_t> idSlots;
 };
 
-// Appends a tape whose texts stay valid as long as the list: the new count; the unchanged count
-// when the name or the identifier is taken already; -1 when the name is longer than a label
-// format's name may be (kMaxLabelNameBytes) or the identifier longer than kLabelIdLength.
-int AddTapeView(TapeList* list, std::string_view name, std::string_view id);
-
-// Appends a tape, copying its texts: the results of AddTapeView.
+// Appends a tape, copying its texts: the new count; the unchanged count when the name or the
+// identifier is taken already; -1 when the name is longer than a label format's name may be
+// (kMaxLabelNameBytes) or the identifier longer than kLabelIdLength.
 int add_tape(TapeList* list, std::string_view name, std::string_view id);
 
-// Makes room for `count` tapes at once, so that a large file's tapes are not rehashed as they
-// come.
-void ReserveTapes(TapeList* list, std::size_t count);
+// Appends `tapes`, whose texts stay valid as long as the list, in their order, leaving out each
+// one that add_tape would leave out: texts too long, or a name or identifier that the list or an
+// earlier tape of `tapes` has. A whole file's tapes at once, so that its repeats are found in
+// one pass.
+void AddTapeViews(TapeList* list, std::vector<TapeEntry> tapes);
 
 // The index of the tape with this name, or with this identifier; -1 when there is none.
 int FindTapeByName(const TapeList& list, std::string_view name);

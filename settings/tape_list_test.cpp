@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,6 +82,49 @@ TEST(TapeListTest, OnlyTapesTakenCountAsDuplicates) {
   EXPECT_EQ(walked[201], Id(1003) + "/Label 7 ");
   EXPECT_EQ(add_tape(&list, "Label 7", "Y"), 202);
   EXPECT_EQ(add_tape(&list, "Label 7  ", "Y"), 203);
+}
+
+// Texts from a small alphabet, of every length up to 20 bytes: many repeats, of names and of
+// identifiers, across the lengths where the texts are taken a byte or a word at a time.
+std::vector<std::pair<std::string, std::string>> RepeatingEntries(int count) {
+  std::mt19937 random(29);
+  auto text = [&random](std::size_t longest) {
+    std::string t(random() % (longest + 1), 'a');
+    for (char& c : t)
+      c = static_cast<char>('a' + random() % 2);
+    return t;
+  };
+  std::vector<std::pair<std::string, std::string>> entries;
+  for (int i = 0; i < count; ++i)
+    entries.emplace_back(text(20), text(kLabelIdLength + 1));
+  entries.emplace_back(std::string(kMaxLabelNameBytes + 1, 'n'), "VnL");
+  entries.emplace_back(std::string(kMaxLabelNameBytes, 'n'), "VnL");
+  return entries;
+}
+
+TEST(TapeListTest, AFileOfTapesKeepsWhatTapesOneByOneKeep) {
+  const std::vector<std::pair<std::string, std::string>> entries = RepeatingEntries(3000);
+  // On an empty list and on one that holds tapes already.
+  for (int held : {0, 40}) {
+    TapeList one;
+    TapeList all;
+    for (int i = 0; i < held; ++i) {
+      add_tape(&one, entries[i].first, entries[i].second);
+      add_tape(&all, entries[i].first, entries[i].second);
+    }
+    std::vector<TapeEntry> views;
+    for (std::size_t i = static_cast<std::size_t>(held); i < entries.size(); ++i) {
+      add_tape(&one, entries[i].first, entries[i].second);
+      views.push_back({entries[i].first, entries[i].second});
+    }
+    AddTapeViews(&all, views);
+    ASSERT_GT(one.tapes.size(), 100U);
+    ASSERT_LT(one.tapes.size(), entries.size() / 2);
+    EXPECT_EQ(Walk(all), Walk(one)) << held << " tapes before";
+    // The kept tapes are the texts handed in, not copies of them.
+    const TapeEntry& last = all.tapes.back();
+    EXPECT_EQ(last.name.data(), entries.back().first.data());
+  }
 }
 
 }  // namespace
