@@ -15,9 +15,12 @@
 
 void DiagnosisWalk::MalformedLines() {
   for (DriverFile file : kDriverFiles) {
-    for (const TaggedLine& tagged : TaggedLines(inv_, file)) {
-      if (tagged.fault == LineFault::kNone)
+    const std::vector<TaggedPlace>& places = inv_.tagged[Index(file)];
+    for (std::size_t t = 0; t < places.size(); ++t) {
+      // A line's views are made only for the malformed ones.
+      if (places[t].fault == LineFault::kNone)
         continue;
+      const TaggedLine tagged = Tagged(file, t);
       Report(ProblemKind::kMalformedLine, PathOf(file), tagged.line + 1, tagged.id, "",
              "malformed line: " + LineProblem(tagged));
       DropLine(file, tagged.line);
@@ -240,10 +243,12 @@ void DiagnosisWalk::Orphans() {
   std::map<std::string_view, std::array<std::vector<std::size_t>, kDriverFileCount>> lines;
   for (DriverFile file :
        {DriverFile::kPaperInfo, DriverFile::kImagingArea, DriverFile::kPaperDimension}) {
-    const TaggedLines tagged(inv_, file);
-    for (std::size_t t = 0; t < tagged.size(); ++t) {
+    const std::vector<TaggedPlace>& places = inv_.tagged[Index(file)];
+    for (std::size_t t = 0; t < places.size(); ++t) {
+      if (places[t].fault != LineFault::kNone)
+        continue;
       const TaggedLine line = Tagged(file, t);
-      if (line.fault != LineFault::kNone || HasFormatId(line.id))
+      if (HasFormatId(line.id))
         continue;
       auto& found = lines[line.id];
       if (found[Index(DriverFile::kPaperInfo)].empty() &&
