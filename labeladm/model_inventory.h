@@ -1,11 +1,12 @@
 // Everything the driver files of one model say about its label formats, read in one pass: each
-// driver file's bytes, held once, with its lines as views into them; every line that carries a
-// custom label identifier (or looks as if it should and does not); the label entries of the
-// function-definition file in file order with the place of each of their lines in the other
-// files; the media command files, each read once; the settings file's media selection and the
-// temporary files an interrupted run left. Checking, repairing, applying and exporting formats
-// all read it. Its views point into its own bytes, so an inventory is filled in place and never
-// copied or moved.
+// driver file's bytes, held once, with where its lines begin; every line that carries a custom
+// label identifier (or looks as if it should and does not), as its place in its line; the label
+// entries of the function-definition file in file order with the place of each of their lines
+// in the other files; the media command files, each read once into one block; the settings
+// file's media selection and the temporary files an interrupted run left. Checking, repairing,
+// applying and exporting formats all read it, through the small accessors below (LineAt,
+// TaggedLineAt, LinesOf), which give views into its own bytes: an inventory is filled in place
+// and never copied or moved.
 #pragma once
 
 #include <array>
