@@ -41,7 +41,7 @@ std::vector<bool> Repeats(const std::vector<LabelFormat>& formats, Key LabelForm
 }  // namespace
 
 DiagnosisWalk::DiagnosisWalk(const ModelInventory& inventory, QueuePpd* queue, Diagnosis& out)
-    : inv_(inventory), queue_(queue), out_(out) {
+    : inv_(inventory), queue_(queue), out_(out), byId_(inventory.formatsById) {
   if (queue_ != nullptr) {
     PpdPageSizes read = ReadPpdPageSizes(queue_->text);
     pageSizes_ = std::move(read.sizes);
@@ -49,7 +49,6 @@ DiagnosisWalk::DiagnosisWalk(const ModelInventory& inventory, QueuePpd* queue, D
   }
   const std::size_t count = inv_.formats.size();
   const std::vector<bool> none(count, false);
-  byId_ = SortedBy(inv_.formats, &LabelFormat::id, none);
   repeatsId_ = Repeats(inv_.formats, &LabelFormat::id, byId_);
   // A later entry's name counts only when its identifier is its own, as the walk drops the
   // entries that repeat one.

@@ -124,9 +124,10 @@ class DiagnosisWalk {
   Diagnosis& out_;
   std::vector<QueuePageSize> pageSizes_;
   std::string encoding_;
-  // The label entries by identifier, and those that do not repeat an identifier by name; each
-  // key's first is its earliest entry.
-  FormatOrder byId_, byName_;
+  // The label entries by identifier (the inventory's order), and those that do not repeat an
+  // identifier by name; each key's first is its earliest entry.
+  const FormatOrder& byId_;
+  FormatOrder byName_;
   // Every label entry by name, those that repeat an identifier included; empty when none
   // does, and byName_ holds them all.
   FormatOrder allByName_;

@@ -7,7 +7,6 @@
 #include "diagnosis_walk.h"
 #include "driver_lines.h"
 #include "driver_paths.h"
-#include "format_completeness.h"
 #include "format_files.h"
 #include "printable_name.h"
 #include "recovered_geometry.h"
@@ -71,7 +70,9 @@ bool DiagnosisWalk::DuplicateEntry(const LabelFormat& f) {
 FormatLines DiagnosisWalk::Gather(const LabelFormat& f) {
   const std::string id(f.id);
   FormatLines lines;
-  const std::string what = "label format " + Quoted(f.name) + " (" + id + ")";
+  // The texts of a report, made only for a format that has a problem.
+  auto what = [&] { return "label format " + Quoted(f.name) + " (" + id + ")"; };
+  auto mediaPath = [&] { return MediaCommandFilePath(inv_.modelDir, std::string(f.name)); };
   auto report = [&](ProblemKind kind, const std::string& place, std::size_t line,
                     const std::string& message) {
     lines.problems.push_back(out_.problems.size());
@@ -80,7 +81,7 @@ FormatLines DiagnosisWalk::Gather(const LabelFormat& f) {
   lines.info = FirstTagged(LinesOf(inv_, f, DriverFile::kPaperInfo), DriverFile::kPaperInfo);
   if (!lines.info) {
     report(ProblemKind::kMissingLine, PathOf(DriverFile::kPaperInfo), 0,
-           what + " has no line in the " + DriverFileLabel(DriverFile::kPaperInfo));
+           what() + " has no line in the " + DriverFileLabel(DriverFile::kPaperInfo));
   } else if (lines.info->name != f.name) {
     lines.wrongName = true;
     report(ProblemKind::kWrongName, PathOf(DriverFile::kPaperInfo), lines.info->line + 1,
@@ -93,17 +94,15 @@ FormatLines DiagnosisWalk::Gather(const LabelFormat& f) {
   for (DriverFile file : {DriverFile::kImagingArea, DriverFile::kPaperDimension}) {
     if (LinesOf(inv_, f, file).empty())
       report(ProblemKind::kMissingLine, PathOf(file), 0,
-             what + " has no line in the " + DriverFileLabel(file));
+             what() + " has no line in the " + DriverFileLabel(file));
   }
-  const std::string mediaPath = MediaCommandFilePath(inv_.modelDir, std::string(f.name));
   if (f.media.state == MediaFileState::kMissing) {
-    report(ProblemKind::kMissingMediaFile, mediaPath, 0, what + " has no media command file");
+    report(ProblemKind::kMissingMediaFile, mediaPath(), 0, what() + " has no media command file");
   } else if (f.media.state == MediaFileState::kBad) {
-    report(ProblemKind::kBadMediaFile, mediaPath, 0,
+    report(ProblemKind::kBadMediaFile, mediaPath(), 0,
            "not a media command file (132 bytes beginning with the command header)");
-  } else if (lines.dimension && !CompleteInDriverFiles(inv_, f) &&
-             !MediaFileFitsDimension(*lines.dimension, f.media)) {
-    report(ProblemKind::kBadMediaFile, mediaPath, 0,
+  } else if (lines.dimension && !MediaFileFitsDimension(*lines.dimension, f.media)) {
+    report(ProblemKind::kBadMediaFile, mediaPath(), 0,
            "the media command file is not of the size in the paper-dimension line of " + id);
   } else {
     lines.mediaGood = true;
@@ -163,7 +162,8 @@ bool DiagnosisWalk::Restore(const LabelFormat& f, const FormatLines& lines,
   const TaggedLine& dimension = !lines.dimension ? restored : *lines.dimension;
   const MediaFile media = lines.mediaGood ? f.media
                                           : MediaFile{MediaFileState::kGood, files.mediaCommand};
-  if (!MediaFileFitsDimension(dimension, media))
+  // A good media command file beside both table lines was found to fit by Gather.
+  if ((tableLost || !lines.mediaGood) && !MediaFileFitsDimension(dimension, media))
     return false;
   std::optional<RecoveredLine> info;
   if (!lines.info) {
@@ -244,12 +244,14 @@ void DiagnosisWalk::Orphans() {
   for (DriverFile file :
        {DriverFile::kPaperInfo, DriverFile::kImagingArea, DriverFile::kPaperDimension}) {
     const std::vector<TaggedPlace>& places = inv_.tagged[Index(file)];
+    // The inventory gave each well-formed line of a label entry's identifier to its format.
+    std::vector<bool> ofFormat(places.size(), false);
+    for (std::uint32_t t : inv_.formatLines[Index(file)])
+      ofFormat[t] = true;
     for (std::size_t t = 0; t < places.size(); ++t) {
-      if (places[t].fault != LineFault::kNone)
+      if (places[t].fault != LineFault::kNone || ofFormat[t])
         continue;
       const TaggedLine line = Tagged(file, t);
-      if (HasFormatId(line.id))
-        continue;
       auto& found = lines[line.id];
       if (found[Index(DriverFile::kPaperInfo)].empty() &&
           found[Index(DriverFile::kImagingArea)].empty() &&

@@ -357,7 +357,7 @@ void ParseModelInventory(const std::string& modelDir, ModelFiles files, ModelInv
   // The formats, then a sorted index of their identifiers (the first of each) for the other
   // files' lines.
   const std::vector<TaggedPlace>& entries = inventory.tagged[Index(DriverFile::kFunc)];
-  std::vector<std::uint32_t> byId;
+  std::vector<std::uint32_t>& byId = inventory.formatsById;
   inventory.formats.reserve(entries.size());
   byId.reserve(entries.size());
   // A format's line in the function-definition file is its own entry, whatever others repeat
@@ -374,7 +374,6 @@ void ParseModelInventory(const std::string& modelDir, ModelFiles files, ModelInv
                                             MediaFileOf(inventory, entry.name), entry.line,
                                             selected != nullptr && entry.id == *selected});
   }
-  // Positions by identifier, the earliest of each first.
   const std::vector<LabelFormat>& formats = inventory.formats;
   std::sort(byId.begin(), byId.end(), [&](std::uint32_t a, std::uint32_t b) {
     return formats[a].id < formats[b].id || (formats[a].id == formats[b].id && a < b);

@@ -120,6 +120,8 @@ struct ModelInventory {
   // is its own entry: the formats' entries in order).
   std::array<std::vector<std::uint32_t>, kDriverFileCount> formatLines;
   std::array<std::vector<std::uint32_t>, kDriverFileCount> formatStarts;
+  // Positions in formats sorted by identifier, the earliest of each identifier first.
+  std::vector<std::uint32_t> formatsById;
 };
 
 std::string DriverFileLabel(DriverFile file);  // "function-definition file", ...
