@@ -88,12 +88,15 @@ UniqueFd OpenForReading(const std::string& path, std::string* err) {
 }
 
 bool ReadAll(int fd, std::string* content) {
-  // Room for a regular file's size at once, so that a large file is not copied each time the
-  // string would have grown.
+  // A regular file is asked for a byte more than its size, into room made for just that, and
+  // ends once its size has come: zero-filled blocks beyond the end cost page faults, and a read
+  // to find the end a system call. Anything else, a read that came short and a file that grew
+  // go on a block at a time to the end.
   struct stat status;
-  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-      static_cast<std::uintmax_t>(status.st_size) <= kMaxReadSize)
-    content->reserve(content->size() + static_cast<std::size_t>(status.st_size) + kBlockSize);
+  const bool regular = fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+                       static_cast<std::uintmax_t>(status.st_size) <= kMaxReadSize;
+  const std::size_t size = regular ? static_cast<std::size_t>(status.st_size) : 0;
+  std::size_t want = regular ? size + 1 : kBlockSize;
   const std::size_t start = content->size();
   for (;;) {
     std::size_t old = content->size();
@@ -102,16 +105,18 @@ bool ReadAll(int fd, std::string* content) {
       errno = EFBIG;
       return false;
     }
-    content->resize(old + kBlockSize);
-    ssize_t got = read(fd, &(*content)[old], kBlockSize);
+    content->resize(old + want);
+    ssize_t got = read(fd, &(*content)[old], want);
     int error = errno;
     content->resize(old + static_cast<std::size_t>(got > 0 ? got : 0));
-    if (got == 0)
+    if (got == 0 || (regular && got > 0 && content->size() - start == size))
       return true;
     if (got < 0 && error != EINTR) {
       errno = error;
       return false;
     }
+    if (got > 0)
+      want = kBlockSize;
   }
 }
 

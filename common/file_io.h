@@ -45,8 +45,9 @@ inline constexpr std::size_t kMaxReadSize = 64 * 1024 * 1024;
 // file too large) and, when `err` is given, "<path>: <reason>" in *err.
 UniqueFd OpenForReading(const std::string& path, std::string* err = nullptr);
 
-// Reads what the descriptor gives, up to its end, into `content` (appended). False with errno
-// set on a read error, EFBIG once more than kMaxReadSize bytes came.
+// Reads what the descriptor gives, up to its end (for a regular file, once as many bytes as its
+// size came), into `content` (appended). False with errno set on a read error, EFBIG once more
+// than kMaxReadSize bytes came.
 bool ReadAll(int fd, std::string* content);
 
 // Leaves "<name>: <reason>" for a failed read in *err, the limit named for EFBIG; returns false.
