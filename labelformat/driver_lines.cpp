@@ -4,9 +4,11 @@
 #include <array>
 #include <cmath>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 #include "label_entry.h"
 #include "label_id.h"
@@ -147,6 +149,46 @@ std::string LineProblem(const TaggedLine& line) {
   return "";
 }
 
+namespace {
+
+// The number at `at` (after blanks) when it has the plain form "[-]digits[.digits]" of at most
+// 15 digits, as strtod reads it, with where it ends; none for any other form, which strtod is
+// left to read. The digits as a whole number and the power of ten are then exact doubles, and
+// their quotient rounds as strtod's result does; strtod's own way takes ten times as long.
+std::optional<double> PlainNumber(const char* at, const char** end) {
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  while (*at == ' ' || (*at >= '\t' && *at <= '\r'))
+    ++at;
+  const bool negative = *at == '-';
+  if (negative)
+    ++at;
+  std::uint64_t whole = 0;
+  int digits = 0;
+  int decimals = -1;  // none before the point
+  for (;; ++at) {
+    if (*at >= '0' && *at <= '9') {
+      if (++digits > 15)
+        return std::nullopt;
+      whole = whole * 10 + static_cast<std::uint64_t>(*at - '0');
+      if (decimals >= 0)
+        ++decimals;
+    } else if (*at == '.' && decimals < 0) {
+      decimals = 0;
+    } else {
+      break;
+    }
+  }
+  // An exponent or a hexadecimal number goes on beyond the digits.
+  if (digits == 0 || *at == 'e' || *at == 'E' || *at == 'x' || *at == 'X')
+    return std::nullopt;
+  *end = at;
+  const double value = static_cast<double>(whole) / kPowersOfTen[std::max(decimals, 0)];
+  return negative ? -value : value;
+}
+
+}  // namespace
+
 std::vector<double> TableNumbers(const TaggedLine& line) {
   std::vector<double> numbers;
   numbers.reserve(4);  // the most a table line has
@@ -163,6 +205,12 @@ std::vector<double> TableNumbers(const TaggedLine& line) {
     at = longer.c_str();
   }
   for (;;) {
+    const char* plainEnd = nullptr;
+    if (const std::optional<double> plain = PlainNumber(at, &plainEnd)) {
+      numbers.push_back(*plain);
+      at = plainEnd;
+      continue;
+    }
     char* end = nullptr;
     double value = std::strtod(at, &end);
     if (end == at)
