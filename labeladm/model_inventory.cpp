@@ -43,10 +43,10 @@ bool ReadUpTo(int fd, std::size_t limit, std::string& bytes) {
 
 // A media command file, opened relative to customtape/ without following a link or waiting for
 // a writer, and read only when it is a regular file: up to one byte more than a good one has,
-// onto the end of `block`, which has room for them.
-bool ReadMediaEntry(int dir, const std::string& dirPath, const std::string& name,
+// onto the end of `block`, which has room for them. The name is followed by a NUL byte.
+bool ReadMediaEntry(int dir, const std::string& dirPath, std::string_view name,
                     MediaCommandFile& entry, std::string& block, std::string* err) {
-  UniqueFd in(openat(dir, name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
+  UniqueFd in(openat(dir, name.data(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC));
   struct stat st;
   if (!in.valid()) {
     if (errno == ENOENT)
@@ -56,10 +56,10 @@ bool ReadMediaEntry(int dir, const std::string& dirPath, const std::string& name
       entry.file.state = MediaFileState::kBad;
       return true;
     }
-    return FileError(dirPath + "/" + name, err);
+    return FileError(dirPath + "/" + std::string(name), err);
   }
   if (fstat(in.get(), &st) != 0)
-    return FileError(dirPath + "/" + name, err);
+    return FileError(dirPath + "/" + std::string(name), err);
   if (!S_ISREG(st.st_mode)) {
     entry.regular = false;
     entry.file.state = MediaFileState::kBad;
@@ -68,29 +68,39 @@ bool ReadMediaEntry(int dir, const std::string& dirPath, const std::string& name
   const std::size_t start = block.size();
   const std::size_t size = static_cast<std::size_t>(std::max<off_t>(st.st_size, 0));
   if (!ReadUpTo(in.get(), std::min(size, kMediaCommandFileSize + 1), block))
-    return FileError(dirPath + "/" + name, err);
+    return FileError(dirPath + "/" + std::string(name), err);
   entry.file = MediaFileOfBytes(std::string_view(block).substr(start));
   return true;
 }
 
-// The entries of the directory open at `fd` (which the listing takes over), sorted.
-bool ListDirectory(UniqueFd fd, const std::string& path, std::vector<std::string>& names,
-                   std::string* err) {
+// The entries of the directory open at `fd` (which the listing takes over), sorted: views into
+// `block`, which holds their names one after another, each followed by a NUL byte.
+bool ListDirectory(UniqueFd fd, const std::string& path, std::string& block,
+                   std::vector<std::string_view>& names, std::string* err) {
   DIR* dir = fdopendir(fd.get());
   if (dir == nullptr)
     return FileError(path, err);
   fd.Release();
+  std::vector<std::uint32_t> ends;  // where each name ends in block
   errno = 0;
   while (dirent* entry = readdir(dir)) {
     std::string_view name = entry->d_name;
-    if (name != "." && name != "..")
-      names.emplace_back(name);
+    if (name == "." || name == "..")
+      continue;
+    block.append(name.data(), name.size() + 1);
+    ends.push_back(static_cast<std::uint32_t>(block.size() - 1));
   }
   const int code = errno;
   closedir(dir);
   if (code != 0) {
     errno = code;
     return FileError(path, err);
+  }
+  names.reserve(ends.size());
+  std::uint32_t start = 0;
+  for (std::uint32_t end : ends) {
+    names.push_back(std::string_view(block).substr(start, end - start));
+    start = end + 1;
   }
   std::sort(names.begin(), names.end());
   return true;
@@ -178,23 +188,41 @@ void ReadLines(DriverFile file, ModelInventory& inventory) {
 }
 
 // The formats' lines in `file`: each well-formed tagged line goes to the first format of its
-// identifier, and the formats' runs are laid out one after another.
+// identifier (`firstOfId`), and the formats' runs are laid out one after another.
 void LinkFormatLines(DriverFile file, const std::vector<std::uint32_t>& byId,
-                     std::vector<LabelFormat>& formats, ModelInventory& inventory) {
+                     const std::vector<bool>& firstOfId, std::vector<LabelFormat>& formats,
+                     ModelInventory& inventory) {
   const std::vector<TaggedPlace>& tagged = inventory.tagged[Index(file)];
   std::vector<std::uint32_t> owner(tagged.size(), kNoFormat);
   std::vector<std::uint32_t> starts(formats.size() + 1, 0);
+  // The label tool adds a format's table lines in the order it adds the entries, before the
+  // others or after them: a line's format is most often beside the one of the line before it,
+  // which is tried before the search.
+  auto owns = [&](std::uint32_t f, std::string_view id) {
+    return f < formats.size() && firstOfId[f] && formats[f].id == id;
+  };
+  std::uint32_t previous = kNoFormat;
   for (std::size_t t = 0; t < tagged.size(); ++t) {
     if (tagged[t].fault != LineFault::kNone)
       continue;
     const std::string_view id = TaggedLineAt(inventory, file, t).id;
-    auto found =
-        std::lower_bound(byId.begin(), byId.end(), id,
-                         [&](std::uint32_t f, std::string_view id) { return formats[f].id < id; });
-    if (found != byId.end() && formats[*found].id == id) {
-      owner[t] = *found;
-      ++starts[*found + 1];
+    std::uint32_t f = kNoFormat;
+    if (previous != kNoFormat && owns(previous - 1, id)) {
+      f = previous - 1;
+    } else if (previous != kNoFormat && owns(previous + 1, id)) {
+      f = previous + 1;
+    } else {
+      auto found = std::lower_bound(
+          byId.begin(), byId.end(), id,
+          [&](std::uint32_t g, std::string_view id) { return formats[g].id < id; });
+      if (found != byId.end() && formats[*found].id == id)
+        f = *found;
     }
+    if (f == kNoFormat)
+      continue;
+    owner[t] = f;
+    ++starts[f + 1];
+    previous = f;
   }
   for (std::size_t f = 1; f < starts.size(); ++f)
     starts[f] += starts[f - 1];
@@ -260,33 +288,32 @@ bool ReadModelInventory(const std::string& modelDir, ModelInventory& inventory, 
   UniqueFd infDir(open(inf.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!infDir.valid() && errno != ENOENT)
     return FileError(inf, err);
-  if (infDir.valid() && !ListDirectory(std::move(infDir), inf, files.infNames, err))
-    return false;
+  if (infDir.valid()) {
+    std::string block;
+    std::vector<std::string_view> names;
+    if (!ListDirectory(std::move(infDir), inf, block, names, err))
+      return false;
+    files.infNames.assign(names.begin(), names.end());
+  }
   const std::string customtape = CustomTapeDirPath(modelDir);
   UniqueFd dir;
   if (!OpenCustomTape(customtape, dir, err))
     return false;
   if (dir.valid()) {
-    std::vector<std::string> names;
     UniqueFd listed(fcntl(dir.get(), F_DUPFD_CLOEXEC, 0));
     if (!listed.valid())
       return FileError(customtape, err);
-    if (!ListDirectory(std::move(listed), customtape, names, err))
+    std::string& nameBlock = files.mediaBytes.emplace_back();
+    std::vector<std::string_view> names;
+    if (!ListDirectory(std::move(listed), customtape, nameBlock, names, err))
       return false;
     files.customtape.reserve(names.size());
-    // Room for every name and file read at once, so that the views into the blocks stay where
-    // they are.
-    std::size_t namesSize = 0;
-    for (const std::string& name : names)
-      namesSize += name.size();
-    std::string& nameBlock = files.mediaBytes.emplace_back();
-    nameBlock.reserve(namesSize);
+    // Room for every file read at once, so that the views into the block stay where they are.
     std::string& block = files.mediaBytes.emplace_back();
     block.reserve(names.size() * (kMediaCommandFileSize + 1));
-    for (const std::string& name : names) {
+    for (std::string_view name : names) {
       MediaCommandFile& entry = files.customtape.emplace_back();
-      nameBlock += name;
-      entry.name = std::string_view(nameBlock).substr(nameBlock.size() - name.size());
+      entry.name = name;
       if (EndsWith(name, kTempSuffix) || !EndsWith(name, kMediaCommandFileSuffix))
         continue;
       if (!ReadMediaEntry(dir.get(), customtape, name, entry, block, err))
@@ -378,9 +405,12 @@ void ParseModelInventory(const std::string& modelDir, ModelFiles files, ModelInv
   std::sort(byId.begin(), byId.end(), [&](std::uint32_t a, std::uint32_t b) {
     return formats[a].id < formats[b].id || (formats[a].id == formats[b].id && a < b);
   });
+  std::vector<bool> firstOfId(formats.size(), false);
+  for (std::size_t k = 0; k < byId.size(); ++k)
+    firstOfId[byId[k]] = k == 0 || formats[byId[k]].id != formats[byId[k - 1]].id;
   for (DriverFile file :
        {DriverFile::kImagingArea, DriverFile::kPaperDimension, DriverFile::kPaperInfo})
-    LinkFormatLines(file, byId, inventory.formats, inventory);
+    LinkFormatLines(file, byId, firstOfId, inventory.formats, inventory);
 }
 
 const MediaFile& MediaFileOf(const ModelInventory& inventory, std::string_view name) {

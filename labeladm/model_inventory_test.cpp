@@ -95,6 +95,26 @@ TEST(ModelInventory, RepeatedIdentifierLinesAreTheFirstEntrys) {
   EXPECT_TRUE(inv.unreadLines.empty());
 }
 
+// A table's line goes to the first entry of its identifier even where a later one repeating it
+// stands beside the format of the line before.
+TEST(ModelInventory, LineBesideARepeatedIdentifierIsTheFirstEntrys) {
+  Tree tree;
+  tree.Put("vnlm7100dfunc",
+           "[CustomTape]\nVnL053E06455097/Shelf\nVnL053E06455097/Again\nVnL053E06455098/Other\n");
+  tree.Put("PaperDimension",
+           "VnL053E06455098:\t175.75\t283.46\nVnL053E06455097:\t175.75\t283.46\n");
+  tree.Defaults();
+  ModelInventory inv;
+  std::string error;
+  ASSERT_TRUE(ReadModelInventory("lm7100d", inv, &error)) << error;
+  ASSERT_EQ(inv.formats.size(), 3u);
+  const TaggedIndexes shelf = LinesOf(inv, inv.formats[0], DriverFile::kPaperDimension);
+  ASSERT_EQ(shelf.size(), 1u);
+  EXPECT_EQ(inv.tagged[Index(DriverFile::kPaperDimension)][shelf.front()].line, 1u);
+  EXPECT_TRUE(LinesOf(inv, inv.formats[1], DriverFile::kPaperDimension).empty());
+  EXPECT_EQ(LinesOf(inv, inv.formats[2], DriverFile::kPaperDimension).size(), 1u);
+}
+
 // Lines of the tables that no reader understands, with LF and CR LF ends; a comment, a blank
 // line and standard sizes are understood.
 TEST(ModelInventory, UnreadTableLinesAreNamed) {
