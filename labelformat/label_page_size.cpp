@@ -125,20 +125,6 @@ EditResult RemoveIds(std::string_view ppd, const PpdDocument& doc,
       continue;
     std::fill(edits.drop.begin() + entry.firstLine, edits.drop.begin() + entry.endLine, true);
   }
-  // An "*End" line that the removal would bring right behind a removed value that ran over lines
-  // would close it, were that value removed later: it goes with the value, so that removals one
-  // after the other and one removal of them all leave the same lines.
-  for (const PpdEntry& entry : doc.entries) {
-    if (!edits.drop[entry.firstLine] || entry.endLine - entry.firstLine < 2 ||
-        IsEndLine(doc.lines[entry.endLine - 1])) {
-      continue;
-    }
-    std::size_t next = entry.endLine;
-    while (next < doc.lines.size() && edits.drop[next])
-      ++next;
-    if (next != entry.endLine && next < doc.lines.size() && IsEndLine(doc.lines[next]))
-      edits.drop[next] = true;
-  }
   // A default left naming a removed choice would make the PPD invalid: it falls back to the first
   // choice that stays, and goes when none stays. Going, rather than naming the removed choice,
   // makes removals one after the other end where one removal of them all ends, whichever
@@ -162,6 +148,17 @@ EditResult RemoveIds(std::string_view ppd, const PpdDocument& doc,
     }
     if (!fellBack)
       std::fill(edits.drop.begin() + entry.firstLine, edits.drop.begin() + entry.endLine, true);
+  }
+  // An "*End" line of no entry's value right behind a line that goes would come to close the
+  // value of whatever stands before the removed lines, were that a value running over lines: it
+  // goes with them. Removals one after the other, in either order, then leave what one removal
+  // of them all leaves.
+  std::vector<bool> inEntry(doc.lines.size(), false);
+  for (const PpdEntry& entry : doc.entries)
+    std::fill(inEntry.begin() + entry.firstLine, inEntry.begin() + entry.endLine, true);
+  for (std::size_t i = 1; i < doc.lines.size(); ++i) {
+    if (edits.drop[i - 1] && !inEntry[i] && IsEndLine(doc.lines[i]))
+      edits.drop[i] = true;
   }
   result.status = EditStatus::kChanged;
   result.ppd = Rebuild(doc, edits);

@@ -289,18 +289,25 @@ TEST(RemoveLabelPageSize, ADefaultWithNoChoiceLeftGoes) {
   EXPECT_EQ(thenById.ppd, both.ppd);
 }
 
-// An "*End" that a removal brings behind another format's value that ran over lines goes with
-// that value when it is removed too, whether one removal takes both or two do.
-TEST(RemoveLabelPageSize, AnEndLineGoesWithTheValueItComesToClose) {
+// A stray "*End" behind a format's lines goes with them, so that removing two formats, a value of
+// one running over lines, leaves the same lines in either order and in one removal: where the
+// one-line format goes first the "*End" would otherwise come to close the other's value, where
+// it goes last it would stay behind.
+TEST(RemoveLabelPageSize, AStrayEndLineGoesWithTheLinesBeforeIt) {
   const std::string kept = "*DefaultPageSize: 62x100mm\n*PageSize 62x100mm/62 x 100 mm: \"x\"\n";
   const std::string ppd = kept + "*PageSize " + kOtherId + "/Other: \"\n  setpagedevice\"\n" +
                           "*PageSize " + kId + "/Shelf labels: \"x\"\n*End\n";
-  EditResult byName = RemoveLabelPageSize(ppd, "Shelf labels");
-  ASSERT_EQ(byName.status, EditStatus::kChanged) << byName.error;
-  EditResult thenById = RemoveLabelPageSizesById(byName.ppd, {kOtherId});
-  EditResult both = RemoveLabelPageSizesById(ppd, {kId, kOtherId});
-  EXPECT_EQ(thenById.ppd, kept);
+  const EditResult both = RemoveLabelPageSizesById(ppd, {kId, kOtherId});
   EXPECT_EQ(both.ppd, kept);
+  for (const auto& [first, second] : {std::pair(kId, kOtherId), std::pair(kOtherId, kId)}) {
+    const EditResult one = RemoveLabelPageSizesById(ppd, {first});
+    ASSERT_EQ(one.status, EditStatus::kChanged) << one.error;
+    EXPECT_EQ(RemoveLabelPageSizesById(one.ppd, {second}).ppd, kept) << first << " first";
+  }
+  // A line between them keeps the "*End" where it is.
+  const std::string comment = "*% a comment\n*End\n";
+  EXPECT_EQ(RemoveLabelPageSizesById(kept + "*PageSize " + kId + ": \"x\"\n" + comment, {kId}).ppd,
+            kept + comment);
 }
 
 TEST(AddLabelPageSize, ConstraintsOnlyForMarginsThePpdOffers) {
