@@ -9,8 +9,7 @@
 namespace {
 
 // Formats by `key`, then by position, leaving out those `skipped`.
-template <typename Key>
-FormatOrder SortedBy(const std::vector<LabelFormat>& formats, Key LabelFormat::*key,
+FormatOrder SortedBy(const std::vector<LabelFormat>& formats, std::string_view LabelFormat::*key,
                      const std::vector<bool>& skipped) {
   FormatOrder order;
   order.reserve(formats.size());
@@ -19,20 +18,17 @@ FormatOrder SortedBy(const std::vector<LabelFormat>& formats, Key LabelFormat::*
       order.push_back(static_cast<std::uint32_t>(i));
   }
   std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-    const std::string_view keyA = formats[a].*key;
-    const std::string_view keyB = formats[b].*key;
-    return keyA < keyB || (keyA == keyB && a < b);
+    return formats[a].*key < formats[b].*key || (formats[a].*key == formats[b].*key && a < b);
   });
   return order;
 }
 
 // Which formats of `sorted` have the key of an earlier one.
-template <typename Key>
-std::vector<bool> Repeats(const std::vector<LabelFormat>& formats, Key LabelFormat::*key,
-                          const FormatOrder& sorted) {
+std::vector<bool> Repeats(const std::vector<LabelFormat>& formats,
+                          std::string_view LabelFormat::*key, const FormatOrder& sorted) {
   std::vector<bool> repeats(formats.size(), false);
   for (std::size_t k = 1; k < sorted.size(); ++k) {
-    if (std::string_view(formats[sorted[k]].*key) == formats[sorted[k - 1]].*key)
+    if (formats[sorted[k]].*key == formats[sorted[k - 1]].*key)
       repeats[sorted[k]] = true;
   }
   return repeats;

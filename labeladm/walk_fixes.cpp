@@ -116,9 +116,9 @@ void DiagnosisWalk::Keep(std::string_view id, std::string_view name) {
 namespace {
 
 // The earliest entry of `sorted` with the key, if any.
-template <typename Key>
-std::optional<std::size_t> FirstOf(const std::vector<LabelFormat>& formats, Key LabelFormat::*key,
-                                   const FormatOrder& sorted, std::string_view value) {
+std::optional<std::size_t> FirstOf(const std::vector<LabelFormat>& formats,
+                                   std::string_view LabelFormat::*key, const FormatOrder& sorted,
+                                   std::string_view value) {
   auto found =
       std::lower_bound(sorted.begin(), sorted.end(), value,
                        [&](std::uint32_t at, std::string_view v) { return formats[at].*key < v; });
